@@ -19,11 +19,13 @@ bool CAviStream::Open(const char* path)
 {
     Close();
     m_strPath = path;
-    if (m_service.FileOpen(&m_pFile, m_strPath.c_str()) != kAviOk) {
+    m_openError = m_service.FileOpen(&m_pFile, m_strPath.c_str());
+    if (m_openError != kAviOk) {
         m_pFile = nullptr;
         return false;
     }
-    if (m_service.FileGetStream(m_pFile, &m_pStream, kStreamTypeVideo, 0) != kAviOk) {
+    m_openError = m_service.FileGetStream(m_pFile, &m_pStream, kStreamTypeVideo, 0);
+    if (m_openError != kAviOk) {
         m_pStream = nullptr;
         m_service.FileRelease(m_pFile);
         m_pFile = nullptr;

@@ -27,6 +27,9 @@ public:
     bool Open(const char* path);
     void Close();
     bool IsOpen() const;
+    // Why the last Open failed (kAviErrNotFound, kAviErrNoStream, ...), or
+    // kAviOk after one that succeeded and before any.
+    AviResult GetOpenError() const { return m_openError; }
 
     // Asks the service anew at every call; callers ask only while open.
     LONG GetLength() const;
@@ -44,4 +47,5 @@ private:
     AviStreamInfo m_info{};
     std::string m_strPath;
     IAviFileService& m_service;
+    AviResult m_openError = kAviOk;
 };

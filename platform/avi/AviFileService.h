@@ -8,10 +8,17 @@
 
 using AviResult = long;
 constexpr AviResult kAviOk = 0;
-constexpr AviResult kAviErrFileOpen = -1;   // missing, unreadable or not a RIFF AVI file
+constexpr AviResult kAviErrFileOpen = -1;   // the file could not be opened for another reason
 constexpr AviResult kAviErrNoStream = -2;   // no stream of the asked type and index
 constexpr AviResult kAviErrBadPosition = -3; // a sample position outside the stream
 constexpr AviResult kAviErrBadHandle = -4;
+// Why FileOpen failed, so that the window and the command line can say it.
+constexpr AviResult kAviErrNotFound = -5;       // no such file (or a folder on its path is missing)
+constexpr AviResult kAviErrAccessDenied = -6;   // no permission to read it
+constexpr AviResult kAviErrNotRegularFile = -7; // a folder, FIFO, device or socket
+constexpr AviResult kAviErrNotAvi = -8;         // not a RIFF AVI file
+constexpr AviResult kAviErrDamaged = -9;        // a RIFF AVI file whose header list cannot be read
+constexpr AviResult kAviErrInUse = -10;         // another program holds it for writing
 
 // Stream types, as four characters read little-endian.
 constexpr uint32_t kStreamTypeVideo = 0x73646976; // "vids"

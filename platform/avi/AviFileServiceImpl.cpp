@@ -88,12 +88,14 @@ AviResult AviFileServiceImpl::FileOpen(PAVIFILE* file, const char* path)
     if (file == nullptr)
         return kAviErrBadHandle;
     *file = nullptr;
+    if (path == nullptr)
+        return kAviErrFileOpen;
     auto reader = std::make_unique<FileReader>();
-    if (path == nullptr || !reader->Open(path))
-        return kAviErrFileOpen;
+    if (const AviResult opened = reader->Open(path); opened != kAviOk)
+        return opened;
     AviFileLayout layout;
-    if (!ParseAviLayout(*reader, layout))
-        return kAviErrFileOpen;
+    if (const AviResult parsed = ParseAviLayout(*reader, layout); parsed != kAviOk)
+        return parsed;
     auto avi = std::make_shared<ParsedAvi>();
     avi->frames = LoadFrameTables(*reader, layout);
     avi->streams = std::move(layout.streams);

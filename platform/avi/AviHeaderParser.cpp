@@ -92,19 +92,19 @@ bool WalkPart(const FileReader& file, const ChunkRef& riff, bool first, AviFileL
 
 } // namespace
 
-bool ParseAviLayout(const FileReader& file, AviFileLayout& layout)
+AviResult ParseAviLayout(const FileReader& file, AviFileLayout& layout)
 {
     layout = AviFileLayout{};
     layout.fileSize = file.Size();
     ChunkWalker top(file, 0, file.Size());
     ChunkRef riff;
     if (!top.Next(riff) || riff.id != fcc::kRiff || riff.listType != fcc::kAvi)
-        return false;
+        return kAviErrNotAvi;
     ExtendUnfinishedList(riff, file.Size());
     if (!WalkPart(file, riff, true, layout))
-        return false;
+        return kAviErrDamaged;
     if (!riff.complete)
-        return true; // no trustworthy end, so no trustworthy place for AVIX parts
+        return kAviOk; // no trustworthy end, so no trustworthy place for AVIX parts
 
     // OpenDML: further 'RIFF AVIX' parts follow the first one.
     uint64_t next = riff.dataEnd + (riff.size & 1u);
@@ -117,5 +117,5 @@ bool ParseAviLayout(const FileReader& file, AviFileLayout& layout)
         WalkPart(file, part, false, layout);
         ++parts;
     }
-    return true;
+    return kAviOk;
 }

@@ -16,27 +16,57 @@ FileReader::~FileReader()
         ::close(m_fd); // closing drops the advisory lock
 }
 
-bool FileReader::Open(const char* path)
+namespace {
+
+AviResult OpenErrorFor(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return kAviErrNotFound;
+    case EACCES:
+    case EPERM:
+        return kAviErrAccessDenied;
+    case EISDIR:
+    case ENXIO:
+    case ENODEV:
+        return kAviErrNotRegularFile;
+    default:
+        return kAviErrFileOpen;
+    }
+}
+
+} // namespace
+
+AviResult FileReader::Open(const char* path)
 {
     if (m_fd >= 0 || path == nullptr)
-        return false;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        return kAviErrFileOpen;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
+        return OpenErrorFor(errno);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return OpenErrorFor(error);
+    }
+    if (!S_ISREG(st.st_mode) || st.st_size < 0) {
+        ::close(fd);
+        return kAviErrNotRegularFile;
     }
     // Someone holding an exclusive lock is writing the file: refuse, as a
     // share-deny-write open would.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        return false;
+        return kAviErrInUse;
     }
     m_fd = fd;
     m_size = static_cast<uint64_t>(st.st_size);
-    return true;
+    return kAviOk;
 }
 
 bool FileReader::ReadAt(uint64_t offset, std::span<uint8_t> out) const

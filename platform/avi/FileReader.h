@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/avi/AviFileService.h"
+
 #include <cstdint>
 #include <span>
 
 // A read-only file read with pread at 64-bit offsets. Open refuses what is not
-// a regular file. While open it holds a shared advisory lock, the nearest this
-// platform has to "others may read but not write".
+// a regular file at once (a FIFO is never waited on). While open it holds a
+// shared advisory lock, the nearest this platform has to "others may read but
+// not write".
 class FileReader {
 public:
     FileReader() = default;
@@ -13,7 +16,8 @@ public:
     FileReader& operator=(const FileReader&) = delete;
     ~FileReader();
 
-    [[nodiscard]] bool Open(const char* path);
+    // kAviOk, or why the file cannot be read (kAviErrNotFound, ...).
+    [[nodiscard]] AviResult Open(const char* path);
     uint64_t Size() const { return m_size; }
 
     // Reads exactly out.size() bytes at `offset`; false if any is missing.

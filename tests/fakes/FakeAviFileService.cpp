@@ -27,7 +27,7 @@ AviResult FakeAviFileService::FileOpen(PAVIFILE* file, const char* path)
 {
     calls.push_back(std::string("FileOpen ") + path);
     if (failOpen)
-        return kAviErrFileOpen;
+        return openFailure;
     *file = reinterpret_cast<PAVIFILE>(&m_fileTag);
     return kAviOk;
 }

@@ -21,6 +21,7 @@ public:
     std::vector<Frame> frames;
     std::optional<long> length;    // StreamLength; none: the number of frames
     bool failOpen = false;
+    AviResult openFailure = kAviErrNotAvi; // what FileOpen gives when failOpen
     bool hasVideo = true;
     long failSizeAt = -1;          // StreamSampleSize fails at this position
 

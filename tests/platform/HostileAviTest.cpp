@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_P(HostileAvi, OpensOrFailsCleanly)
     std::filesystem::path path = TestTempPath(std::string(c.name) + ".avi");
     WriteFileBytes(path, c.make());
     ReadBack r = ReadVideoStream(path);
-    EXPECT_EQ(r.openResult, c.opens ? kAviOk : kAviErrFileOpen);
+    EXPECT_EQ(r.openResult == kAviOk, c.opens) << r.openResult;
     if (c.length) {
         ASSERT_EQ(r.streamResult, kAviOk);
         EXPECT_EQ(r.length, *c.length);
@@ -189,13 +190,27 @@ TEST_P(HostileAvi, OpensOrFailsCleanly)
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileAvi, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<HostileCase>& i) { return std::string(i.param.name); });
 
-TEST(HostilePaths, MissingFileDirectoryAndNullFailToOpen)
+TEST(HostilePaths, EachFailureToOpenSaysWhy)
 {
     IAviFileService& service = DefaultAviFileService();
     PAVIFILE f = reinterpret_cast<PAVIFILE>(1);
-    EXPECT_EQ(service.FileOpen(&f, (TestTempDir() / "missing.avi").c_str()), kAviErrFileOpen);
+    EXPECT_EQ(service.FileOpen(&f, (TestTempDir() / "missing.avi").c_str()), kAviErrNotFound);
     EXPECT_EQ(f, nullptr);
-    EXPECT_EQ(service.FileOpen(&f, TestTempDir().c_str()), kAviErrFileOpen);
+    EXPECT_EQ(service.FileOpen(&f, (TestTempDir() / "missing" / "a.avi").c_str()), kAviErrNotFound);
+    EXPECT_EQ(service.FileOpen(&f, TestTempDir().c_str()), kAviErrNotRegularFile);
+    EXPECT_EQ(service.FileOpen(&f, "/dev/null"), kAviErrNotRegularFile);
+    // A FIFO without a writer must be refused at once, not waited on.
+    const std::filesystem::path fifo = TestTempPath("no-writer.fifo");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(service.FileOpen(&f, fifo.c_str()), kAviErrNotRegularFile);
+    WriteFileBytes(TestTempPath("text.avi"), std::vector<uint8_t>(64, 'x'));
+    EXPECT_EQ(service.FileOpen(&f, TestTempPath("text.avi").c_str()), kAviErrNotAvi);
+    WriteFileBytes(TestTempPath("headless.avi"), Riff([](RiffWriter& w) {
+                       w.BeginRiff("AVI ");
+                       w.BeginList("movi");
+                   }));
+    EXPECT_EQ(service.FileOpen(&f, TestTempPath("headless.avi").c_str()), kAviErrDamaged);
     EXPECT_EQ(service.FileOpen(&f, nullptr), kAviErrFileOpen);
     EXPECT_EQ(service.FileOpen(nullptr, "x.avi"), kAviErrBadHandle);
 }

@@ -1,4 +1,4 @@
-// A file its user may not read fails to open like a missing one. Root reads
+// A file its user may not read fails to open, saying so. Root reads
 // anything, so the open is tried in a child process that has given up root for
 // the unprivileged user; a readable copy shows the child can open at all.
 #include "platform/avi/AviFileService.h"
@@ -28,7 +28,7 @@ enum ChildExit { kOpened = 0, kRefused = 1, kOtherResult = 2, kCannotDropRoot = 
     const AviResult result = DefaultAviFileService().FileOpen(&file, path.c_str());
     if (result == kAviOk)
         std::_Exit(kOpened);
-    std::_Exit(result == kAviErrFileOpen && file == nullptr ? kRefused : kOtherResult);
+    std::_Exit(result == kAviErrAccessDenied && file == nullptr ? kRefused : kOtherResult);
 }
 
 struct PermissionCase {

@@ -40,13 +40,15 @@ TEST_F(AviStreamTest, OpenTakesTheFirstVideoStreamAndKeepsItsInformation)
     EXPECT_EQ(std::count(service.calls.begin(), service.calls.end(), "StreamLength stream"), 2);
 }
 
-TEST_F(AviStreamTest, FailedFileOpenHoldsNothing)
+TEST_F(AviStreamTest, FailedFileOpenHoldsNothingAndKeepsWhy)
 {
     service.failOpen = true;
+    service.openFailure = kAviErrAccessDenied;
     {
         CAviStream avi(service);
         EXPECT_FALSE(avi.Open("a.avi"));
         EXPECT_FALSE(avi.IsOpen());
+        EXPECT_EQ(avi.GetOpenError(), kAviErrAccessDenied);
     }
     EXPECT_EQ(service.calls, Calls{"FileOpen a.avi"});
 }
@@ -58,9 +60,20 @@ TEST_F(AviStreamTest, FileWithoutVideoIsReleasedAtOnce)
         CAviStream avi(service);
         EXPECT_FALSE(avi.Open("a.avi"));
         EXPECT_FALSE(avi.IsOpen());
+        EXPECT_EQ(avi.GetOpenError(), kAviErrNoStream);
     }
     // Destroying the closed reader releases nothing more.
     EXPECT_EQ(service.calls, (Calls{"FileOpen a.avi", "FileGetStream file vids 0", "FileRelease file"}));
+}
+
+TEST_F(AviStreamTest, OpenErrorIsClearedByAnOpenThatSucceeds)
+{
+    CAviStream avi(service);
+    service.hasVideo = false;
+    EXPECT_FALSE(avi.Open("a.avi"));
+    service.hasVideo = true;
+    EXPECT_TRUE(avi.Open("a.avi"));
+    EXPECT_EQ(avi.GetOpenError(), kAviOk);
 }
 
 TEST_F(AviStreamTest, SecondOpenReleasesStreamThenFileBeforeOpening)
