@@ -148,7 +148,10 @@ void CDialog::CreateControls()
             break;
         }
         window->SetFont(GetFont());
-        if (!Has(control, ControlStyle::kTabStop))
+        // A radio pair is one stop for the keyboard even without the tab-stop
+        // style: GTK gives Tab to the checked button of a group, and the arrow
+        // keys move between its buttons and check them.
+        if (!Has(control, ControlStyle::kTabStop) && control.kind != ControlKind::AutoRadioButton)
             window->DisableFocusFromKeyboard();
         m_controls.push_back(window);
     }
