@@ -6,6 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libgtk-3-dev fonts-ipafont-gothic
+  adwaita-icon-theme librsvg2-common
   ffmpeg xvfb xauth xdotool x11-apps imagemagick
   clang libclang-rt-14-dev
   time
