@@ -15,16 +15,18 @@ bool ScanRange(const FileReader& file, uint64_t begin, uint64_t end, int depth,
     ChunkWalker walker(file, begin, end);
     ChunkRef c;
     while (walker.Next(c)) {
-        // A chunk cut off by the end of the file (or of its list) is not a
-        // frame: only complete chunks are counted.
-        if (!c.complete)
-            return true;
+        // A list cut off by the end of the file still holds the complete
+        // chunks before the cut (its data end is clamped), so it is entered.
         if (c.id == fcc::kList) {
             if (c.listType == fcc::kRec && depth < kMaxListDepth &&
                 !ScanRange(file, c.header + kListHeaderBytes, c.dataEnd, depth + 1, tables))
                 return false;
             continue;
         }
+        // A chunk cut off by the end of the file (or of its list) is not a
+        // frame: only complete chunks are counted.
+        if (!c.complete)
+            return true;
         std::optional<StreamChunkId> id = ParseStreamChunkId(c.id);
         if (!id || !id->isVideoFrame || id->stream >= tables.size() || tables[id->stream] == nullptr)
             continue;

@@ -117,6 +117,14 @@ const HandMadeCase kCases[] = {
      true},
     {"CutTailCountsCompleteChunksOnly",
      [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.cutTail = 500; }); }, IndexSource::Scan, true, 11},
+    {"CutRecListKeepsItsCompleteChunks",
+     [] {
+         return With(AviIndexKind::None, [](AviRecipe& s) {
+             s.recListFrames = 4;
+             s.cutTail = 500; // into the last frame of the last 'rec ' list
+         });
+     },
+     IndexSource::Scan, true, 11},
     {"CutIdx1FallsBackToScan",
      [] { return With(AviIndexKind::Idx1Relative, [](AviRecipe& s) { s.cutTail = 20; }); }, IndexSource::Scan, true},
     {"CutAvixPartIsScanned",
