@@ -3,6 +3,7 @@
 #include "platform/avi/FourCC.h"
 #include "platform/avi/IndexSources.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -78,6 +79,8 @@ bool ReadIdx1(const FileReader& file, const AviFileLayout& layout, const std::ve
         return false;
 
     bool damaged = false;
+    bool full = false;
+    uint64_t lastHeader = 0; // of the furthest chunk the index reaches
     const bool read = ForEachStreamEntry(file, idx1, [&](const Idx1Entry& e) {
         std::optional<StreamChunkId> id = ParseStreamChunkId(e.ckid);
         if (!id->isVideoFrame || id->stream >= tables.size() || tables[id->stream] == nullptr)
@@ -85,8 +88,20 @@ bool ReadIdx1(const FileReader& file, const AviFileLayout& layout, const std::ve
         // The chunk must lie inside the file, or the index is not this file's.
         uint64_t header = *base + e.offset;
         damaged = header > layout.fileSize || kChunkHeaderBytes + e.size > layout.fileSize - header;
+        if (damaged)
+            return false;
+        lastHeader = std::max(lastHeader, header);
         // A full table ends the walk: the rest cannot be numbered.
-        return !damaged && tables[id->stream]->Append(e.size, (e.flags & kAviifKeyframe) != 0);
+        full = !tables[id->stream]->Append(e.size, (e.flags & kAviifKeyframe) != 0);
+        return !full;
     });
-    return read && !damaged;
+    if (!read || damaged)
+        return false;
+    // The AVIX parts lie beyond what idx1 reaches (a writer that indexed them
+    // there after all is believed, and they are not counted twice).
+    for (size_t part = 1; part < layout.movis.size() && !full; ++part) {
+        if (layout.movis[part].fourcc > lastHeader)
+            full = !ScanMoviList(file, layout.movis[part], tables);
+    }
+    return true;
 }

@@ -42,12 +42,17 @@ bool ScanRange(const FileReader& file, uint64_t begin, uint64_t end, int depth,
 
 } // namespace
 
+bool ScanMoviList(const FileReader& file, const MoviList& movi, const std::vector<FrameTable*>& tables)
+{
+    return ScanRange(file, movi.fourcc + 4, movi.end, 0, tables);
+}
+
 bool ScanMovi(const FileReader& file, const AviFileLayout& layout, const std::vector<FrameTable*>& tables)
 {
     if (layout.movis.empty())
         return false;
     for (const MoviList& movi : layout.movis) {
-        if (!ScanRange(file, movi.fourcc + 4, movi.end, 0, tables))
+        if (!ScanMoviList(file, movi, tables))
             break;
     }
     return true;
