@@ -1,15 +1,15 @@
+#include "platform/avi/ChunkHeader.h"
 #include "platform/avi/ChunkWalker.h"
 #include "platform/avi/FourCC.h"
 #include "platform/avi/IndexSources.h"
 
 namespace {
 
-constexpr uint64_t kListHeaderBytes = 12;
 // 'rec ' lists hold chunks, not further lists; a little slack for odd writers.
 constexpr int kMaxListDepth = 4;
 
 // False when a table is full and the walk should stop.
-bool ScanRange(const FileReader& file, uint64_t begin, uint64_t end, int depth,
+bool ScanRange(FileWindow& file, uint64_t begin, uint64_t end, int depth,
                const std::vector<FrameTable*>& tables)
 {
     ChunkWalker walker(file, begin, end);
@@ -44,7 +44,8 @@ bool ScanRange(const FileReader& file, uint64_t begin, uint64_t end, int depth,
 
 bool ScanMoviList(const FileReader& file, const MoviList& movi, const std::vector<FrameTable*>& tables)
 {
-    return ScanRange(file, movi.fourcc + 4, movi.end, 0, tables);
+    FileWindow window(file);
+    return ScanRange(window, movi.fourcc + kListTypeBytes, movi.end, 0, tables);
 }
 
 bool ScanMovi(const FileReader& file, const AviFileLayout& layout, const std::vector<FrameTable*>& tables)
