@@ -24,11 +24,11 @@ std::optional<int32_t> ParsePositive(const std::string& text)
     return value;
 }
 
-std::optional<int> ParseUnit(const std::string& text)
+std::optional<SizeUnit> ParseUnit(const std::string& text)
 {
-    if (text == "byte") return kSizeUnitByte;
-    if (text == "kb") return kSizeUnitKilo;
-    if (text == "mb") return kSizeUnitMega;
+    if (text == "byte") return SizeUnit::Byte;
+    if (text == "kb") return SizeUnit::Kilo;
+    if (text == "mb") return SizeUnit::Mega;
     return std::nullopt;
 }
 
@@ -39,7 +39,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     CommandLine line;
     std::optional<int32_t> every;
     bool average = false;
-    int unit = kSizeUnitByte;
+    SizeUnit unit = SizeUnit::Byte;
 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -94,8 +94,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
 
     // The same rules as the dialog's option controls.
-    line.settings.unitDivisor = UnitDivisorFor(unit);
-    line.settings.groupFrameCount = GroupFrameCountFor(every.has_value(), every.value_or(0)).value_or(1);
-    line.settings.averageMode = AverageModeFor(every.has_value(), average ? kSizeModeAverage : kSizeModeTotal);
+    line.settings.unit = unit;
+    line.settings.grouping.frames =
+        static_cast<uint32_t>(GroupFrameCountFor(every.has_value(), every.value_or(0)).value_or(1));
+    line.settings.mode = SizeModeFor(every.has_value(), average ? SizeMode::Average : SizeMode::Total);
     return line;
 }
