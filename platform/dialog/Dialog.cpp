@@ -198,8 +198,12 @@ void CDialog::PlaceControls()
     }
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (m_template.controls[i].kind == ControlKind::Label) {
-            if (const auto labelled = LabelledControl(i))
+            // GTK draws a label's text at the top of its box, so the box is
+            // as high as the text and centred on the field's centre line.
+            if (const auto labelled = LabelledControl(i)) {
+                rects[i].height = fits[i].needed.y;
                 rects[i].y = CentredTop(rects[*labelled], rects[i].height);
+            }
         }
         m_controls[i]->SetSize(rects[i]);
     }
