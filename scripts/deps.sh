@@ -10,6 +10,7 @@ packages=(
   ffmpeg xvfb xauth xdotool x11-apps imagemagick
   clang libclang-rt-14-dev
   time
+  dpkg-dev lintian man-db file
 )
 
 missing=()

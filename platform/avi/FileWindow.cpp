@@ -5,7 +5,7 @@
 
 bool FileWindow::ReadAt(uint64_t offset, std::span<uint8_t> out)
 {
-    if (out.size() > kWindowBytes)
+    if (out.empty() || out.size() > kWindowBytes)
         return m_file.ReadAt(offset, out);
     const bool inside = offset >= m_begin && offset - m_begin <= m_size && out.size() <= m_size - (offset - m_begin);
     if (!inside && !Refill(offset, out.size()))

@@ -39,6 +39,7 @@ const WindowCase kCases[] = {
      {{0, 8}, {2 * kWindow, 8}, {2 * kWindow + FileWindow::kSparseBytes - 4, 8}, {2 * kWindow + 5000, 8}}},
     {"Backwards", {{2 * kWindow, 8}, {10, 8}, {2 * kWindow - 3, 8}}},
     {"LargerThanTheWindow", {{0, 8}, {5, kWindow + 1}, {9, 8}}},
+    {"NothingAtAll", {{0, 0}, {100, 8}, {kFileBytes, 0}, {kFileBytes + 1, 0}}},
     {"UpToTheEndOfTheFile", {{kFileBytes - 100, 8}, {kFileBytes - 8, 8}, {kFileBytes - 1, 1}}},
     {"PastTheEndOfTheFile", {{kFileBytes - 4, 8}, {kFileBytes, 1}, {UINT64_MAX - 2, 8}, {kFileBytes - 8, 8}}},
 };
