@@ -50,6 +50,18 @@ void Text(cairo_t* cr, const std::string& text, double x, double baseline, Align
     cairo_show_text(cr, text.c_str());
 }
 
+// Text on a pale box, readable over bars and the line.
+void BoxedText(cairo_t* cr, const std::string& text, double x, double baseline, Align align, const PlotColor& ink)
+{
+    const double width = TextWidth(cr, text);
+    const double left = align == Align::Left ? x : align == Align::Right ? x - width : x - width / 2;
+    cairo_rectangle(cr, left - 3, baseline - 12, width + 6, 16);
+    cairo_set_source_rgba(cr, kPaperColor.r, kPaperColor.g, kPaperColor.b, 0.85);
+    cairo_fill(cr);
+    SetColor(cr, ink);
+    Text(cr, text, x, baseline, align);
+}
+
 // 1, 2 or 5 times a power of ten, at least rough.
 double NiceStep(double rough)
 {
@@ -258,20 +270,31 @@ private:
         const FrameSeries& frames = m_model.frames;
         cairo_new_path(m_cr);
         if (Decimated()) {
-            // Each column spans the lowest to the highest window it covers.
+            // Each column spans the lowest to the highest window it covers,
+            // stretched to meet its neighbour: whole-pixel rectangles, which
+            // fill far faster than a stroke of thousands of zigzags.
+            double previousTop = 0, previousBottom = 0;
             for (int c = 0; c < Columns(); ++c) {
                 const WindowSpan span = frames.WindowRange(ColumnFirst(c), ColumnEnd(c));
                 if (span.Empty()) continue;
-                const double x = m_area.left + c + 0.5;
-                cairo_line_to(m_cr, x, RateY(m_model.WindowKbps(span.maxBytes)));
-                cairo_line_to(m_cr, x, RateY(m_model.WindowKbps(span.minBytes)));
+                double top = std::round(RateY(m_model.WindowKbps(span.maxBytes)));
+                double bottom = std::round(RateY(m_model.WindowKbps(span.minBytes)));
+                if (c > 0) {
+                    top = std::min(top, previousBottom);
+                    bottom = std::max(bottom, previousTop);
+                }
+                cairo_rectangle(m_cr, m_area.left + c, top - 1, 1, bottom - top + 2);
+                previousTop = top;
+                previousBottom = bottom;
             }
-        } else {
-            const uint32_t first = VisibleFirst() > 0 ? VisibleFirst() - 1 : 0;
-            const uint32_t end = std::min(VisibleEnd() + 1, frames.Count());
-            for (uint32_t f = first; f < end; ++f)
-                cairo_line_to(m_cr, X(f + 0.5), RateY(m_model.WindowKbps(frames.WindowBytes(f))));
+            SetColor(m_cr, kRateColor);
+            cairo_fill(m_cr);
+            return;
         }
+        const uint32_t first = VisibleFirst() > 0 ? VisibleFirst() - 1 : 0;
+        const uint32_t end = std::min(VisibleEnd() + 1, frames.Count());
+        for (uint32_t f = first; f < end; ++f)
+            cairo_line_to(m_cr, X(f + 0.5), RateY(m_model.WindowKbps(frames.WindowBytes(f))));
         SetColor(m_cr, kRateColor);
         cairo_set_line_width(m_cr, 1.2);
         cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
@@ -291,8 +314,8 @@ private:
         cairo_stroke(m_cr);
         cairo_set_dash(m_cr, nullptr, 0, 0);
         cairo_set_font_size(m_cr, kLabelFont);
-        Text(m_cr, std::string(plot_words::kAverage) + " " + GroupedDecimal(*m_model.summary.averageKbps, 3) + " " +
-                       plot_words::kKbps, m_area.Right() - 6, y - 4, Align::Right);
+        BoxedText(m_cr, std::string(plot_words::kAverage) + " " + GroupedDecimal(*m_model.summary.averageKbps, 3) + " " +
+                            plot_words::kKbps, m_area.Right() - 6, y - 5, Align::Right, kAverageColor);
     }
 
     void DrawPeak()
@@ -315,8 +338,7 @@ private:
                                   " " + plot_words::kKbps;
         const double width = TextWidth(m_cr, label);
         const bool right = x + 10 + width < m_area.Right();
-        SetColor(m_cr, kInkColor);
-        Text(m_cr, label, right ? x + 10 : x - 10, y - 3, right ? Align::Left : Align::Right);
+        BoxedText(m_cr, label, right ? x + 10 : x - 10, y - 3, right ? Align::Left : Align::Right, kInkColor);
     }
 
     void DrawEmptyMarks()
