@@ -4,6 +4,18 @@
 #include <cstdint>
 #include <limits>
 
+bool IsUsable(const Grouping& grouping)
+{
+    switch (grouping.kind) {
+    case Grouping::Kind::Frames: return grouping.frames >= 1;
+    case Grouping::Kind::Seconds:
+        return grouping.secondsNum >= 1 && grouping.secondsNum <= kMaxSecondsNumerator &&
+               grouping.secondsDen >= 1 && grouping.secondsDen <= kMaxSecondsDenominator;
+    case Grouping::Kind::Gop: return true;
+    }
+    return false;
+}
+
 uint32_t UnitDivisorFor(int sizeUnitSelection)
 {
     switch (sizeUnitSelection) {

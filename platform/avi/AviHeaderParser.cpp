@@ -44,6 +44,8 @@ StreamHeaders ParseStrl(const FileReader& file, const ChunkRef& strl)
     }
     stream.info = ParseStreamInfo(strh, strf, strn);
     stream.isVideo = stream.info.fccType == fcc::kVids;
+    if (stream.isVideo)
+        stream.compression = ParseBitmapCompression(strf);
     return stream;
 }
 
