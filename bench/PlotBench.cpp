@@ -31,12 +31,7 @@ std::vector<TestFrame> BenchFrames()
 
 const PlotModel& BenchModel()
 {
-    static const std::unique_ptr<PlotModel> model = [] {
-        auto made = MakeModel(BenchFrames(), 30000, 1001);
-        made->summary.averageKbps = 2'500.0;
-        made->summary.peakKbps = 2'900.0;
-        return made;
-    }();
+    static const std::unique_ptr<PlotModel> model = MakeModel(BenchFrames(), 30000, 1001);
     return *model;
 }
 

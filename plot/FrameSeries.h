@@ -48,7 +48,8 @@ public:
 
     void Reserve(uint32_t frames);
     void Add(uint32_t bytes, bool key);
-    // Builds the summaries. window: the frames in one bitrate window (at least 1).
+    // Builds the summaries. window: the frames of one bitrate window, those of
+    // the statistics' peak (the frame rate rounded, at least 1).
     void Finish(uint32_t window);
 
     uint32_t Count() const { return static_cast<uint32_t>(m_bytes.size()); }

@@ -15,8 +15,8 @@ void GroupSeries::Finish(uint32_t rate, uint32_t scale)
 double GroupSeries::BitsPerSecond(uint32_t index) const
 {
     const GroupBar& bar = m_bars[index];
-    if (m_rate == 0 || m_scale == 0 || bar.frames == 0) return 0.0;
-    return static_cast<double>(bar.bytes) * 8.0 * m_rate / (static_cast<double>(bar.frames) * m_scale);
+    if (m_rate == 0 || m_scale == 0 || bar.ticks == 0) return 0.0;
+    return static_cast<double>(bar.bytes) * 8.0 * m_rate / (static_cast<double>(bar.ticks) * m_scale);
 }
 
 void GroupSeries::BarsOver(uint32_t first, uint32_t end, uint32_t& firstBar, uint32_t& endBar) const

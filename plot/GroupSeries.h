@@ -10,6 +10,7 @@ struct GroupBar {
     uint32_t firstFrame = 0;
     uint32_t frames = 0;
     uint64_t bytes = 0;
+    uint64_t ticks = 0;  // its duration in ticks of the time base
 };
 
 // The highest bitrate of a run of bars.
@@ -32,7 +33,7 @@ public:
     static constexpr uint32_t kBlock = 32;
 
     void Add(const GroupBar& bar) { m_bars.push_back(bar); }
-    // The stream's frame rate is rate / scale frames a second.
+    // One tick of the stream's time base lasts scale / rate seconds.
     void Finish(uint32_t rate, uint32_t scale);
 
     uint32_t Count() const { return static_cast<uint32_t>(m_bars.size()); }

@@ -47,6 +47,3 @@ struct PlotModel {
     }
 };
 
-// The frames in one bitrate window: the frame rate rounded to the nearest whole
-// number, at least one.
-uint32_t BitrateWindowFrames(uint32_t rate, uint32_t scale);

@@ -36,6 +36,7 @@ struct SeriesCase {
     const char* name;
     uint32_t frames;
     uint32_t rate, scale;
+    uint32_t window;  // frames of a bitrate window: the rate rounded, at least 1
 };
 
 class FrameSeriesAgainstBruteForce : public testing::TestWithParam<SeriesCase> {};
@@ -48,7 +49,7 @@ TEST_P(FrameSeriesAgainstBruteForce, SpansAndWindowsMatch)
     const std::vector<TestFrame> frames = RandomFrames(c.frames, c.frames);
     const auto model = MakeModel(frames, c.rate, c.scale);
     const FrameSeries& series = model->frames;
-    const uint32_t window = BitrateWindowFrames(c.rate, c.scale);
+    const uint32_t window = c.window;
 
     std::mt19937 random(7);
     for (int trial = 0; trial < 400; ++trial) {
@@ -78,10 +79,10 @@ TEST_P(FrameSeriesAgainstBruteForce, SpansAndWindowsMatch)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, FrameSeriesAgainstBruteForce,
-    testing::Values(SeriesCase{"ShorterThanABlock", 7, 25, 1}, SeriesCase{"ShorterThanTheWindow", 20, 25, 1},
-                    SeriesCase{"ExactBlocks", 4 * FrameSeries::kBlock, 30000, 1001},
-                    SeriesCase{"ManyLevels", 20'011, 25, 1}, SeriesCase{"WindowOfOneFrame", 3'000, 1, 2},
-                    SeriesCase{"NoRate", 1'000, 0, 0}),
+    testing::Values(SeriesCase{"ShorterThanABlock", 7, 25, 1, 25}, SeriesCase{"ShorterThanTheWindow", 20, 25, 1, 25},
+                    SeriesCase{"ExactBlocks", 4 * FrameSeries::kBlock, 30000, 1001, 30},
+                    SeriesCase{"ManyLevels", 20'011, 25, 1, 25}, SeriesCase{"WindowOfOneFrame", 3'000, 1, 2, 1},
+                    SeriesCase{"NoRate", 1'000, 0, 0, 1}),
     [](const testing::TestParamInfo<SeriesCase>& param) { return param.param.name; });
 
 TEST(FrameSeriesTest, HoldsAboutFourBytesAFrame)
@@ -97,22 +98,6 @@ TEST(FrameSeriesTest, KeyFlagsSurviveWordEdges)
     const auto model = MakeModel(frames);
     for (uint32_t f = 0; f < frames.size(); ++f) EXPECT_EQ(model->frames.Key(f), frames[f].key) << f;
 }
-
-struct WindowCase {
-    uint32_t rate, scale, frames;
-};
-class BitrateWindowTest : public testing::TestWithParam<WindowCase> {};
-
-TEST_P(BitrateWindowTest, IsTheRateRoundedAtLeastOne)
-{
-    EXPECT_EQ(BitrateWindowFrames(GetParam().rate, GetParam().scale), GetParam().frames);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rates, BitrateWindowTest,
-                         testing::Values(WindowCase{25, 1, 25}, WindowCase{30000, 1001, 30}, WindowCase{24000, 1001, 24},
-                                         WindowCase{5, 2, 3}, WindowCase{1, 2, 1}, WindowCase{1, 3, 1},
-                                         WindowCase{0, 1, 1}, WindowCase{25, 0, 1},
-                                         WindowCase{4'294'967'295U, 1, 4'294'967'295U}));
 
 TEST(GroupSeriesTest, BarsOverAndPeakMatchAPass)
 {

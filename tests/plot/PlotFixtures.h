@@ -1,6 +1,7 @@
 #pragma once
 
-#include "plot/PlotModel.h"
+#include "plot/PlotLoader.h"
+#include "video/VideoStream.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,33 +12,42 @@ struct TestFrame {
     bool key;
 };
 
-// A model of the given frames; GOP bars from the key frames and second bars
-// from whole seconds when the stream has a rate, as the loader makes them.
+// A stream held in memory, one tick a frame; frame `unreadable` cannot be read.
+class MemoryVideoStream : public IVideoStream {
+public:
+    MemoryVideoStream(std::vector<TestFrame> frames, uint32_t rate, uint32_t scale)
+        : m_frames(std::move(frames)), m_rate(rate), m_scale(scale)
+    {
+    }
+
+    uint32_t unreadable = UINT32_MAX;
+
+    VideoStreamInfo Info() const override
+    {
+        VideoStreamInfo info;
+        info.width = 320;
+        info.height = 240;
+        info.frameCount = static_cast<uint32_t>(m_frames.size());
+        info.timeBase = {m_rate, m_scale};
+        info.compression = 0x54534554;  // "TEST"
+        return info;
+    }
+    bool ReadFrame(uint32_t frame, VideoFrame& out) const override
+    {
+        if (frame >= m_frames.size() || frame == unreadable) return false;
+        out = {m_frames[frame].bytes, m_frames[frame].key};
+        return true;
+    }
+    uint64_t FrameStart(uint32_t frame) const override { return frame; }
+
+private:
+    std::vector<TestFrame> m_frames;
+    uint32_t m_rate, m_scale;
+};
+
+// The model the loader makes of the frames.
 inline std::unique_ptr<PlotModel> MakeModel(const std::vector<TestFrame>& frames, uint32_t rate = 25,
                                             uint32_t scale = 1)
 {
-    auto model = std::make_unique<PlotModel>();
-    model->source = {"test.avi", 320, 240, rate, scale, "TEST"};
-    for (const TestFrame& frame : frames) model->frames.Add(frame.bytes, frame.key);
-    model->frames.Finish(BitrateWindowFrames(rate, scale));
-    const auto count = static_cast<uint32_t>(frames.size());
-    for (uint32_t f = 0; f < count;) {
-        uint32_t end = f + 1;
-        while (end < count && !frames[end].key) ++end;
-        GroupBar bar{f, end - f, 0};
-        for (uint32_t g = f; g < end; ++g) bar.bytes += frames[g].bytes;
-        if (frames[f].key) model->gops.Add(bar);
-        f = end;
-    }
-    model->gops.Finish(rate, scale);
-    if (model->source.HasRate()) {
-        const uint32_t perSecond = BitrateWindowFrames(rate, scale);
-        for (uint32_t f = 0; f < count; f += perSecond) {
-            GroupBar bar{f, std::min(perSecond, count - f), 0};
-            for (uint32_t g = f; g < f + bar.frames; ++g) bar.bytes += frames[g].bytes;
-            model->seconds.Add(bar);
-        }
-    }
-    model->seconds.Finish(rate, scale);
-    return model;
+    return LoadPlotModel(MemoryVideoStream(frames, rate, scale), "test.avi");
 }
