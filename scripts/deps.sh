@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libwxgtk3.2-dev fonts-ipafont-gothic
+  libwxgtk3.2-dev libgtk-3-dev fonts-ipafont-gothic
+  adwaita-icon-theme librsvg2-common
   libcairo2-dev libxml2-utils
   ffmpeg xvfb xauth xdotool x11-apps imagemagick
   clang libclang-rt-14-dev

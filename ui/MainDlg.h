@@ -4,6 +4,7 @@
 #include "video/AviStream.h"
 
 #include <cstdint>
+#include <string>
 
 // The program's one window: opens an AVI file, shows its video stream's
 // picture size, frame count and frame rate, and exports the frame report with
@@ -25,6 +26,14 @@ protected:
 
 private:
     void OnOpen(wxCommandEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    // Opens and shows `path`, or says why it cannot and shows no file.
+    void OpenFile(const std::string& path);
+    // Empty property fields, the option controls and the export disabled;
+    // check marks and list selections stay as the user left them.
+    void ShowNoFile();
+    // The count field and the size-mode list, as the radio buttons want them.
+    void EnableCountControls(bool enable);
     void OnSaveFrameInfo(wxCommandEvent& event);
     void OnEachFrame(wxCommandEvent& event);
     void OnEveryNFrames(wxCommandEvent& event);

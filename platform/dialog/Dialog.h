@@ -3,6 +3,7 @@
 #include "platform/dialog/ModalServices.h"
 #include "res/DialogTemplate.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ protected:
 private:
     void CreateControls();
     void PlaceControls();
+    std::optional<size_t> LabelledControl(size_t label) const;
     void AddListData();
     void FocusFirstTabStop();
     void EndDialog(int result);
