@@ -23,4 +23,8 @@ inline constexpr const char* kNoRate = "フレームレートがないため、�
 inline constexpr const char* kNoFrames = "フレームがありません。";
 inline constexpr const char* kKbps = "kbit/s";
 inline constexpr const char* kFps = "fps";
+// The views, as the graph window offers them.
+inline constexpr const char* kFramesView = "フレーム";
+inline constexpr const char* kSecondsView = "1秒ごと";
+inline constexpr const char* kGopsView = "GOPごと";
 }  // namespace plot_words
