@@ -12,9 +12,9 @@ constexpr const char* kHeaderLine =
 // One pass over the frames, one line per group of N; the last group may be
 // short. False when a frame cannot be read: its open group gets no line.
 bool WriteReportLines(CStdioFile& file, const CAviStream& avi, uint32_t frameCount,
-                      const ReportSettings& settings, float frameDuration)
+                      const ReportSettings& settings, const TimeBase& timeBase)
 {
-    ReportLineFormatter formatter(frameDuration, settings);
+    ReportLineFormatter formatter(timeBase, settings);
     const auto groupSize = static_cast<uint32_t>(settings.groupFrameCount);
     uint32_t groupStart = 0;
     uint32_t framesInGroup = 0;
@@ -48,11 +48,10 @@ ExportOutcome ExportFrameReport(CStdioFile& file, const CAviStream& avi,
     const LONG length = avi.GetLength();
     const uint32_t frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
     const ReportSettings settings = readSettings();
-    const float frameDuration = FrameDuration(avi.GetFrameRate());
 
     bool allRead = false;
     try {
-        allRead = WriteReportLines(file, avi, frameCount, settings, frameDuration);
+        allRead = WriteReportLines(file, avi, frameCount, settings, avi.GetTimeBase());
     } catch (const CException& error) {
         file.Close();
         return {ExportResult::PassFailed, error.GetErrorMessage()};

@@ -12,6 +12,8 @@ struct ReportRow {
     uint64_t startTicks = 0, endTicks = 0;
     uint64_t bytes = 0;
     uint32_t frames = 0, keyFrames = 0, emptyFrames = 0;
+
+    friend bool operator==(const ReportRow&, const ReportRow&) = default;
 };
 
 class IRowSink {

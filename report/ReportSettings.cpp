@@ -4,6 +4,16 @@
 #include <cstdint>
 #include <limits>
 
+uint32_t UnitDivisor(SizeUnit unit)
+{
+    switch (unit) {
+    case SizeUnit::Kilo: return 1000;
+    case SizeUnit::Mega: return 1000000;
+    case SizeUnit::Byte: break;
+    }
+    return 1;
+}
+
 bool IsUsable(const Grouping& grouping)
 {
     switch (grouping.kind) {

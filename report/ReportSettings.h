@@ -8,6 +8,9 @@
 enum class SizeUnit { Byte, Kilo, Mega };
 enum class SizeMode { Total, Average };
 
+// 1, 1000 or 1000000: KB and MB are decimal units.
+uint32_t UnitDivisor(SizeUnit unit);
+
 // Decimal seconds are kept exact as a fraction whose denominator stays a
 // power of ten no larger than this (nine decimals).
 constexpr uint64_t kMaxSecondsDenominator = 1000000000;

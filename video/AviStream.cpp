@@ -106,7 +106,7 @@ VideoStreamInfo CAviStream::Info() const
     VideoStreamInfo info;
     info.width = GetWidth();
     info.height = GetHeight();
-    info.timeBase = {m_info.dwRate, m_info.dwScale};
+    info.timeBase = GetTimeBase();
     info.headerFrames = m_info.dwLength;
     info.handler = m_info.fccHandler;
     if (!IsOpen())

@@ -40,6 +40,8 @@ public:
     double GetFrameRate() const;
     int GetWidth() const;
     int GetHeight() const;
+    // dwRate and dwScale of the stream information, as they are.
+    TimeBase GetTimeBase() const { return {m_info.dwRate, m_info.dwScale}; }
 
     bool GetFrameInfo(LONG frame, FRAMEINFO& info) const;
 

@@ -99,10 +99,10 @@ TEST_F(FrameReportTest, TenFramesInThrees)
     SetFrames(10, 100);
     ASSERT_EQ(Export({1, 3, false}).result, ExportResult::Completed);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "0\t2\t00:00:00.00\t00:00:00.11\t        20.000\t300",
-                           "3\t5\t00:00:00.11\t00:00:00.23\t        20.000\t300",
-                           "6\t8\t00:00:00.23\t00:00:00.35\t        20.000\t300",
-                           "9\t9\t00:00:00.35\t00:00:00.39\t        20.000\t100",
+                           "0\t2\t00:00:00.00\t00:00:00.12\t        20.000\t300",
+                           "3\t5\t00:00:00.12\t00:00:00.24\t        20.000\t300",
+                           "6\t8\t00:00:00.24\t00:00:00.36\t        20.000\t300",
+                           "9\t9\t00:00:00.36\t00:00:00.40\t        20.000\t100",
                        }));
 }
 
@@ -114,7 +114,7 @@ TEST_F(FrameReportTest, GroupCountsMultipleAndLargerThanTheStream)
 
     ASSERT_EQ(Export({1, 50, false}).result, ExportResult::Completed);
     ASSERT_EQ(Lines().size(), 1u);
-    EXPECT_EQ(Lines()[0], "0\t8\t00:00:00.00\t00:00:00.35\t        20.000\t900");
+    EXPECT_EQ(Lines()[0], "0\t8\t00:00:00.00\t00:00:00.36\t        20.000\t900");
 }
 
 TEST_F(FrameReportTest, OneLinePerFrameWithEqualFirstAndLast)
@@ -122,9 +122,9 @@ TEST_F(FrameReportTest, OneLinePerFrameWithEqualFirstAndLast)
     service.frames = {{1000, true}, {0, false}, {250, false}};
     ASSERT_EQ(Export({}).result, ExportResult::Completed);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           "0\t0\t00:00:00.00\t00:00:00.03\t       200.000\t1000",
-                           "1\t1\t00:00:00.03\t00:00:00.07\t         0.000\t0",
-                           "2\t2\t00:00:00.07\t00:00:00.11\t        50.000\t250",
+                           "0\t0\t00:00:00.00\t00:00:00.04\t       200.000\t1000",
+                           "1\t1\t00:00:00.04\t00:00:00.08\t         0.000\t0",
+                           "2\t2\t00:00:00.08\t00:00:00.12\t        50.000\t250",
                        }));
 }
 

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string Line(double fps, ReportSettings settings, uint32_t first, uint32_t last, uint64_t bytes)
+constexpr TimeBase k25{25, 1};
+
+std::string Line(TimeBase timeBase, ReportSettings settings, uint32_t first, uint32_t last, uint64_t bytes)
 {
-    ReportLineFormatter formatter(FrameDuration(fps), settings);
+    ReportLineFormatter formatter(timeBase, settings);
     return std::string(formatter.Format(first, last, bytes));
 }
 
@@ -25,37 +26,43 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-TEST(FrameDurationTest, IsAFloatNearTheExactDuration)
-{
-    EXPECT_EQ(FrameDuration(25.0), static_cast<float>(0.04));
-    EXPECT_LT(static_cast<double>(FrameDuration(25.0)), 0.04) << "a little below at 25 fps";
-    EXPECT_GT(static_cast<double>(FrameDuration(10.0)), 0.1) << "a little above at 10 fps";
-    EXPECT_EQ(FrameDuration(0.0), 0.0f);
-}
-
 TEST(ReportLineTest, ThirtyFramesPerSecondFirstFrame)
 {
-    EXPECT_EQ(Line(30.0, {}, 0, 0, 1000), "0\t0\t00:00:00.00\t00:00:00.03\t       240.000\t1000\n");
+    EXPECT_EQ(Line({30, 1}, {}, 0, 0, 1000), "0\t0\t00:00:00.00\t00:00:00.03\t       240.000\t1000\n");
 }
 
-TEST(ReportLineTest, TimesAreTruncatedFromTheFloatDuration)
-{
-    // 3 × 0.04f lies just below 0.12.
-    EXPECT_EQ(Fields(Line(25.0, {}, 3, 3, 0))[2], "00:00:00.11");
-    EXPECT_EQ(Fields(Line(25.0, {}, 2500000, 2500000, 0))[2], "27:46:39.99");
-    EXPECT_EQ(Fields(Line(1.0, {}, 359999, 359999, 0))[3], "100:00:00.00") << "hours are not reduced";
-}
+struct TimeCase {
+    const char* name;
+    TimeBase timeBase;
+    uint32_t frame;
+    const char* start;
+};
 
-TEST(ReportLineTest, EndOfOneLineIsStartOfTheNext)
+class LineTimeTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(LineTimeTest, StartIsExactAndTruncatedToHundredths)
 {
-    for (double fps : {25.0, 30000.0 / 1001.0, 23.976, 1.0, 59.94}) {
-        for (uint32_t first = 0; first < 100000; first += 7) {
-            const auto line = Fields(Line(fps, {}, first, first + 6, 1));
-            const auto next = Fields(Line(fps, {}, first + 7, first + 13, 1));
-            ASSERT_EQ(line[3], next[2]) << "fps " << fps << " frame " << first;
-        }
+    const TimeCase& c = GetParam();
+    EXPECT_EQ(Fields(Line(c.timeBase, {}, c.frame, c.frame, 0))[2], c.start);
+    if (c.frame > 0) {
+        EXPECT_EQ(Fields(Line(c.timeBase, {}, c.frame - 1, c.frame - 1, 0))[3], c.start)
+            << "the line before ends where this one starts";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, LineTimeTest,
+    ::testing::Values(TimeCase{"Frame3At25IsNotAHundredthEarly", k25, 3, "00:00:00.12"},
+                      TimeCase{"Frame25At25IsOneSecond", k25, 25, "00:00:01.00"},
+                      TimeCase{"HoursPast24", k25, 2500000, "27:46:40.00"},
+                      TimeCase{"Frame300AtNtscIs10s01", {30000, 1001}, 300, "00:00:10.01"},
+                      TimeCase{"NtscTruncatesItsHundredths", {30000, 1001}, 1, "00:00:00.03"},
+                      TimeCase{"HundredHours", {1, 1}, 360000, "100:00:00.00"},
+                      TimeCase{"LargestFrameAtOnePerSecond", {1, 1}, 0xFFFFFFFF, "1193046:28:15.00"},
+                      TimeCase{"TinyRateNeedsMoreThan64Bits", {1, 0xFFFFFFFF}, 0xFFFFFFFF,
+                               "5124095573644338:03:45.00"},
+                      TimeCase{"FrameZero", {30000, 1001}, 0, "00:00:00.00"}),
+    [](const auto& test) { return test.param.name; });
 
 struct SizeCase {
     const char* name;
@@ -71,7 +78,7 @@ class SizeColumnTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(SizeColumnTest, DividesAndTruncates)
 {
     const SizeCase& c = GetParam();
-    EXPECT_EQ(Fields(Line(25.0, c.settings, c.first, c.last, c.bytes))[5], c.size);
+    EXPECT_EQ(Fields(Line(k25, c.settings, c.first, c.last, c.bytes))[5], c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,47 +95,50 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReportLineTest, BitrateCountsTheFramesOfTheGroup)
 {
     // Group 9..9 of one frame: 1000 bytes in one 25th of a second is 200 kbps.
-    EXPECT_EQ(Fields(Line(25.0, {1, 3, false}, 9, 9, 1000))[4], "       200.000");
-    EXPECT_EQ(Fields(Line(25.0, {1, 3, false}, 0, 2, 3000))[4], "       200.000");
+    EXPECT_EQ(Fields(Line(k25, {1, 3, false}, 9, 9, 1000))[4], "       200.000");
+    EXPECT_EQ(Fields(Line(k25, {1, 3, false}, 0, 2, 3000))[4], "       200.000");
 }
 
 TEST(ReportLineTest, NoFrameRateGivesZeroTimesAndADash)
 {
-    const auto fields = Fields(Line(0.0, {}, 5, 9, 1234));
-    EXPECT_EQ(fields[2], "00:00:00.00");
-    EXPECT_EQ(fields[3], "00:00:00.00");
-    EXPECT_EQ(fields[4], "             -");
-    EXPECT_EQ(fields[5], "1234");
-}
-
-TEST(ReportLineTest, BitrateMatchesPrintfOnManyValues)
-{
-    std::mt19937_64 random(42);
-    std::uniform_int_distribution<uint64_t> bytes(0, 1ull << 40);
-    std::uniform_int_distribution<uint32_t> frames(1, 1000);
-    const double rates[] = {25.0, 30000.0 / 1001.0, 1.0, 1e-9, 4294967295.0, 0.5, 120.0, 1000000.0 / 66738.0};
-    for (int i = 0; i < 200000; ++i) {
-        const double fps = rates[i % std::size(rates)];
-        const uint64_t total = i % 3 == 0 ? bytes(random) % 100000 : bytes(random);
-        const uint32_t n = frames(random);
-        const double kbps = static_cast<double>(total) / (n * static_cast<double>(FrameDuration(fps))) * 0.008;
-        char expected[512];
-        std::snprintf(expected, sizeof expected, "%14.3f", kbps);
-        ASSERT_EQ(Fields(Line(fps, {}, 0, n - 1, total))[4], expected) << total << " bytes, " << n << " frames";
+    for (const TimeBase timeBase : {TimeBase{0, 1}, TimeBase{25, 0}}) {
+        const auto fields = Fields(Line(timeBase, {}, 5, 9, 1234));
+        EXPECT_EQ(fields[2], "00:00:00.00");
+        EXPECT_EQ(fields[3], "00:00:00.00");
+        EXPECT_EQ(fields[4], "             -");
+        EXPECT_EQ(fields[5], "1234");
     }
 }
 
-TEST(ReportLineTest, BitrateRoundsTiesLikePrintf)
+struct BitrateCase {
+    const char* name;
+    TimeBase timeBase;
+    uint32_t frames;
+    uint64_t bytes;
+    const char* kbps;
+};
+
+class LineBitrateTest : public ::testing::TestWithParam<BitrateCase> {};
+
+TEST_P(LineBitrateTest, IsExactAndRoundedHalfAwayFromZero)
 {
-    // At 128 seconds a frame these come out as 0.0625, 0.1875 and 0.3125 kbps
-    // exactly: ties at the third decimal.
-    const double fps = 1.0 / 128.0;
-    for (uint64_t total : {1000ull, 3000ull, 5000ull}) {
-        const double kbps = static_cast<double>(total) / static_cast<double>(FrameDuration(fps)) * 0.008;
-        char expected[64];
-        std::snprintf(expected, sizeof expected, "%14.3f", kbps);
-        EXPECT_EQ(Fields(Line(fps, {}, 0, 0, total))[4], expected) << kbps;
-    }
+    const BitrateCase& c = GetParam();
+    EXPECT_EQ(Fields(Line(c.timeBase, {}, 0, c.frames - 1, c.bytes))[4], c.kbps);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitrates, LineBitrateTest,
+    ::testing::Values(BitrateCase{"FifteenFpsIsNot10314_599", {15, 1}, 1, 85955, "     10314.600"},
+                      BitrateCase{"NtscGroup", {30000, 1001}, 30, 1000000, "      7992.008"},
+                      // 1000, 3000 and 5000 bytes in 128 s: 0.0625, 0.1875 and 0.3125 kbps.
+                      BitrateCase{"TieRoundsAwayFromZero", {1, 128}, 1, 1000, "         0.063"},
+                      BitrateCase{"TieAboveAnOddDigit", {1, 128}, 1, 3000, "         0.188"},
+                      BitrateCase{"TieAboveAnEvenDigit", {1, 128}, 1, 5000, "         0.313"},
+                      BitrateCase{"JustBelowAHalfRoundsDown", {1, 999}, 1, 437, "         0.003"},
+                      BitrateCase{"NothingIsZero", k25, 3, 0, "         0.000"},
+                      BitrateCase{"WiderThanTheColumnIsNotCut", {0xFFFFFFFF, 1}, 1, 0xFFFFFFFF,
+                                  "147573952520956936.200"},
+                      BitrateCase{"TinyRate", {1, 0xFFFFFFFF}, 1, 1, "         0.000"}),
+    [](const auto& test) { return test.param.name; });
 
 } // namespace

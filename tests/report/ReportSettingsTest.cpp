@@ -30,6 +30,20 @@ TEST(ReportSettingsTest, AverageOnlyWithEveryNFramesAndTheAverageEntry)
     EXPECT_FALSE(AverageModeFor(false, kSizeModeAverage));
 }
 
+TEST(GroupingTest, UsableOnlyWithTermsWithinTheirLimits)
+{
+    using Kind = Grouping::Kind;
+    EXPECT_TRUE(IsUsable({Kind::Frames, 1}));
+    EXPECT_FALSE(IsUsable({Kind::Frames, 0}));
+    EXPECT_TRUE(IsUsable({Kind::Gop}));
+    EXPECT_TRUE(IsUsable({Kind::Seconds, 1, 5, 10}));
+    EXPECT_TRUE(IsUsable({Kind::Seconds, 1, kMaxSecondsNumerator, kMaxSecondsDenominator}));
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, 0, 10})) << "no time";
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, 5, 0}));
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, 5, kMaxSecondsDenominator + 1}));
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, kMaxSecondsNumerator + 1, 1}));
+}
+
 struct IntCase {
     const char* text;
     int32_t value;
