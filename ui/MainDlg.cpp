@@ -7,12 +7,25 @@
 #include "res/Resource.h"
 #include "ui/DialogInt.h"
 #include "ui/FrameRateText.h"
+#include "ui/OpenFailureText.h"
 #include "ui/ReportChoices.h"
+
+#include <filesystem>
 
 namespace {
 
 constexpr const char* kAviFilter = "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
 constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
+
+// What there is nothing to do with while no file is open, in the order they
+// are disabled.
+constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,       IDC_SIZE_MODE,  IDC_SAVE_FRAME_INFO,
+                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
+// What a shown file enables; the count field and the size-mode list follow
+// the radio buttons.
+constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT,
+                                IDC_SHOW_GRAPH};
+constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
 } // namespace
 
@@ -21,6 +34,8 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
     EVT_BUTTON(IDC_SAVE_FRAME_INFO, CMainDlg::OnSaveFrameInfo)
     EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
     EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames)
+    EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
+    EVT_DROP_FILES(CMainDlg::OnDropFiles)
 wxEND_EVENT_TABLE()
 
 CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
@@ -35,38 +50,92 @@ bool CMainDlg::OnInitDialog()
     CheckDlgButton(IDC_EVERY_N_FRAMES, false);
     SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
     SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
-    // Nothing to export before a file is open.
-    for (const int id : {IDC_N_FRAMES, IDC_SIZE_MODE, IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME,
-                         IDC_SIZE_UNIT})
-        EnableDlgItem(id, false);
+    ShowNoFile();
+    // A file dropped from a file manager opens as if chosen with "開く".
+    DragAcceptFiles(true);
     return true;
+}
+
+void CMainDlg::ShowNoFile()
+{
+    for (const int id : kPropertyFields)
+        SetDlgItemText(id, "");
+    for (const int id : kNoFileDisabled)
+        EnableDlgItem(id, false);
+    // The graph follows the file: no file, no graph.
+    if (m_pGraph)
+        m_pGraph->Destroy();
 }
 
 void CMainDlg::OnOpen(wxCommandEvent&)
 {
-    const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter});
-    if (!path || !m_avi.Open(path->c_str()))
-        return;
+    if (const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter}))
+        OpenFile(*path);
+}
 
+void CMainDlg::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (event.GetNumberOfFiles() > 0)
+        OpenFile(event.GetFiles()[0].utf8_string());
+}
+
+void CMainDlg::OpenFile(const std::string& path)
+{
+    if (!m_avi.Open(path.c_str())) {
+        // The window shows no file while the box says why.
+        ShowNoFile();
+        Modal().ShowMessage(this, OpenFailureText(path, m_avi.GetOpenError()), MessageIcon::Error);
+        return;
+    }
+
+    const bool fromNoFile = !GetDlgItem(IDC_SAVE_FRAME_INFO)->IsEnabled();
     SetDlgItemInt(IDC_WIDTH, m_avi.GetWidth());
     SetDlgItemInt(IDC_HEIGHT, m_avi.GetHeight());
     SetDlgItemInt(IDC_FRAME_COUNT, m_avi.GetLength());
     SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
-    // The count field and the size-mode list follow the radio buttons alone.
-    for (const int id : {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT})
+    for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
+    m_strFileName = std::filesystem::path(path).filename().string();
+    if (m_pGraph)
+        ShowGraph();
+    // Coming back from no file, the count field and the size-mode list take
+    // up the radio buttons' state again; otherwise they keep theirs.
+    if (fromNoFile)
+        EnableCountControls(IsDlgButtonChecked(IDC_EVERY_N_FRAMES));
+}
+
+void CMainDlg::EnableCountControls(bool enable)
+{
+    EnableDlgItem(IDC_N_FRAMES, enable);
+    EnableDlgItem(IDC_SIZE_MODE, enable);
 }
 
 void CMainDlg::OnEachFrame(wxCommandEvent&)
 {
-    EnableDlgItem(IDC_N_FRAMES, false);
-    EnableDlgItem(IDC_SIZE_MODE, false);
+    EnableCountControls(false);
 }
 
 void CMainDlg::OnEveryNFrames(wxCommandEvent&)
 {
-    EnableDlgItem(IDC_N_FRAMES, true);
-    EnableDlgItem(IDC_SIZE_MODE, true);
+    EnableCountControls(true);
+}
+
+void CMainDlg::OnShowGraph(wxCommandEvent&)
+{
+    if (!m_pGraph)
+        m_pGraph = new CGraphWindow(this, Modal());
+    ShowGraph();
+}
+
+void CMainDlg::ShowGraph()
+{
+    if (!m_pGraph->ShowStream(m_avi, m_strFileName)) {
+        m_pGraph->Destroy();
+        MessageBox(IDS_READ_FAILED, MessageIcon::Error);
+        return;
+    }
+    m_pGraph->Show();
+    m_pGraph->Raise();
 }
 
 SizeUnit CMainDlg::GetSizeUnit()

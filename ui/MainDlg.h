@@ -2,9 +2,13 @@
 
 #include "platform/dialog/Dialog.h"
 #include "report/ReportSettings.h"
+#include "ui/GraphWindow.h"
 #include "video/AviStream.h"
 
 #include <cstdint>
+#include <string>
+
+#include <wx/weakref.h>
 
 // The program's one window: opens an AVI file, shows its video stream's
 // picture size, frame count and frame rate, and exports the frame report with
@@ -21,16 +25,32 @@ public:
     int32_t GetGroupFrameCount();
     SizeMode GetSizeMode();
 
+    // The graph window, while it is open.
+    CGraphWindow* GetGraphWindow() const { return m_pGraph.get(); }
+
 protected:
     bool OnInitDialog() override;
 
 private:
     void OnOpen(wxCommandEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    // Opens and shows `path`, or says why it cannot and shows no file.
+    void OpenFile(const std::string& path);
+    // Empty property fields, the option controls and the export disabled;
+    // check marks and list selections stay as the user left them.
+    void ShowNoFile();
+    // The count field and the size-mode list, as the radio buttons want them.
+    void EnableCountControls(bool enable);
     void OnSaveFrameInfo(wxCommandEvent& event);
     void OnEachFrame(wxCommandEvent& event);
     void OnEveryNFrames(wxCommandEvent& event);
+    void OnShowGraph(wxCommandEvent& event);
+    // Draws the open file in the graph window; says so when a frame cannot be read.
+    void ShowGraph();
 
     CAviStream m_avi;
+    std::string m_strFileName;          // the open file's name, for the graph's title
+    wxWeakRef<CGraphWindow> m_pGraph;   // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();
 };

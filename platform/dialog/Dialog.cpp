@@ -3,6 +3,7 @@
 #include "platform/dialog/DialogFont.h"
 #include "platform/dialog/DialogLayout.h"
 #include "platform/dialog/FrameworkIds.h"
+#include "platform/dialog/ReadOnlyLook.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
@@ -141,6 +142,8 @@ void CDialog::CreateControls()
             if (Has(control, ControlStyle::kRightAlign))
                 style |= wxTE_RIGHT;
             auto* field = new wxTextCtrl(this, id, text, wxDefaultPosition, wxDefaultSize, style);
+            if (Has(control, ControlStyle::kReadOnly))
+                LookReadOnly(*field);
             if (Has(control, ControlStyle::kNumber))
                 field->Bind(wxEVT_CHAR, AcceptDigitsOnly);
             window = field;
@@ -161,7 +164,10 @@ void CDialog::CreateControls()
             break;
         }
         window->SetFont(GetFont());
-        if (!Has(control, ControlStyle::kTabStop))
+        // A radio pair is one stop for the keyboard even without the tab-stop
+        // style: GTK gives Tab to the checked button of a group, and the arrow
+        // keys move between its buttons and check them.
+        if (!Has(control, ControlStyle::kTabStop) && control.kind != ControlKind::AutoRadioButton)
             window->DisableFocusFromKeyboard();
         m_controls.push_back(window);
     }
@@ -181,15 +187,42 @@ void CDialog::PlaceControls()
     }
     const DialogUnitScale scale = FitScale(FontDialogUnits(GetFont(), *this), fits);
 
+    std::vector<wxRect> rects;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         const DialogControl& control = m_template.controls[i];
         wxRect rect = ToPixels(control.x, control.y, control.width, SlotHeight(control), scale);
         // A closed drop-down list is one line high, as the toolkit draws it.
         if (control.kind == ControlKind::DropDownList)
             rect.height = fits[i].needed.y;
-        m_controls[i]->SetSize(rect);
+        rects.push_back(rect);
+    }
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_template.controls[i].kind == ControlKind::Label) {
+            // GTK draws a label's text at the top of its box, so the box is
+            // as high as the text and centred on the field's centre line.
+            if (const auto labelled = LabelledControl(i)) {
+                rects[i].height = fits[i].needed.y;
+                rects[i].y = CentredTop(rects[*labelled], rects[i].height);
+            }
+        }
+        m_controls[i]->SetSize(rects[i]);
     }
     SetClientSize(ToPixels(0, 0, m_template.width, m_template.height, scale).GetSize());
+}
+
+// The field or list a label stands beside: the first whose slot shares rows
+// of dialog units with the label's.
+std::optional<size_t> CDialog::LabelledControl(size_t label) const
+{
+    const DialogControl& text = m_template.controls[label];
+    for (size_t i = 0; i < m_template.controls.size(); ++i) {
+        const DialogControl& control = m_template.controls[i];
+        if (control.kind != ControlKind::EditField && control.kind != ControlKind::DropDownList)
+            continue;
+        if (control.y < text.y + text.height && text.y < control.y + SlotHeight(control))
+            return i;
+    }
+    return std::nullopt;
 }
 
 void CDialog::AddListData()

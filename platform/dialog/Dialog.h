@@ -56,6 +56,7 @@ protected:
 private:
     void CreateControls();
     void PlaceControls();
+    std::optional<size_t> LabelledControl(size_t label) const;
     void AddListData();
     void FocusFirstTabStop();
     void EndDialog(int result);

@@ -66,21 +66,6 @@ protected:
     std::vector<std::string> fileAtBox;
 };
 
-// The button is enabled only once a file was shown; a failed open afterwards
-// leaves it enabled with the reader closed.
-TEST_F(MainDlgExportTest, WithoutAnOpenStreamSaysSoAndAsksForNoFile)
-{
-    Open();
-    avi.failOpen = true;
-    Open("gone.avi");
-    const size_t choosersBefore = modal.chooserRequests.size();
-
-    ClickButton(dialog, IDC_SAVE_FRAME_INFO);
-
-    EXPECT_EQ(modal.chooserRequests.size(), choosersBefore);
-    ExpectOnlyBox("動画ファイルが開かれていません。", MessageIcon::Error);
-}
-
 TEST_F(MainDlgExportTest, CancelledChooserEndsSilently)
 {
     Open();
