@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -72,6 +73,13 @@ protected:
             return true;
         desktop::Keys("Return");
         return desktop::WaitUntilGone(chooser);
+    }
+
+    // A test that stopped half-way leaves no program behind.
+    void TearDown() override
+    {
+        if (process > 0 && ::kill(process, 0) == 0)
+            desktop::Stop(process);
     }
 
     std::filesystem::path folder;
@@ -163,6 +171,52 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     // Nothing else was written, here or in the working folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(videos), {}), 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// Files dragged from another program: the first one opens, whether it lands
+// on a field or elsewhere on the window; one that is not a video brings the
+// failure box.
+TEST_F(EndToEndTest, DroppedFilesOpenTheFirst)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    const auto movie = folder / "MOVIE.AVI";
+    std::filesystem::copy_file(
+        MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4"), movie);
+    const auto notes = folder / "notes.avi";
+    std::ofstream(notes) << "meeting notes, not a video";
+
+    const std::string window = StartProgram();
+    ASSERT_FALSE(window.empty());
+    const pid_t source = desktop::Start(QUORVEL_DRAG_SOURCE, folder, {movie.string(), notes.string()});
+    const std::string from = desktop::WaitForWindow("drag source");
+    ASSERT_FALSE(from.empty());
+    const wxPoint handle(100, 100);
+
+    desktop::Drag(from, handle, window, ControlPoint(window, IDC_WIDTH));
+    // With a file open the export asks for a name.
+    desktop::Click(window, ControlPoint(window, IDC_SAVE_FRAME_INFO));
+    const std::string saver = desktop::WaitForWindow("名前を付けて保存");
+    ASSERT_FALSE(saver.empty());
+    desktop::Focus(saver);
+    desktop::Keys("Escape");
+    ASSERT_TRUE(desktop::WaitUntilGone(saver));
+    desktop::Stop(source);
+
+    const pid_t notesFirst = desktop::Start(QUORVEL_DRAG_SOURCE, folder, {notes.string(), movie.string()});
+    const std::string from2 = desktop::WaitForWindow("drag source");
+    ASSERT_FALSE(from2.empty());
+    // Between the two buttons: on the window itself.
+    desktop::Drag(from2, handle, window, ControlPoint(window, IDC_OPEN, 1.3));
+    const std::string box = desktop::WaitForWindow("quorvel");
+    ASSERT_FALSE(box.empty());
+    desktop::Focus(box);
+    desktop::Keys("Return");
+    ASSERT_TRUE(desktop::WaitUntilGone(box));
+    desktop::Stop(notesFirst);
+
+    desktop::Click(window, ControlPoint(window, IDOK));
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
 } // namespace
