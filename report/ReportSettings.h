@@ -3,29 +3,43 @@
 #include <cstdint>
 #include <optional>
 
-// The report's options, derived from the states of the dialog's option
-// controls (or the command line's equivalents) when an export starts.
-struct ReportSettings {
-    uint32_t unitDivisor = 1;     // 1, 1000 or 1000000
-    int32_t groupFrameCount = 1;  // frames per report line, at least 1
-    bool averageMode = false;     // size column: group total ÷ frames, not total
+// Named values of the report's options; the dialog's lists and the command
+// line's words map onto them.
+enum class SizeUnit { Byte, Kilo, Mega };
+enum class SizeMode { Total, Average };
+
+// 1, 1000 or 1000000: KB and MB are decimal units.
+uint32_t UnitDivisor(SizeUnit unit);
+
+// Decimal seconds are kept exact as a fraction whose denominator stays a
+// power of ten no larger than this (nine decimals).
+constexpr uint64_t kMaxSecondsDenominator = 1000000000;
+constexpr uint64_t kMaxSecondsNumerator = 1000000000000000000;
+
+// How frames are gathered into report lines: every `frames` frames; by time,
+// group g holding the frames that start in [g·T, (g+1)·T) with
+// T = secondsNum / secondsDen seconds; or one group per GOP, from each key
+// frame to the frame before the next.
+struct Grouping {
+    enum class Kind { Frames, Seconds, Gop } kind = Kind::Frames;
+    uint32_t frames = 1;
+    uint64_t secondsNum = 0, secondsDen = 1;
 };
 
-// Selection indexes of the two lists, in their sorted order.
-enum SizeModeIndex : int { kSizeModeTotal = 0, kSizeModeAverage = 1 };
-enum SizeUnitIndex : int { kSizeUnitByte = 0, kSizeUnitKilo = 1, kSizeUnitMega = 2 };
+// Frames at least 1; seconds positive with both terms within their limits.
+bool IsUsable(const Grouping& grouping);
 
-// Index 1 gives 1000, index 2 gives 1000000, anything else (no selection too) 1.
-uint32_t UnitDivisorFor(int sizeUnitSelection);
+// The report's options, from the dialog's option controls (or the command
+// line's equivalents) when an export starts.
+struct ReportSettings {
+    SizeUnit unit = SizeUnit::Byte;
+    Grouping grouping;                // frames per line, at least 1, in the window
+    SizeMode mode = SizeMode::Total;  // average: the group's total ÷ its own frames
+};
 
 // The count when "every N frames" is checked and the count is positive;
 // otherwise nothing, and the caller falls back to one frame per line.
 std::optional<int32_t> GroupFrameCountFor(bool everyNFramesChecked, int32_t countFieldValue);
 
-// Average sizes only with "every N frames" checked and the average entry chosen.
-bool AverageModeFor(bool everyNFramesChecked, int sizeModeSelection);
-
-// Reads a count field the way the dialog manager reads an integer: optional
-// blanks, an optional sign, decimal digits; 0 for empty text, text that is not
-// a number, trailing characters, or a value outside the signed 32-bit range.
-int32_t ReadDialogInt(const char* text);
+// Averages only with "every N frames" checked and averages chosen.
+SizeMode SizeModeFor(bool everyNFramesChecked, SizeMode chosen);

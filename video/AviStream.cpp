@@ -1,8 +1,21 @@
 #include "video/AviStream.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr long kFindKeyAtOrBefore = kFindKey | kFindPrev;
+
+FrameIndexKind IndexKindOf(IndexSource source)
+{
+    switch (source) {
+    case IndexSource::OpenDml: return FrameIndexKind::OpenDml;
+    case IndexSource::Idx1: return FrameIndexKind::Idx1;
+    case IndexSource::None:
+    case IndexSource::Scan: break;
+    }
+    return FrameIndexKind::Scan;
+}
 
 } // namespace
 
@@ -85,5 +98,39 @@ bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
     info.lFrame = frame;
     info.lBytes = static_cast<LONG>(bytes);
     info.bKeyFrame = keyPosition == frame;
+    return true;
+}
+
+VideoStreamInfo CAviStream::Info() const
+{
+    VideoStreamInfo info;
+    info.width = GetWidth();
+    info.height = GetHeight();
+    info.timeBase = GetTimeBase();
+    info.headerFrames = m_info.dwLength;
+    info.handler = m_info.fccHandler;
+    if (!IsOpen())
+        return info;
+    // A negative length from the service means there is nothing to read.
+    const LONG length = GetLength();
+    info.frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
+    AviStreamFormat format;
+    if (m_service.StreamFormat(m_pStream, &format) == kAviOk) {
+        info.compression = format.compression;
+        info.index = IndexKindOf(format.index);
+    }
+    return info;
+}
+
+bool CAviStream::ReadFrame(uint32_t frame, VideoFrame& out) const
+{
+    // Frames past what a LONG can number do not exist in this stream.
+    if (frame > static_cast<uint32_t>(INT32_MAX))
+        return false;
+    FRAMEINFO info;
+    if (!GetFrameInfo(static_cast<LONG>(frame), info))
+        return false;
+    out.bytes = static_cast<uint32_t>(info.lBytes);
+    out.key = info.bKeyFrame;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/avi/AviFileService.h"
+#include "video/VideoStream.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,8 @@ struct FRAMEINFO {
 
 // The first video stream of one AVI file. Every answer comes from the file
 // service; no frame data is ever read. Failures are results, never messages.
-class CAviStream {
+// As a video stream, one tick is one frame: frame k starts at tick k.
+class CAviStream : public IVideoStream {
 public:
     CAviStream();
     explicit CAviStream(IAviFileService& service);
@@ -38,8 +40,16 @@ public:
     double GetFrameRate() const;
     int GetWidth() const;
     int GetHeight() const;
+    // dwRate and dwScale of the stream information, as they are.
+    TimeBase GetTimeBase() const { return {m_info.dwRate, m_info.dwScale}; }
 
     bool GetFrameInfo(LONG frame, FRAMEINFO& info) const;
+
+    // The stream as the report reads it. Info asks the length and the format
+    // anew; while closed it gives no frames.
+    VideoStreamInfo Info() const override;
+    bool ReadFrame(uint32_t frame, VideoFrame& out) const override;
+    uint64_t FrameStart(uint32_t frame) const override { return frame; }
 
 private:
     PAVISTREAM m_pStream = nullptr;

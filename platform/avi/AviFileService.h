@@ -59,6 +59,20 @@ struct AviStreamInfo {
 };
 static_assert(sizeof(AviStreamInfo) == 140);
 
+// Where a stream's frames were learned from.
+enum class IndexSource {
+    None,    // not a video stream, or no source at all (no movi list)
+    OpenDml, // the strl's indx and its ix## chunks
+    Idx1,    // the legacy idx1
+    Scan,    // a walk over the movi lists
+};
+
+// What StreamFormat reports of a stream beyond its header.
+struct AviStreamFormat {
+    uint32_t compression = 0; // the format's compression code (a bitmap's biCompression), 0 when absent
+    IndexSource index = IndexSource::None;
+};
+
 // Opaque handles; each one is released exactly once.
 struct AviFileObject;
 struct AviStreamObject;
@@ -79,6 +93,8 @@ public:
     virtual long StreamLength(PAVISTREAM stream) = 0;
     // Size in bytes of the sample at `position`, without reading it.
     virtual AviResult StreamSampleSize(PAVISTREAM stream, long position, long* bytes) = 0;
+    // The compression code of the stream's format and the index its frames came from.
+    virtual AviResult StreamFormat(PAVISTREAM stream, AviStreamFormat* format) = 0;
     // With kFindKey | kFindPrev: the nearest key frame at or before `position`, or -1.
     virtual long StreamFindSample(PAVISTREAM stream, long position, long flags) = 0;
     virtual unsigned long StreamRelease(PAVISTREAM stream) = 0;

@@ -161,6 +161,16 @@ AviResult AviFileServiceImpl::StreamSampleSize(PAVISTREAM stream, long position,
     return kAviOk;
 }
 
+AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* format)
+{
+    const StreamFrames* frames = VideoFrames(stream);
+    if (frames == nullptr || format == nullptr)
+        return kAviErrBadHandle;
+    format->compression = stream->avi->streams[stream->stream].compression;
+    format->index = frames->source;
+    return kAviOk;
+}
+
 long AviFileServiceImpl::StreamFindSample(PAVISTREAM stream, long position, long flags)
 {
     const StreamFrames* frames = VideoFrames(stream);

@@ -13,6 +13,7 @@ public:
     AviResult StreamInfo(PAVISTREAM stream, AviStreamInfo* info, long size) override;
     long StreamLength(PAVISTREAM stream) override;
     AviResult StreamSampleSize(PAVISTREAM stream, long position, long* bytes) override;
+    AviResult StreamFormat(PAVISTREAM stream, AviStreamFormat* format) override;
     long StreamFindSample(PAVISTREAM stream, long position, long flags) override;
     unsigned long StreamRelease(PAVISTREAM stream) override;
     unsigned long FileRelease(PAVIFILE file) override;

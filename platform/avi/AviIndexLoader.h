@@ -6,13 +6,6 @@
 
 #include <vector>
 
-enum class IndexSource {
-    None,    // not a video stream, or no source at all (no movi list)
-    OpenDml, // the strl's indx and its ix## chunks
-    Idx1,    // the legacy idx1
-    Scan,    // a walk over the movi lists
-};
-
 struct StreamFrames {
     FrameTable table;
     IndexSource source = IndexSource::None;

@@ -22,6 +22,7 @@ struct MoviList {
 struct StreamHeaders {
     AviStreamInfo info{};
     bool isVideo = false;
+    uint32_t compression = 0; // the strf bitmap's biCompression, for video
     std::optional<ChunkSpan> indx; // the OpenDML index chunk of the strl
 };
 

@@ -46,6 +46,9 @@ void FillRectFromBitmap(std::span<const uint8_t> strf, AviStreamInfo& info)
     info.rcFrame = {0, 0, width, height < 0 ? -height : height};
 }
 
+// BITMAPINFOHEADER: biSize, biWidth, biHeight, biPlanes, biBitCount, biCompression.
+constexpr size_t kBiCompressionOffset = 16;
+
 void ReadName(std::span<const uint8_t> strn, AviStreamInfo& info)
 {
     size_t n = std::min(strn.size(), sizeof info.szName - 1);
@@ -66,4 +69,13 @@ AviStreamInfo ParseStreamInfo(std::span<const uint8_t> strh, std::span<const uin
         FillRectFromBitmap(strf, info);
     ReadName(strn, info);
     return info;
+}
+
+uint32_t ParseBitmapCompression(std::span<const uint8_t> strf)
+{
+    uint32_t compression = 0;
+    if (strf.size() < kBiCompressionOffset)
+        return 0;
+    ByteCursor c(strf.subspan(kBiCompressionOffset));
+    return c.ReadU32(compression) ? compression : 0;
 }

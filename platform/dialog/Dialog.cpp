@@ -7,6 +7,8 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
+#include <cstdint>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -15,6 +17,17 @@
 #include <wx/textctrl.h>
 
 namespace {
+
+// A list entry's item data travels as the toolkit's untyped client data.
+void* ToClientData(int data)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(data));
+}
+
+int FromClientData(void* data)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(data));
+}
 
 wxString FromUtf8(std::string_view text)
 {
@@ -226,7 +239,7 @@ void CDialog::AddListData()
             while (position < list->GetCount() && list->GetString(position).CmpNoCase(text) <= 0)
                 ++position;
         }
-        list->Insert(text, position);
+        list->Insert(text, position, ToClientData(record.itemData));
     }
 }
 
@@ -346,6 +359,27 @@ int CDialog::GetCurSel(int id) const
 void CDialog::SetCurSel(int id, int index)
 {
     static_cast<wxChoice*>(GetDlgItem(id))->SetSelection(index);
+}
+
+std::optional<int> CDialog::GetCurSelData(int id) const
+{
+    const auto* list = static_cast<wxChoice*>(GetDlgItem(id));
+    const int selection = list->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return std::nullopt;
+    return FromClientData(list->GetClientData(static_cast<unsigned>(selection)));
+}
+
+bool CDialog::SetCurSelData(int id, int data)
+{
+    auto* list = static_cast<wxChoice*>(GetDlgItem(id));
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        if (FromClientData(list->GetClientData(i)) == data) {
+            list->SetSelection(static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 void CDialog::MessageBox(unsigned stringId, MessageIcon icon)

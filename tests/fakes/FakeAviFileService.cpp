@@ -64,6 +64,13 @@ AviResult FakeAviFileService::StreamSampleSize(PAVISTREAM, long position, long* 
     return kAviOk;
 }
 
+AviResult FakeAviFileService::StreamFormat(PAVISTREAM stream, AviStreamFormat* out)
+{
+    calls.push_back("StreamFormat " + Name(stream, "stream"));
+    *out = format;
+    return kAviOk;
+}
+
 long FakeAviFileService::StreamFindSample(PAVISTREAM, long position, long flags)
 {
     calls.push_back("StreamFindSample " + std::to_string(position) + " " + std::to_string(flags));

@@ -24,6 +24,7 @@ public:
     AviResult openFailure = kAviErrNotAvi; // what FileOpen gives when failOpen
     bool hasVideo = true;
     long failSizeAt = -1;          // StreamSampleSize fails at this position
+    AviStreamFormat format{0, IndexSource::Idx1}; // what StreamFormat reports
 
     std::vector<std::string> calls;
 
@@ -34,6 +35,7 @@ public:
     AviResult StreamInfo(PAVISTREAM stream, AviStreamInfo* info, long size) override;
     long StreamLength(PAVISTREAM stream) override;
     AviResult StreamSampleSize(PAVISTREAM stream, long position, long* bytes) override;
+    AviResult StreamFormat(PAVISTREAM stream, AviStreamFormat* out) override;
     long StreamFindSample(PAVISTREAM stream, long position, long flags) override;
     unsigned long StreamRelease(PAVISTREAM stream) override;
     unsigned long FileRelease(PAVIFILE file) override;

@@ -4,13 +4,11 @@
 
 namespace {
 
-TEST(ReportSettingsTest, UnitDivisorByListIndex)
+TEST(ReportSettingsTest, UnitsAreDecimal)
 {
-    EXPECT_EQ(UnitDivisorFor(kSizeUnitByte), 1u);
-    EXPECT_EQ(UnitDivisorFor(kSizeUnitKilo), 1000u);
-    EXPECT_EQ(UnitDivisorFor(kSizeUnitMega), 1000000u);
-    EXPECT_EQ(UnitDivisorFor(-1), 1u) << "no selection counts as bytes";
-    EXPECT_EQ(UnitDivisorFor(3), 1u);
+    EXPECT_EQ(UnitDivisor(SizeUnit::Byte), 1u);
+    EXPECT_EQ(UnitDivisor(SizeUnit::Kilo), 1000u);
+    EXPECT_EQ(UnitDivisor(SizeUnit::Mega), 1000000u);
 }
 
 TEST(ReportSettingsTest, GroupSizeNeedsEveryNFramesAndAPositiveCount)
@@ -22,32 +20,25 @@ TEST(ReportSettingsTest, GroupSizeNeedsEveryNFramesAndAPositiveCount)
     EXPECT_EQ(GroupFrameCountFor(true, -3), std::nullopt);
 }
 
-TEST(ReportSettingsTest, AverageOnlyWithEveryNFramesAndTheAverageEntry)
+TEST(ReportSettingsTest, AverageOnlyWithEveryNFramesAndAveragesChosen)
 {
-    EXPECT_TRUE(AverageModeFor(true, kSizeModeAverage));
-    EXPECT_FALSE(AverageModeFor(true, kSizeModeTotal));
-    EXPECT_FALSE(AverageModeFor(true, -1));
-    EXPECT_FALSE(AverageModeFor(false, kSizeModeAverage));
+    EXPECT_EQ(SizeModeFor(true, SizeMode::Average), SizeMode::Average);
+    EXPECT_EQ(SizeModeFor(true, SizeMode::Total), SizeMode::Total);
+    EXPECT_EQ(SizeModeFor(false, SizeMode::Average), SizeMode::Total);
 }
 
-struct IntCase {
-    const char* text;
-    int32_t value;
-};
-
-class ReadDialogIntTest : public ::testing::TestWithParam<IntCase> {};
-
-TEST_P(ReadDialogIntTest, ReadsASignedDecimalOrGivesZero)
+TEST(GroupingTest, UsableOnlyWithTermsWithinTheirLimits)
 {
-    EXPECT_EQ(ReadDialogInt(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+    using Kind = Grouping::Kind;
+    EXPECT_TRUE(IsUsable({Kind::Frames, 1}));
+    EXPECT_FALSE(IsUsable({Kind::Frames, 0}));
+    EXPECT_TRUE(IsUsable({Kind::Gop}));
+    EXPECT_TRUE(IsUsable({Kind::Seconds, 1, 5, 10}));
+    EXPECT_TRUE(IsUsable({Kind::Seconds, 1, kMaxSecondsNumerator, kMaxSecondsDenominator}));
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, 0, 10})) << "no time";
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, 5, 0}));
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, 5, kMaxSecondsDenominator + 1}));
+    EXPECT_FALSE(IsUsable({Kind::Seconds, 1, kMaxSecondsNumerator + 1, 1}));
 }
-
-INSTANTIATE_TEST_SUITE_P(Texts, ReadDialogIntTest,
-                         ::testing::Values(IntCase{"25", 25}, IntCase{"", 0}, IntCase{"0", 0}, IntCase{"-5", -5},
-                                           IntCase{"+7", 7}, IntCase{"  12", 12}, IntCase{"12x", 0},
-                                           IntCase{"abc", 0}, IntCase{"-", 0}, IntCase{"2147483647", 2147483647},
-                                           IntCase{"2147483648", 0}, IntCase{"-2147483648", INT32_MIN},
-                                           IntCase{"-2147483649", 0}, IntCase{"99999999999999999999", 0},
-                                           IntCase{"007", 7}));
 
 } // namespace

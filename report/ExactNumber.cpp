@@ -1,0 +1,79 @@
+#include "report/ExactNumber.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr unsigned kBase = 10;
+constexpr uint64_t kBitsPerByte = 8;
+constexpr uint64_t kBitsPerKilobit = 1000;
+
+WideUint PowerOfTen(unsigned exponent)
+{
+    WideUint result = 1;
+    while (exponent-- > 0)
+        result *= kBase;
+    return result;
+}
+
+// Exactly `width` digits, leading zeros kept.
+char* AppendPadded(char* out, uint64_t value, unsigned width)
+{
+    for (unsigned i = width; i-- > 0; value /= kBase)
+        out[i] = static_cast<char>('0' + value % kBase);
+    return out + width;
+}
+
+} // namespace
+
+char* AppendWide(char* out, WideUint value)
+{
+    // Most values fit 64 bits, where to_chars is quick.
+    if (value <= std::numeric_limits<uint64_t>::max())
+        return std::to_chars(out, out + kMaxWideDigits, static_cast<uint64_t>(value)).ptr;
+    char digits[kMaxWideDigits];
+    char* p = digits + kMaxWideDigits;
+    for (; value != 0; value /= kBase)
+        *--p = static_cast<char>('0' + static_cast<unsigned>(value % kBase));
+    return std::copy(p, digits + kMaxWideDigits, out);
+}
+
+char* AppendRounded(char* out, const Fraction& value, unsigned decimals)
+{
+    decimals = std::min(decimals, kMaxDecimals);
+    const WideUint unit = PowerOfTen(decimals);
+    WideUint whole = value.num / value.den;
+    // The fraction's digits from the remainder, so only den × 10^decimals
+    // needs to fit.
+    const WideUint scaled = value.num % value.den * unit;
+    WideUint part = scaled / value.den;
+    const WideUint rest = scaled % value.den;
+    if (rest >= value.den - rest) // rest ≥ den ÷ 2: a half or more rounds up
+        ++part;
+    if (part == unit) {
+        part = 0;
+        ++whole;
+    }
+    out = AppendWide(out, whole);
+    if (decimals == 0)
+        return out;
+    *out++ = '.';
+    return AppendPadded(out, static_cast<uint64_t>(part), decimals);
+}
+
+std::optional<Fraction> SecondsOf(uint64_t ticks, const TimeBase& timeBase)
+{
+    if (!timeBase.HasRate())
+        return std::nullopt;
+    return Fraction{WideUint{ticks} * timeBase.scale, timeBase.rate};
+}
+
+std::optional<Fraction> KbpsOf(uint64_t bytes, uint64_t ticks, const TimeBase& timeBase)
+{
+    if (!timeBase.HasRate() || ticks == 0)
+        return std::nullopt;
+    return Fraction{WideUint{bytes} * kBitsPerByte * timeBase.rate,
+                    WideUint{ticks} * timeBase.scale * kBitsPerKilobit};
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "report/ReportSettings.h"
+#include "video/VideoStream.h"
+
+#include <cstdint>
+
+// One group of consecutive frames, as numbers. Times are in ticks of the
+// stream's time base; the group ends where the frame after it starts.
+struct ReportRow {
+    uint32_t firstFrame = 0, lastFrame = 0;
+    uint64_t startTicks = 0, endTicks = 0;
+    uint64_t bytes = 0;
+    uint32_t frames = 0, keyFrames = 0, emptyFrames = 0;
+
+    friend bool operator==(const ReportRow&, const ReportRow&) = default;
+};
+
+class IRowSink {
+public:
+    virtual ~IRowSink() = default;
+    virtual void OnRow(const ReportRow& row) = 0;
+};
+
+// Sees every frame read, in order, before its group's row is given.
+class IFrameObserver {
+public:
+    virtual ~IFrameObserver() = default;
+    virtual void OnFrame(uint32_t frame, const VideoFrame& data) = 0;
+};
+
+enum class WalkResult { Completed, ReadFailed };
+
+// One pass over the frames 0 .. frameCount − 1, in order, giving each group's
+// row as soon as the group is known to be complete. When a frame cannot be
+// read the pass stops: the groups before it have had their rows, the open one
+// gets none. The grouping must be usable (IsUsable).
+WalkResult WalkRows(const IVideoStream& stream, const Grouping& grouping, IRowSink& sink,
+                    IFrameObserver* observer = nullptr);
+// The same with the stream's information already asked, so that the stream is
+// asked it only once.
+WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, const Grouping& grouping,
+                    IRowSink& sink, IFrameObserver* observer = nullptr);
