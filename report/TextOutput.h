@@ -1,10 +1,35 @@
 #pragma once
 
+#include <cstdio>
 #include <string_view>
+
+class CStdioFile;
 
 // Where a format's text goes. A failed write raises the output's own error.
 class TextOutput {
 public:
     virtual ~TextOutput() = default;
     virtual void Write(std::string_view text) = 0;
+};
+
+// Through a text file: each "\n" reaches the file as CR LF and non-ASCII
+// UTF-8 text is stored in code page 932; failures raise CFileException.
+class StdioFileOutput final : public TextOutput {
+public:
+    explicit StdioFileOutput(CStdioFile& file) : m_file(file) {}
+    void Write(std::string_view text) override;
+
+private:
+    CStdioFile& m_file;
+};
+
+// The bytes unchanged into a C stream (UTF-8 text with LF line ends); a failed
+// write raises std::system_error with the C library's error number.
+class RawFileOutput final : public TextOutput {
+public:
+    explicit RawFileOutput(std::FILE* stream) : m_stream(stream) {}
+    void Write(std::string_view text) override;
+
+private:
+    std::FILE* m_stream;
 };

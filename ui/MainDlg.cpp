@@ -5,8 +5,12 @@
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
+#include "ui/DialogInt.h"
 #include "ui/FrameRateText.h"
 #include "ui/OpenFailureText.h"
+#include "ui/ReportChoices.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -16,10 +20,11 @@ constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All File
 // What there is nothing to do with while no file is open, in the order they
 // are disabled.
 constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,       IDC_SIZE_MODE,  IDC_SAVE_FRAME_INFO,
-                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT};
+                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
 // What a shown file enables; the count field and the size-mode list follow
 // the radio buttons.
-constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT};
+constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT,
+                                IDC_SHOW_GRAPH};
 constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
 } // namespace
@@ -29,6 +34,7 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
     EVT_BUTTON(IDC_SAVE_FRAME_INFO, CMainDlg::OnSaveFrameInfo)
     EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
     EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames)
+    EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
     EVT_DROP_FILES(CMainDlg::OnDropFiles)
 wxEND_EVENT_TABLE()
 
@@ -42,8 +48,8 @@ bool CMainDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CheckDlgButton(IDC_EACH_FRAME, true);
     CheckDlgButton(IDC_EVERY_N_FRAMES, false);
-    SetCurSel(IDC_SIZE_MODE, kSizeModeTotal);
-    SetCurSel(IDC_SIZE_UNIT, kSizeUnitByte);
+    SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
+    SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
     ShowNoFile();
     // A file dropped from a file manager opens as if chosen with "開く".
     DragAcceptFiles(true);
@@ -56,6 +62,9 @@ void CMainDlg::ShowNoFile()
         SetDlgItemText(id, "");
     for (const int id : kNoFileDisabled)
         EnableDlgItem(id, false);
+    // The graph follows the file: no file, no graph.
+    if (m_pGraph)
+        m_pGraph->Destroy();
 }
 
 void CMainDlg::OnOpen(wxCommandEvent&)
@@ -86,6 +95,9 @@ void CMainDlg::OpenFile(const std::string& path)
     SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
     for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
+    m_strFileName = std::filesystem::path(path).filename().string();
+    if (m_pGraph)
+        ShowGraph();
     // Coming back from no file, the count field and the size-mode list take
     // up the radio buttons' state again; otherwise they keep theirs.
     if (fromNoFile)
@@ -108,9 +120,27 @@ void CMainDlg::OnEveryNFrames(wxCommandEvent&)
     EnableCountControls(true);
 }
 
-uint32_t CMainDlg::GetUnitDivisor()
+void CMainDlg::OnShowGraph(wxCommandEvent&)
 {
-    return UnitDivisorFor(GetCurSel(IDC_SIZE_UNIT));
+    if (!m_pGraph)
+        m_pGraph = new CGraphWindow(this, Modal());
+    ShowGraph();
+}
+
+void CMainDlg::ShowGraph()
+{
+    if (!m_pGraph->ShowStream(m_avi, m_strFileName)) {
+        m_pGraph->Destroy();
+        MessageBox(IDS_READ_FAILED, MessageIcon::Error);
+        return;
+    }
+    m_pGraph->Show();
+    m_pGraph->Raise();
+}
+
+SizeUnit CMainDlg::GetSizeUnit()
+{
+    return SizeUnitOfItem(GetCurSelData(IDC_SIZE_UNIT));
 }
 
 int32_t CMainDlg::GetGroupFrameCount()
@@ -123,9 +153,9 @@ int32_t CMainDlg::GetGroupFrameCount()
     return 1;
 }
 
-bool CMainDlg::IsAverageMode()
+SizeMode CMainDlg::GetSizeMode()
 {
-    return AverageModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), GetCurSel(IDC_SIZE_MODE));
+    return SizeModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), SizeModeOfItem(GetCurSelData(IDC_SIZE_MODE)));
 }
 
 // A CFileException from the header or the final close leaves this handler;
@@ -148,7 +178,9 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
     // The file is closed whenever the export returns, so every box below
     // comes after the close.
     const ExportOutcome outcome = ExportFrameReport(file, m_avi, [this] {
-        return ReportSettings{GetUnitDivisor(), GetGroupFrameCount(), IsAverageMode()};
+        const SizeUnit unit = GetSizeUnit();
+        const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
+        return ReportSettings{unit, {Grouping::Kind::Frames, frames}, GetSizeMode()};
     });
     switch (outcome.result) {
     case ExportResult::Completed:

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/dialog/Dialog.h"
+#include "report/ReportSettings.h"
+#include "ui/GraphWindow.h"
 #include "video/AviStream.h"
 
 #include <cstdint>
 #include <string>
+
+#include <wx/weakref.h>
 
 // The program's one window: opens an AVI file, shows its video stream's
 // picture size, frame count and frame rate, and exports the frame report with
@@ -15,11 +19,14 @@ public:
     explicit CMainDlg(IModalServices& modal, IAviFileService& aviService = DefaultAviFileService());
 
     // The report settings, read from the option controls when an export asks.
-    uint32_t GetUnitDivisor();
+    SizeUnit GetSizeUnit();
     // Falls back to one frame per line, checking "１フレームずつ", when the
     // count is unusable; enable states stay as they are.
     int32_t GetGroupFrameCount();
-    bool IsAverageMode();
+    SizeMode GetSizeMode();
+
+    // The graph window, while it is open.
+    CGraphWindow* GetGraphWindow() const { return m_pGraph.get(); }
 
 protected:
     bool OnInitDialog() override;
@@ -37,8 +44,13 @@ private:
     void OnSaveFrameInfo(wxCommandEvent& event);
     void OnEachFrame(wxCommandEvent& event);
     void OnEveryNFrames(wxCommandEvent& event);
+    void OnShowGraph(wxCommandEvent& event);
+    // Draws the open file in the graph window; says so when a frame cannot be read.
+    void ShowGraph();
 
     CAviStream m_avi;
+    std::string m_strFileName;          // the open file's name, for the graph's title
+    wxWeakRef<CGraphWindow> m_pGraph;   // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();
 };

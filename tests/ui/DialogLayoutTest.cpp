@@ -59,7 +59,7 @@ double CentreY(const wxRect& rect)
 TEST_F(MainDlgLayoutTest, ChildrenFollowTheTemplate)
 {
     const auto placed = Placed(dialog);
-    ASSERT_EQ(placed.size(), 22u);
+    ASSERT_EQ(placed.size(), 23u);
     for (const PlacedControl& p : placed) {
         if (p.control->id != IDC_STATIC) {
             EXPECT_EQ(p.window->GetId(), p.control->id);
@@ -111,7 +111,7 @@ TEST_F(MainDlgLayoutTest, PositionsKeepTheTemplatesProportions)
             EXPECT_NEAR(rect.y, p.control->y * perUnitY, 1.0) << p.control->text;
         }
         EXPECT_NEAR(rect.width, p.control->width * perUnitX, 1.5) << p.control->text;
-        if (p.control->kind != ControlKind::DropDownList) {
+        if (p.control->kind != ControlKind::DropDownList && !LabelledBy(p)) {
             EXPECT_NEAR(rect.height, p.control->height * perUnitY, 1.5) << p.control->text;
         }
     }
@@ -123,6 +123,8 @@ TEST_F(MainDlgLayoutTest, LabelsSitOnTheCentreLineOfTheFieldBesideThem)
     for (const PlacedControl& p : Placed(dialog)) {
         if (const wxWindow* field = LabelledBy(p)) {
             EXPECT_NEAR(CentreY(p.window->GetRect()), CentreY(field->GetRect()), 1.0) << p.control->text;
+            // GTK draws the text at the top of the box: the box must be the text.
+            EXPECT_EQ(p.window->GetSize().y, p.window->GetBestSize().y) << p.control->text;
             centred.emplace_back(p.control->text);
         }
     }
@@ -202,7 +204,8 @@ TEST_F(MainDlgLayoutTest, UsesIpaPGothicNinePointWhereInstalled)
 
 TEST_F(MainDlgLayoutTest, TopLabelShowsThreeLines)
 {
-    const PlacedControl top = Placed(dialog).back();
+    // The last of the template's own 22 controls; the graph button follows it.
+    const PlacedControl top = Placed(dialog)[21];
     const wxString label = top.window->GetLabel();
     EXPECT_EQ(label.Freq('\n'), 2);
     EXPECT_TRUE(label.StartsWith(wxString::FromUTF8("Quorvel(仮称) Ver 0.01\n")));

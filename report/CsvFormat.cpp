@@ -1,0 +1,72 @@
+#include "report/CsvFormat.h"
+
+#include "report/RowNumbers.h"
+#include "report/Utf8Text.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view kColumns =
+    "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames\n";
+
+void AppendNumber(std::string& line, uint64_t value)
+{
+    char digits[kMaxWideDigits];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Empty when there is no value.
+void AppendDecimal(std::string& line, const std::optional<Fraction>& value, unsigned decimals)
+{
+    if (!value)
+        return;
+    char digits[kMaxRoundedChars];
+    line.append(digits, AppendRounded(digits, *value, decimals));
+}
+
+} // namespace
+
+CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn) : m_out(out), m_withFileColumn(withFileColumn) {}
+
+void CsvFormat::WriteHeader()
+{
+    if (m_withFileColumn)
+        m_out.Write("file,");
+    m_out.Write(kColumns);
+}
+
+void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase)
+{
+    m_timeBase = timeBase;
+    m_fileField.clear();
+    if (!m_withFileColumn)
+        return;
+    AppendCsvField(m_fileField, path);
+    m_fileField += ',';
+}
+
+void CsvFormat::OnRow(const ReportRow& row)
+{
+    const RowNumbers numbers = NumbersOf(row, m_timeBase);
+    m_line = m_fileField;
+    AppendNumber(m_line, row.firstFrame);
+    m_line += ',';
+    AppendNumber(m_line, row.lastFrame);
+    m_line += ',';
+    AppendDecimal(m_line, numbers.startSeconds, kSecondsDecimals);
+    m_line += ',';
+    AppendDecimal(m_line, numbers.endSeconds, kSecondsDecimals);
+    m_line += ',';
+    AppendDecimal(m_line, numbers.kbps, kKbpsDecimals);
+    m_line += ',';
+    AppendNumber(m_line, row.bytes);
+    m_line += ',';
+    AppendDecimal(m_line, numbers.averageBytes, kAverageDecimals);
+    m_line += ',';
+    AppendNumber(m_line, row.keyFrames);
+    m_line += ',';
+    AppendNumber(m_line, row.emptyFrames);
+    m_line += '\n';
+    m_out.Write(m_line);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "report/ReportRows.h"
+#include "report/TextOutput.h"
+#include "video/VideoStream.h"
+
+#include <string>
+#include <string_view>
+
+// Comma-separated rows in UTF-8 with LF line ends: a header, then per row
+// first_frame, last_frame, start_s and end_s (six decimals), kbps (three),
+// bytes, average_bytes (three), key_frames, empty_frames. Decimals are rounded
+// half away from zero; the columns that need a rate are empty without one.
+// With several files, a first column `file` names each row's file.
+class CsvFormat final : public IRowSink {
+public:
+    CsvFormat(TextOutput& out, bool withFileColumn);
+
+    void WriteHeader();
+    // The file whose rows follow.
+    void BeginFile(std::string_view path, const TimeBase& timeBase);
+    void OnRow(const ReportRow& row) override;
+
+private:
+    TextOutput& m_out;
+    bool m_withFileColumn;
+    std::string m_fileField; // the file column, comma included
+    TimeBase m_timeBase;
+    std::string m_line;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "report/ReportRows.h"
+#include "report/TextOutput.h"
+#include "video/VideoStream.h"
+
+#include <string>
+#include <string_view>
+
+// The report as JSON (UTF-8, LF): per file one object
+// {"file": …, "info": {…}, "groups": [{…}, …]} whose groups carry the CSV
+// columns' names, numbers as numbers, null where a figure needs a rate. With
+// several files the objects form an array. Written as rows arrive.
+class JsonFormat final : public IRowSink {
+public:
+    JsonFormat(TextOutput& out, bool severalFiles) : m_out(out), m_severalFiles(severalFiles) {}
+
+    void BeginFile(std::string_view path, const VideoStreamInfo& info);
+    void OnRow(const ReportRow& row) override;
+    void EndFile();
+    // Closes the array of several files; call once after the last file.
+    void Finish();
+
+private:
+    TextOutput& m_out;
+    bool m_severalFiles;
+    size_t m_files = 0;
+    bool m_firstRow = true;
+    TimeBase m_timeBase;
+    std::string m_text;
+};

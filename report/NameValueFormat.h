@@ -1,0 +1,50 @@
+#pragma once
+
+#include "report/ExactNumber.h"
+#include "report/StreamStatistics.h"
+#include "report/TextOutput.h"
+#include "video/VideoStream.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Named values, either one `name: value` line each (LF line ends; a value
+// without a figure is left empty) or as one JSON object with the same names
+// (numbers as numbers, no figure as null). Text is UTF-8, invalid bytes
+// replaced.
+class NameValueFormat {
+public:
+    enum class Style { Lines, Json };
+
+    NameValueFormat(TextOutput& out, Style style) : m_out(out), m_style(style) {}
+
+    // The object's braces in JSON; nothing for lines.
+    void Begin();
+    void End();
+
+    void Integer(std::string_view name, std::optional<int64_t> value);
+    void Decimal(std::string_view name, const std::optional<Fraction>& value, unsigned decimals);
+    void Text(std::string_view name, std::string_view value);
+
+private:
+    void Name(std::string_view name);
+    void Value(std::string_view text);
+
+    TextOutput& m_out;
+    Style m_style;
+    bool m_first = true;
+    std::string m_buffer;
+};
+
+// The figures of --stats: frames, key_frames, empty_frames, duration_s,
+// total_bytes, average_kbps, peak_kbps, peak_first_frame, min_frame_bytes,
+// max_frame_bytes, max_frame, gop_count, gop_min, gop_max, gop_average,
+// index, header_frames.
+void WriteStatistics(NameValueFormat& format, const StreamStatistics& stats);
+
+// What --info tells of a stream: width, height, frames, frame_rate, rate
+// ("rate/scale"), duration_s, handler, compression, index, and header_frames
+// where the header's count differs from the index's.
+void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "report/TextOutput.h"
+
+#include <string>
+
+// Collects what a format writes.
+struct StringOutput : TextOutput {
+    std::string text;
+    size_t writes = 0;
+    void Write(std::string_view part) override
+    {
+        text += part;
+        ++writes;
+    }
+};
