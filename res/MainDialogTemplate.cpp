@@ -36,13 +36,14 @@ constexpr DialogControl kControls[] = {
      "Quorvel(仮称) Ver 0.01\rAVI動画のビット配分を\rフレームごとに調べます", 5, 5, 130, 25, kGroup},
 };
 
-// Added in this order; the lists sort them.
+// Added in this order; the lists sort them. Each entry carries the setting
+// it stands for, so no code depends on where sorting puts it.
 constexpr ListDataRecord kListData[] = {
-    {IDC_SIZE_MODE, kListAddString, "平均サイズ"},
-    {IDC_SIZE_MODE, kListAddString, "合計サイズ"},
-    {IDC_SIZE_UNIT, kListAddString, "Byte単位で"},
-    {IDC_SIZE_UNIT, kListAddString, "KB単位で"},
-    {IDC_SIZE_UNIT, kListAddString, "MB単位で"},
+    {IDC_SIZE_MODE, kListAddString, "平均サイズ", ListItem(SizeMode::Average)},
+    {IDC_SIZE_MODE, kListAddString, "合計サイズ", ListItem(SizeMode::Total)},
+    {IDC_SIZE_UNIT, kListAddString, "Byte単位で", ListItem(SizeUnit::Byte)},
+    {IDC_SIZE_UNIT, kListAddString, "KB単位で", ListItem(SizeUnit::Kilo)},
+    {IDC_SIZE_UNIT, kListAddString, "MB単位で", ListItem(SizeUnit::Mega)},
 };
 
 } // namespace

@@ -23,3 +23,13 @@ constexpr unsigned IDS_NOT_OPENED = 1;
 constexpr unsigned IDS_CREATE_FAILED = 2;
 constexpr unsigned IDS_READ_FAILED = 3;
 constexpr unsigned IDS_EXPORT_DONE = 4;
+// A failed open: the first line, then the reason.
+constexpr unsigned IDS_OPEN_FAILED = 5;
+constexpr unsigned IDS_OPEN_NOT_FOUND = 6;
+constexpr unsigned IDS_OPEN_ACCESS_DENIED = 7;
+constexpr unsigned IDS_OPEN_NOT_REGULAR_FILE = 8;
+constexpr unsigned IDS_OPEN_NOT_AVI = 9;
+constexpr unsigned IDS_OPEN_DAMAGED = 10;
+constexpr unsigned IDS_OPEN_IN_USE = 11;
+constexpr unsigned IDS_OPEN_NO_VIDEO = 12;
+constexpr unsigned IDS_OPEN_UNREADABLE = 13;

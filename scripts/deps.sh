@@ -5,10 +5,12 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  libwxgtk3.2-dev fonts-ipafont-gothic
+  libwxgtk3.2-dev libgtk-3-dev fonts-ipafont-gothic
+  adwaita-icon-theme librsvg2-common
   ffmpeg xvfb xauth xdotool x11-apps imagemagick
   clang libclang-rt-14-dev
   time
+  dpkg-dev lintian man-db file
 )
 
 missing=()

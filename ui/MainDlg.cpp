@@ -5,12 +5,24 @@
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
+#include "ui/DialogInt.h"
 #include "ui/FrameRateText.h"
+#include "ui/OpenFailureText.h"
+#include "ui/ReportChoices.h"
 
 namespace {
 
 constexpr const char* kAviFilter = "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
 constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
+
+// What there is nothing to do with while no file is open, in the order they
+// are disabled.
+constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,       IDC_SIZE_MODE,  IDC_SAVE_FRAME_INFO,
+                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT};
+// What a shown file enables; the count field and the size-mode list follow
+// the radio buttons.
+constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT};
+constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
 } // namespace
 
@@ -19,6 +31,7 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
     EVT_BUTTON(IDC_SAVE_FRAME_INFO, CMainDlg::OnSaveFrameInfo)
     EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
     EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames)
+    EVT_DROP_FILES(CMainDlg::OnDropFiles)
 wxEND_EVENT_TABLE()
 
 CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
@@ -31,45 +44,75 @@ bool CMainDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CheckDlgButton(IDC_EACH_FRAME, true);
     CheckDlgButton(IDC_EVERY_N_FRAMES, false);
-    SetCurSel(IDC_SIZE_MODE, kSizeModeTotal);
-    SetCurSel(IDC_SIZE_UNIT, kSizeUnitByte);
-    // Nothing to export before a file is open.
-    for (const int id : {IDC_N_FRAMES, IDC_SIZE_MODE, IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME,
-                         IDC_SIZE_UNIT})
-        EnableDlgItem(id, false);
+    SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
+    SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
+    ShowNoFile();
+    // A file dropped from a file manager opens as if chosen with "開く".
+    DragAcceptFiles(true);
     return true;
+}
+
+void CMainDlg::ShowNoFile()
+{
+    for (const int id : kPropertyFields)
+        SetDlgItemText(id, "");
+    for (const int id : kNoFileDisabled)
+        EnableDlgItem(id, false);
 }
 
 void CMainDlg::OnOpen(wxCommandEvent&)
 {
-    const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter});
-    if (!path || !m_avi.Open(path->c_str()))
-        return;
+    if (const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter}))
+        OpenFile(*path);
+}
 
+void CMainDlg::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (event.GetNumberOfFiles() > 0)
+        OpenFile(event.GetFiles()[0].utf8_string());
+}
+
+void CMainDlg::OpenFile(const std::string& path)
+{
+    if (!m_avi.Open(path.c_str())) {
+        // The window shows no file while the box says why.
+        ShowNoFile();
+        Modal().ShowMessage(this, OpenFailureText(path, m_avi.GetOpenError()), MessageIcon::Error);
+        return;
+    }
+
+    const bool fromNoFile = !GetDlgItem(IDC_SAVE_FRAME_INFO)->IsEnabled();
     SetDlgItemInt(IDC_WIDTH, m_avi.GetWidth());
     SetDlgItemInt(IDC_HEIGHT, m_avi.GetHeight());
     SetDlgItemInt(IDC_FRAME_COUNT, m_avi.GetLength());
     SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
-    // The count field and the size-mode list follow the radio buttons alone.
-    for (const int id : {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT})
+    for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
+    // Coming back from no file, the count field and the size-mode list take
+    // up the radio buttons' state again; otherwise they keep theirs.
+    if (fromNoFile)
+        EnableCountControls(IsDlgButtonChecked(IDC_EVERY_N_FRAMES));
+}
+
+void CMainDlg::EnableCountControls(bool enable)
+{
+    EnableDlgItem(IDC_N_FRAMES, enable);
+    EnableDlgItem(IDC_SIZE_MODE, enable);
 }
 
 void CMainDlg::OnEachFrame(wxCommandEvent&)
 {
-    EnableDlgItem(IDC_N_FRAMES, false);
-    EnableDlgItem(IDC_SIZE_MODE, false);
+    EnableCountControls(false);
 }
 
 void CMainDlg::OnEveryNFrames(wxCommandEvent&)
 {
-    EnableDlgItem(IDC_N_FRAMES, true);
-    EnableDlgItem(IDC_SIZE_MODE, true);
+    EnableCountControls(true);
 }
 
-uint32_t CMainDlg::GetUnitDivisor()
+SizeUnit CMainDlg::GetSizeUnit()
 {
-    return UnitDivisorFor(GetCurSel(IDC_SIZE_UNIT));
+    return SizeUnitOfItem(GetCurSelData(IDC_SIZE_UNIT));
 }
 
 int32_t CMainDlg::GetGroupFrameCount()
@@ -82,9 +125,9 @@ int32_t CMainDlg::GetGroupFrameCount()
     return 1;
 }
 
-bool CMainDlg::IsAverageMode()
+SizeMode CMainDlg::GetSizeMode()
 {
-    return AverageModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), GetCurSel(IDC_SIZE_MODE));
+    return SizeModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), SizeModeOfItem(GetCurSelData(IDC_SIZE_MODE)));
 }
 
 // A CFileException from the header or the final close leaves this handler;
@@ -107,7 +150,9 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
     // The file is closed whenever the export returns, so every box below
     // comes after the close.
     const ExportOutcome outcome = ExportFrameReport(file, m_avi, [this] {
-        return ReportSettings{GetUnitDivisor(), GetGroupFrameCount(), IsAverageMode()};
+        const SizeUnit unit = GetSizeUnit();
+        const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
+        return ReportSettings{unit, {Grouping::Kind::Frames, frames}, GetSizeMode()};
     });
     switch (outcome.result) {
     case ExportResult::Completed:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/dialog/Dialog.h"
+#include "report/ReportSettings.h"
 #include "video/AviStream.h"
 
 #include <cstdint>
+#include <string>
 
 // The program's one window: opens an AVI file, shows its video stream's
 // picture size, frame count and frame rate, and exports the frame report with
@@ -14,17 +16,25 @@ public:
     explicit CMainDlg(IModalServices& modal, IAviFileService& aviService = DefaultAviFileService());
 
     // The report settings, read from the option controls when an export asks.
-    uint32_t GetUnitDivisor();
+    SizeUnit GetSizeUnit();
     // Falls back to one frame per line, checking "１フレームずつ", when the
     // count is unusable; enable states stay as they are.
     int32_t GetGroupFrameCount();
-    bool IsAverageMode();
+    SizeMode GetSizeMode();
 
 protected:
     bool OnInitDialog() override;
 
 private:
     void OnOpen(wxCommandEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    // Opens and shows `path`, or says why it cannot and shows no file.
+    void OpenFile(const std::string& path);
+    // Empty property fields, the option controls and the export disabled;
+    // check marks and list selections stay as the user left them.
+    void ShowNoFile();
+    // The count field and the size-mode list, as the radio buttons want them.
+    void EnableCountControls(bool enable);
     void OnSaveFrameInfo(wxCommandEvent& event);
     void OnEachFrame(wxCommandEvent& event);
     void OnEveryNFrames(wxCommandEvent& event);

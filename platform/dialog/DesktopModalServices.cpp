@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <filesystem>
 
@@ -15,46 +16,61 @@ constexpr const char* kOpenTitle = "開く";
 constexpr const char* kSaveTitle = "名前を付けて保存";
 constexpr const char* kOverwriteQuestion = "%s は既に存在します。\n上書きしますか?";
 
-bool Exists(const std::string& path)
+std::string WorkingFolder()
 {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path), error);
+    return std::filesystem::current_path(error).string();
 }
 
-bool ConfirmOverwrite(wxWindow* owner, const std::string& path)
-{
-    const wxString name = wxString::FromUTF8(std::filesystem::path(path).filename().string());
-    wxMessageDialog question(owner, wxString::Format(wxString::FromUTF8(kOverwriteQuestion), name),
-                             wxString::FromUTF8(kSaveTitle), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    question.SetYesNoLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"));
-    return question.ShowModal() == wxID_YES;
-}
+// GTK's own message boxes draw no icon, so success and failure would look
+// alike: our boxes are wxWidgets' generic ones, which draw the icon theme's.
+
+// The desktop's chooser and our overwrite question, owned by `owner`.
+class DesktopPrompts : public IChooserPrompts {
+public:
+    explicit DesktopPrompts(wxWindow* owner) : m_owner(owner) {}
+
+    std::optional<std::string> ShowChooser(const FileChooserRequest& request, const std::string& folder,
+                                           const std::string& name) override
+    {
+        const bool save = request.mode == FileChooserRequest::Mode::Save;
+        // No overwrite prompt of the toolkit's own: the loop asks its one
+        // question whether or not the extension was typed.
+        wxFileDialog chooser(m_owner, wxString::FromUTF8(save ? kSaveTitle : kOpenTitle),
+                             wxString::FromUTF8(folder), wxString(),
+                             wxString::FromUTF8(ToChooserWildcard(request.filter)), save ? wxFD_SAVE : wxFD_OPEN);
+        // Given after construction, the name stays as typed: the toolkit
+        // would otherwise append the filter's pattern as an extension.
+        if (save && !name.empty())
+            chooser.SetFilename(wxString::FromUTF8(name));
+        if (chooser.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return chooser.GetPath().utf8_string();
+    }
+
+    bool ConfirmOverwrite(const std::string& path) override
+    {
+        const wxString name = wxString::FromUTF8(std::filesystem::path(path).filename().string());
+        wxGenericMessageDialog question(m_owner, wxString::Format(wxString::FromUTF8(kOverwriteQuestion), name),
+                                 wxString::FromUTF8(kSaveTitle), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        question.SetYesNoLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"));
+        return question.ShowModal() == wxID_YES;
+    }
+
+private:
+    wxWindow* m_owner;
+};
 
 } // namespace
 
+DesktopModalServices::DesktopModalServices() : m_chooserLoop(WorkingFolder())
+{
+}
+
 std::optional<std::string> DesktopModalServices::ChooseFile(wxWindow* owner, const FileChooserRequest& request)
 {
-    const bool save = request.mode == FileChooserRequest::Mode::Save;
-    const long style = save ? wxFD_SAVE | wxFD_OVERWRITE_PROMPT : wxFD_OPEN;
-    const wxString wildcard = wxString::FromUTF8(ToChooserWildcard(request.filter));
-    wxString folder;
-    wxString name;
-    for (;;) {
-        wxFileDialog chooser(owner, wxString::FromUTF8(save ? kSaveTitle : kOpenTitle), folder, name, wildcard, style);
-        if (chooser.ShowModal() != wxID_OK)
-            return std::nullopt;
-        const std::string chosen = chooser.GetPath().utf8_string();
-        // An open chooser takes an existing file as it is named.
-        if (!save && Exists(chosen))
-            return chosen;
-        const std::string path = AddDefaultExtension(chosen, request.defaultExtension);
-        // The chooser asked about the name as typed; the name with the added
-        // extension gets its own question.
-        if (!save || path == chosen || !Exists(path) || ConfirmOverwrite(owner, path))
-            return path;
-        folder = chooser.GetDirectory();
-        name = chooser.GetFilename();
-    }
+    DesktopPrompts prompts(owner);
+    return m_chooserLoop.Run(prompts, request);
 }
 
 void DesktopModalServices::ShowMessage(wxWindow* owner, const std::string& text, MessageIcon icon)
@@ -62,6 +78,6 @@ void DesktopModalServices::ShowMessage(wxWindow* owner, const std::string& text,
     const long iconStyle = icon == MessageIcon::Error     ? wxICON_ERROR
                            : icon == MessageIcon::Warning ? wxICON_WARNING
                                                           : wxICON_INFORMATION;
-    wxMessageDialog box(owner, wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | iconStyle);
+    wxGenericMessageDialog box(owner, wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | iconStyle);
     box.ShowModal();
 }

@@ -3,8 +3,11 @@
 #include "platform/dialog/DialogFont.h"
 #include "platform/dialog/DialogLayout.h"
 #include "platform/dialog/FrameworkIds.h"
+#include "platform/dialog/ReadOnlyLook.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+
+#include <cstdint>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -14,6 +17,17 @@
 #include <wx/textctrl.h>
 
 namespace {
+
+// A list entry's item data travels as the toolkit's untyped client data.
+void* ToClientData(int data)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(data));
+}
+
+int FromClientData(void* data)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(data));
+}
 
 wxString FromUtf8(std::string_view text)
 {
@@ -128,6 +142,8 @@ void CDialog::CreateControls()
             if (Has(control, ControlStyle::kRightAlign))
                 style |= wxTE_RIGHT;
             auto* field = new wxTextCtrl(this, id, text, wxDefaultPosition, wxDefaultSize, style);
+            if (Has(control, ControlStyle::kReadOnly))
+                LookReadOnly(*field);
             if (Has(control, ControlStyle::kNumber))
                 field->Bind(wxEVT_CHAR, AcceptDigitsOnly);
             window = field;
@@ -148,7 +164,10 @@ void CDialog::CreateControls()
             break;
         }
         window->SetFont(GetFont());
-        if (!Has(control, ControlStyle::kTabStop))
+        // A radio pair is one stop for the keyboard even without the tab-stop
+        // style: GTK gives Tab to the checked button of a group, and the arrow
+        // keys move between its buttons and check them.
+        if (!Has(control, ControlStyle::kTabStop) && control.kind != ControlKind::AutoRadioButton)
             window->DisableFocusFromKeyboard();
         m_controls.push_back(window);
     }
@@ -168,15 +187,42 @@ void CDialog::PlaceControls()
     }
     const DialogUnitScale scale = FitScale(FontDialogUnits(GetFont(), *this), fits);
 
+    std::vector<wxRect> rects;
     for (size_t i = 0; i < m_controls.size(); ++i) {
         const DialogControl& control = m_template.controls[i];
         wxRect rect = ToPixels(control.x, control.y, control.width, SlotHeight(control), scale);
         // A closed drop-down list is one line high, as the toolkit draws it.
         if (control.kind == ControlKind::DropDownList)
             rect.height = fits[i].needed.y;
-        m_controls[i]->SetSize(rect);
+        rects.push_back(rect);
+    }
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_template.controls[i].kind == ControlKind::Label) {
+            // GTK draws a label's text at the top of its box, so the box is
+            // as high as the text and centred on the field's centre line.
+            if (const auto labelled = LabelledControl(i)) {
+                rects[i].height = fits[i].needed.y;
+                rects[i].y = CentredTop(rects[*labelled], rects[i].height);
+            }
+        }
+        m_controls[i]->SetSize(rects[i]);
     }
     SetClientSize(ToPixels(0, 0, m_template.width, m_template.height, scale).GetSize());
+}
+
+// The field or list a label stands beside: the first whose slot shares rows
+// of dialog units with the label's.
+std::optional<size_t> CDialog::LabelledControl(size_t label) const
+{
+    const DialogControl& text = m_template.controls[label];
+    for (size_t i = 0; i < m_template.controls.size(); ++i) {
+        const DialogControl& control = m_template.controls[i];
+        if (control.kind != ControlKind::EditField && control.kind != ControlKind::DropDownList)
+            continue;
+        if (control.y < text.y + text.height && text.y < control.y + SlotHeight(control))
+            return i;
+    }
+    return std::nullopt;
 }
 
 void CDialog::AddListData()
@@ -193,7 +239,7 @@ void CDialog::AddListData()
             while (position < list->GetCount() && list->GetString(position).CmpNoCase(text) <= 0)
                 ++position;
         }
-        list->Insert(text, position);
+        list->Insert(text, position, ToClientData(record.itemData));
     }
 }
 
@@ -313,6 +359,27 @@ int CDialog::GetCurSel(int id) const
 void CDialog::SetCurSel(int id, int index)
 {
     static_cast<wxChoice*>(GetDlgItem(id))->SetSelection(index);
+}
+
+std::optional<int> CDialog::GetCurSelData(int id) const
+{
+    const auto* list = static_cast<wxChoice*>(GetDlgItem(id));
+    const int selection = list->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return std::nullopt;
+    return FromClientData(list->GetClientData(static_cast<unsigned>(selection)));
+}
+
+bool CDialog::SetCurSelData(int id, int data)
+{
+    auto* list = static_cast<wxChoice*>(GetDlgItem(id));
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        if (FromClientData(list->GetClientData(i)) == data) {
+            list->SetSelection(static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 void CDialog::MessageBox(unsigned stringId, MessageIcon icon)

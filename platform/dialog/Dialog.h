@@ -3,6 +3,7 @@
 #include "platform/dialog/ModalServices.h"
 #include "res/DialogTemplate.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // The selected index of a list, or -1 when none is selected.
     int GetCurSel(int id) const;
     void SetCurSel(int id, int index);
+    // The item data of a list's selected entry, or none when none is selected.
+    std::optional<int> GetCurSelData(int id) const;
+    // Selects the first entry carrying `data`; false, selection unchanged, when none does.
+    bool SetCurSelData(int id, int data);
 
     // A box with the string-table text, the icon and OK only.
     void MessageBox(unsigned stringId, MessageIcon icon);
@@ -51,6 +56,7 @@ protected:
 private:
     void CreateControls();
     void PlaceControls();
+    std::optional<size_t> LabelledControl(size_t label) const;
     void AddListData();
     void FocusFirstTabStop();
     void EndDialog(int result);

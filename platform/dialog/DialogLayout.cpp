@@ -28,6 +28,11 @@ wxRect ToPixels(int x, int y, int width, int height, DialogUnitScale scale)
     return {left, top, right - left, bottom - top};
 }
 
+int CentredTop(const wxRect& labelled, int labelHeight)
+{
+    return labelled.y + (labelled.height - labelHeight) / 2;
+}
+
 DialogUnitScale FitScale(DialogUnitScale fontUnits, std::span<const ControlFit> controls)
 {
     double growth = 1.0;

@@ -13,9 +13,10 @@ struct DialogUnitScale {
     double y;
 };
 
-// The height in dialog units of a closed drop-down list: one line of the font
-// with the field's border. The template's height includes the opened list.
-constexpr int kDropDownLineHeight = 13;
+// The height in dialog units of a closed drop-down list: as high as an edit
+// field of the same font, so the template's gap below a list is measured from
+// there. The template's height includes the opened list.
+constexpr int kDropDownLineHeight = 12;
 
 // Dialog units of `font`: a horizontal unit is a quarter of its average
 // character width, a vertical unit an eighth of its character height.
@@ -31,6 +32,10 @@ struct ControlFit {
     int x, y, width, height; // the slot, in dialog units
     wxSize needed;           // pixels; a coordinate <= 0 asks nothing of that axis
 };
+
+// The top of a label of height `labelHeight` set beside `labelled`: centred
+// on it, since GTK's fields are taller than the template's labels expect.
+int CentredTop(const wxRect& labelled, int labelHeight);
 
 // GTK's controls are larger than Win32's at the same font. Grows both axes by
 // one factor, so the template's proportions hold, until every control fits its

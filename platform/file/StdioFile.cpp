@@ -4,8 +4,13 @@
 #include "platform/file/FileException.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -24,6 +29,18 @@ std::string FullPath(const std::string& path)
     return error ? path : absolute.lexically_normal().string();
 }
 
+// Only a lock that someone else holds refuses; a file system without locks
+// still takes the report. Devices such as /dev/null have nothing to empty.
+bool LockAndEmpty(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
+}
+
 } // namespace
 
 CStdioFile::~CStdioFile()
@@ -38,9 +55,21 @@ CStdioFile::~CStdioFile()
 
 bool CStdioFile::Open(const std::string& path)
 {
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
-    if (!stream)
+    // Created without truncating: a file that someone else holds (the video
+    // being reported on, say) must come through a refusal byte for byte, so
+    // it is emptied only once our exclusive lock says no one else does.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0)
         return false;
+    if (!LockAndEmpty(fd)) {
+        ::close(fd);
+        return false;
+    }
+    std::FILE* stream = ::fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
+        return false;
+    }
     std::setvbuf(stream, nullptr, _IOFBF, kStreamBufferSize);
     m_pStream = stream;
     m_bOwnsStream = true;

@@ -14,7 +14,10 @@ public:
     CStdioFile& operator=(const CStdioFile&) = delete;
     ~CStdioFile();
 
-    // Creates or truncates `path` for writing; false (nothing raised) on failure.
+    // Creates or truncates `path` for writing, holding it exclusively until
+    // closed; false (nothing raised) on failure, also when another holder
+    // (a reader's shared lock, a writer's exclusive one) has it, and then the
+    // file is left as it was.
     bool Open(const std::string& path);
     // Writes to the process's standard output, which is not closed at the end.
     void OpenStandardOutput();

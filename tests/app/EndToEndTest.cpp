@@ -93,15 +93,18 @@ TEST_F(EndToEndTest, EscapeEndsTheProgram)
     EXPECT_EQ(desktop::WaitForExit(process), 0);
 }
 
-// Open an AVI file, every 25 frames, average sizes in KB, save over an
-// existing report after the overwrite question: the file equals the command
-// line's report for the same options.
+// Open an AVI file in a folder of its own, every 25 frames, average sizes in
+// KB; save as "report" where a report.txt exists, say いいえ, then save over it
+// with the extension typed: the report lands beside the video without a
+// folder typed, and equals the command line's report for the same options.
 TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
 {
     ASSERT_TRUE(FfmpegAvailable());
     const auto movie = MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4");
-    std::filesystem::copy_file(movie, folder / "MOVIE.AVI");
-    std::ofstream(folder / "report.txt") << "an older report";
+    const auto videos = folder / "videos";
+    std::filesystem::create_directories(videos);
+    std::filesystem::copy_file(movie, videos / "MOVIE.AVI");
+    std::ofstream(videos / "report.txt") << "an older report";
 
     const std::string window = StartProgram();
     ASSERT_FALSE(window.empty());
@@ -109,7 +112,7 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     desktop::Click(window, ControlPoint(window, IDC_OPEN));
     const std::string opener = desktop::WaitForWindow("開く");
     ASSERT_FALSE(opener.empty());
-    ASSERT_TRUE(Choose(opener, "MOVIE.AVI", true));
+    ASSERT_TRUE(Choose(opener, "videos/MOVIE.AVI", true));
 
     desktop::Focus(window);
     desktop::Click(window, ControlPoint(window, IDC_EVERY_N_FRAMES, 0.05));
@@ -126,10 +129,23 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     ASSERT_TRUE(Choose(saver, "report", false));
     const std::string question = desktop::WaitForWindow("名前を付けて保存");
     ASSERT_FALSE(question.empty());
-    EXPECT_EQ(ReadFile(folder / "report.txt"), "an older report");
     desktop::Focus(question);
-    desktop::Keys("alt+y");
+    desktop::Keys("alt+n");
     ASSERT_TRUE(desktop::WaitUntilGone(question));
+
+    // Back in the video's folder with the name as typed; now with the
+    // extension, which brings the same question, ours.
+    const std::string again = desktop::WaitForWindow("名前を付けて保存");
+    ASSERT_FALSE(again.empty());
+    desktop::Focus(again);
+    desktop::Keys("ctrl+a");
+    ASSERT_TRUE(Choose(again, "report.txt", false));
+    const std::string secondQuestion = desktop::WaitForWindow("名前を付けて保存");
+    ASSERT_FALSE(secondQuestion.empty());
+    EXPECT_EQ(ReadFile(videos / "report.txt"), "an older report");
+    desktop::Focus(secondQuestion);
+    desktop::Keys("alt+y");
+    ASSERT_TRUE(desktop::WaitUntilGone(secondQuestion));
 
     const std::string done = desktop::WaitForWindow("quorvel");
     ASSERT_FALSE(done.empty());
@@ -141,9 +157,12 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     EXPECT_EQ(desktop::WaitForExit(process), 0);
 
     const std::string expected = desktop::Run(std::string(QUORVEL_REPORT_CLI) + " --every 25 --average --unit kb '"
-                                              + (folder / "MOVIE.AVI").string() + "'");
+                                              + (videos / "MOVIE.AVI").string() + "'");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(ReadFile(folder / "report.txt"), expected);
+    EXPECT_EQ(ReadFile(videos / "report.txt"), expected);
+    // Nothing else was written, here or in the working folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(videos), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "platform/dialog/DialogLayout.h"
 #include "res/MainDialogTemplate.h"
 
+#include <cmath>
+
+#include <gtk/gtk.h>
 #include <wx/choice.h>
 #include <wx/fontenum.h>
 #include <wx/textctrl.h>
@@ -32,6 +35,25 @@ std::vector<PlacedControl> Placed(CDialog& dialog)
 bool Contains(const wxRect& outer, const wxRect& inner)
 {
     return outer.Contains(inner.GetTopLeft()) && outer.Contains(inner.GetBottomRight());
+}
+
+// The field or list whose row of the template a label shares, if any.
+wxWindow* LabelledBy(const PlacedControl& label)
+{
+    if (label.control->kind != ControlKind::Label)
+        return nullptr;
+    for (const DialogControl& c : kMainDialogTemplate.controls) {
+        const bool field = c.kind == ControlKind::EditField || c.kind == ControlKind::DropDownList;
+        const int height = c.kind == ControlKind::DropDownList ? kDropDownLineHeight : c.height;
+        if (field && c.y < label.control->y + label.control->height && label.control->y < c.y + height)
+            return label.window->GetParent()->FindWindow(c.id);
+    }
+    return nullptr;
+}
+
+double CentreY(const wxRect& rect)
+{
+    return rect.y + rect.height / 2.0;
 }
 
 TEST_F(MainDlgLayoutTest, ChildrenFollowTheTemplate)
@@ -84,12 +106,78 @@ TEST_F(MainDlgLayoutTest, PositionsKeepTheTemplatesProportions)
     for (const PlacedControl& p : Placed(dialog)) {
         const wxRect rect = p.window->GetRect();
         EXPECT_NEAR(rect.x, p.control->x * perUnitX, 1.0) << p.control->text;
-        EXPECT_NEAR(rect.y, p.control->y * perUnitY, 1.0) << p.control->text;
+        // Labels beside a field sit on its centre line instead (below).
+        if (!LabelledBy(p)) {
+            EXPECT_NEAR(rect.y, p.control->y * perUnitY, 1.0) << p.control->text;
+        }
         EXPECT_NEAR(rect.width, p.control->width * perUnitX, 1.5) << p.control->text;
-        if (p.control->kind != ControlKind::DropDownList) {
+        if (p.control->kind != ControlKind::DropDownList && !LabelledBy(p)) {
             EXPECT_NEAR(rect.height, p.control->height * perUnitY, 1.5) << p.control->text;
         }
     }
+}
+
+TEST_F(MainDlgLayoutTest, LabelsSitOnTheCentreLineOfTheFieldBesideThem)
+{
+    std::vector<std::string> centred;
+    for (const PlacedControl& p : Placed(dialog)) {
+        if (const wxWindow* field = LabelledBy(p)) {
+            EXPECT_NEAR(CentreY(p.window->GetRect()), CentreY(field->GetRect()), 1.0) << p.control->text;
+            // GTK draws the text at the top of the box: the box must be the text.
+            EXPECT_EQ(p.window->GetSize().y, p.window->GetBestSize().y) << p.control->text;
+            centred.emplace_back(p.control->text);
+        }
+    }
+    EXPECT_EQ(centred, (std::vector<std::string>{"画面サイズ", "×", "フレーム数", "フレームレート", "fps",
+                                                 "フレーム毎の", "を"}));
+}
+
+// Below each list at least the template's gap, measured from a closed list
+// as high as a field, at the layout's scale.
+TEST_F(MainDlgLayoutTest, ListsKeepTheTemplatesGapToTheControlBelow)
+{
+    const double perUnitY = dialog.GetClientSize().y / double(kMainDialogTemplate.height);
+    const auto slot = [](int id) {
+        for (const DialogControl& c : kMainDialogTemplate.controls) {
+            if (c.id == id)
+                return c;
+        }
+        return DialogControl{};
+    };
+    for (const auto& [list, below] : {std::pair{IDC_SIZE_MODE, IDC_SIZE_UNIT}, {IDC_SIZE_UNIT, IDC_SAVE_FRAME_INFO}}) {
+        const int templateGap = slot(below).y - (slot(list).y + slot(IDC_N_FRAMES).height);
+        ASSERT_GT(templateGap, 0);
+        const int gap = dialog.GetDlgItem(below)->GetRect().GetTop() - dialog.GetDlgItem(list)->GetRect().GetBottom() - 1;
+        EXPECT_GE(gap, std::floor(templateGap * perUnitY)) << list;
+    }
+}
+
+// Read-only fields look like text on the window, not like fields to type in,
+// yet their text can be selected and the keyboard reaches them.
+TEST_F(MainDlgLayoutTest, ReadOnlyFieldsLookReadOnly)
+{
+    const auto style = [](const wxWindow* window, const char* property) {
+        GdkRGBA* colour = nullptr;
+        GtkStyleContext* context = gtk_widget_get_style_context(window->GetHandle());
+        gtk_style_context_get(context, gtk_style_context_get_state(context), property, &colour, nullptr);
+        const GdkRGBA value = *colour;
+        gdk_rgba_free(colour);
+        return value;
+    };
+    const GdkRGBA window = style(&dialog, "background-color");
+    const GdkRGBA typed = style(dialog.GetDlgItem(IDC_N_FRAMES), "background-color");
+    ASSERT_FALSE(gdk_rgba_equal(&window, &typed)) << "the theme draws fields like the window";
+    for (const int id : kPropertyFields) {
+        auto* field = static_cast<wxTextCtrl*>(dialog.GetDlgItem(id));
+        const GdkRGBA background = style(field, "background-color");
+        EXPECT_TRUE(gdk_rgba_equal(&background, &window)) << id;
+        EXPECT_EQ(style(field, "caret-color").alpha, 0.0) << id;
+        EXPECT_TRUE(field->AcceptsFocusFromKeyboard()) << id;
+        field->ChangeValue("320");
+        field->SetSelection(0, 2);
+        EXPECT_EQ(field->GetStringSelection(), "32") << id;
+    }
+    EXPECT_GT(style(dialog.GetDlgItem(IDC_N_FRAMES), "caret-color").alpha, 0.0);
 }
 
 TEST_F(MainDlgLayoutTest, DropDownListsAreOneLineHigh)

@@ -66,21 +66,6 @@ protected:
     std::vector<std::string> fileAtBox;
 };
 
-// The button is enabled only once a file was shown; a failed open afterwards
-// leaves it enabled with the reader closed.
-TEST_F(MainDlgExportTest, WithoutAnOpenStreamSaysSoAndAsksForNoFile)
-{
-    Open();
-    avi.failOpen = true;
-    Open("gone.avi");
-    const size_t choosersBefore = modal.chooserRequests.size();
-
-    ClickButton(dialog, IDC_SAVE_FRAME_INFO);
-
-    EXPECT_EQ(modal.chooserRequests.size(), choosersBefore);
-    ExpectOnlyBox("動画ファイルが開かれていません。", MessageIcon::Error);
-}
-
 TEST_F(MainDlgExportTest, CancelledChooserEndsSilently)
 {
     Open();
@@ -159,7 +144,7 @@ TEST_F(MainDlgExportTest, CompletedExportWritesTheChosenReportAndClosesFirst)
     Export(path);
 
     ExpectOnlyBox("フレーム情報の出力は正常に終了しました。", MessageIcon::Information);
-    EXPECT_EQ(fileAtBox[0], ReportFor({1000, 25, true}, "expected-every-25.txt"));
+    EXPECT_EQ(fileAtBox[0], ReportFor({SizeUnit::Kilo, {Grouping::Kind::Frames, 25}, SizeMode::Average}, "expected-every-25.txt"));
     // Groups 0-24, 25-49 and the short 50-59.
     EXPECT_EQ(LineCount(fileAtBox[0]), 4u);
 }
@@ -171,7 +156,7 @@ TEST_F(MainDlgExportTest, FallbackExportsEachFrameInTotals)
     const auto path = TestTempPath("fallback.txt");
     Export(path);
 
-    EXPECT_EQ(ReadFile(path), ReportFor({1, 1, false}, "expected-fallback.txt"));
+    EXPECT_EQ(ReadFile(path), ReportFor({}, "expected-fallback.txt"));
     EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_EACH_FRAME));
 }
 
@@ -183,7 +168,7 @@ TEST_F(MainDlgExportTest, ExistingFileIsRewrittenFromEmpty)
     std::ofstream(path) << std::string(10000, 'x');
     Export(path);
 
-    EXPECT_EQ(ReadFile(path), ReportFor({1, 1, false}, "expected-existing.txt"));
+    EXPECT_EQ(ReadFile(path), ReportFor({}, "expected-existing.txt"));
 }
 
 } // namespace

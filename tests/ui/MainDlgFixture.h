@@ -10,6 +10,11 @@
 
 #include <string>
 
+// The controls a file makes usable, and the fields that show it.
+constexpr int kOptionControls[] = {IDC_SAVE_FRAME_INFO, IDC_EACH_FRAME, IDC_EVERY_N_FRAMES,
+                                   IDC_N_FRAMES,        IDC_SIZE_MODE,  IDC_SIZE_UNIT};
+constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
+
 // The real main dialog, created hidden, over an in-memory AVI stream of 60
 // frames at 25 frames per second, 320 × 240.
 class MainDlgFixture : public testing::Test {

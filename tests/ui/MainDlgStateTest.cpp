@@ -5,11 +5,10 @@
 
 #include <wx/radiobut.h>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kOptionControls[] = {IDC_SAVE_FRAME_INFO, IDC_EACH_FRAME, IDC_EVERY_N_FRAMES,
-                                   IDC_N_FRAMES,        IDC_SIZE_MODE,  IDC_SIZE_UNIT};
-constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
 using MainDlgStateTest = MainDlgFixture;
 
@@ -83,31 +82,6 @@ TEST_F(MainDlgStateTest, CancelledChooserChangesNothing)
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST_F(MainDlgStateTest, FailedOpenBeforeAnyFileChangesNothing)
-{
-    avi.failOpen = true;
-    Open();
-    for (const int id : kOptionControls)
-        EXPECT_FALSE(Enabled(id)) << id;
-    EXPECT_EQ(Text(IDC_WIDTH), "");
-    EXPECT_TRUE(modal.messages.empty());
-}
-
-TEST_F(MainDlgStateTest, FailedOpenKeepsTheShownFileButClosesTheReader)
-{
-    Open();
-    avi.failOpen = true;
-    Open("broken.avi");
-
-    EXPECT_EQ(Text(IDC_WIDTH), "320");
-    EXPECT_EQ(Text(IDC_FRAME_COUNT), "60");
-    EXPECT_TRUE(Enabled(IDC_SAVE_FRAME_INFO));
-    EXPECT_TRUE(modal.messages.empty());
-
-    ClickButton(dialog, IDC_SAVE_FRAME_INFO);
-    ExpectOnlyBox("動画ファイルが開かれていません。", MessageIcon::Error);
-}
-
 TEST_F(MainDlgStateTest, SecondOpenReplacesTheValuesAndKeepsTheOptions)
 {
     Open();
@@ -127,6 +101,34 @@ TEST_F(MainDlgStateTest, SecondOpenReplacesTheValuesAndKeepsTheOptions)
     EXPECT_EQ(dialog.GetCurSel(IDC_SIZE_UNIT), 2);
     EXPECT_TRUE(Enabled(IDC_N_FRAMES));
     EXPECT_TRUE(Enabled(IDC_SIZE_MODE));
+}
+
+// Files dropped from a file manager: the first one opens as if chosen.
+TEST_F(MainDlgStateTest, DroppedFilesOpenTheFirst)
+{
+    // The event owns the array it is given.
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, new wxString[2]{"/videos/first.avi", "/videos/second.avi"});
+    dialog.ProcessWindowEvent(drop);
+
+    EXPECT_EQ(avi.calls.front(), "FileOpen /videos/first.avi");
+    EXPECT_EQ(std::count_if(avi.calls.begin(), avi.calls.end(),
+                            [](const std::string& call) { return call.starts_with("FileOpen"); }),
+              1);
+    EXPECT_EQ(Text(IDC_WIDTH), "320");
+    EXPECT_TRUE(Enabled(IDC_SAVE_FRAME_INFO));
+    EXPECT_TRUE(modal.chooserRequests.empty());
+}
+
+TEST_F(MainDlgStateTest, DroppedFileThatFailsSaysWhy)
+{
+    Open();
+    avi.failOpen = true;
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, new wxString[1]{"/videos/notes.txt"});
+    dialog.ProcessWindowEvent(drop);
+
+    ExpectOnlyBox("ファイルを開けませんでした。\n/videos/notes.txt\nAVIファイルではありません。", MessageIcon::Error);
+    EXPECT_EQ(Text(IDC_WIDTH), "");
+    EXPECT_FALSE(Enabled(IDC_SAVE_FRAME_INFO));
 }
 
 TEST_F(MainDlgStateTest, RadioButtonsSetTheCountAndModeEnableState)

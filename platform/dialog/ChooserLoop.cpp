@@ -1,0 +1,42 @@
+#include "platform/dialog/ChooserLoop.h"
+
+#include "platform/dialog/ChooserRules.h"
+
+#include <filesystem>
+#include <utility>
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::path(path), error);
+}
+
+} // namespace
+
+ChooserLoop::ChooserLoop(std::string startFolder) : m_strFolder(std::move(startFolder))
+{
+}
+
+std::optional<std::string> ChooserLoop::Run(IChooserPrompts& prompts, const FileChooserRequest& request)
+{
+    const bool save = request.mode == FileChooserRequest::Mode::Save;
+    std::string folder = m_strFolder;
+    std::string name;
+    for (;;) {
+        const auto chosen = prompts.ShowChooser(request, folder, name);
+        if (!chosen)
+            return std::nullopt;
+        const std::filesystem::path typed(*chosen);
+        // An open chooser takes an existing file as it is named.
+        const std::string path =
+            !save && Exists(*chosen) ? *chosen : AddDefaultExtension(*chosen, request.defaultExtension);
+        if (!save || !Exists(path) || prompts.ConfirmOverwrite(path)) {
+            m_strFolder = typed.parent_path().string();
+            return path;
+        }
+        folder = typed.parent_path().string();
+        name = typed.filename().string();
+    }
+}

@@ -1,0 +1,114 @@
+#include "platform/file/StdioFile.h"
+#include "video/AviStream.h"
+#include "tests/support/AviBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kOldContent = "what was there before\r\n";
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Another holder of the file: its own open file description with a lock.
+class Holder {
+public:
+    Holder(const std::filesystem::path& path, int lock) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+    {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_EQ(::flock(m_fd, lock | LOCK_NB), 0);
+    }
+    ~Holder() { ::close(m_fd); }
+
+private:
+    int m_fd;
+};
+
+struct LockCase {
+    const char* name;
+    int lock;
+};
+
+class StdioFileLockTest : public testing::TestWithParam<LockCase> {};
+
+// A reader's shared lock (the video being reported on) and a writer's
+// exclusive one both refuse the report, and the file keeps every byte.
+TEST_P(StdioFileLockTest, AnotherHoldersLockRefusesAndLeavesTheFileAlone)
+{
+    const auto path = TestTempPath(std::string("held-") + GetParam().name);
+    std::ofstream(path, std::ios::binary) << kOldContent;
+    {
+        const Holder holder(path, GetParam().lock);
+        CStdioFile file;
+        EXPECT_FALSE(file.Open(path.string()));
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(ReadFile(path), kOldContent);
+    }
+    // Once the holder lets go, the same path takes the report from empty.
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path.string()));
+    file.WriteString("new\n");
+    file.Close();
+    EXPECT_EQ(ReadFile(path), "new\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, StdioFileLockTest,
+                         testing::Values(LockCase{"Shared", LOCK_SH}, LockCase{"Exclusive", LOCK_EX}),
+                         [](const testing::TestParamInfo<LockCase>& row) { return std::string(row.param.name); });
+
+TEST(StdioFileHoldTest, HoldsTheReportExclusivelyUntilClosed)
+{
+    const auto path = TestTempPath("held-by-us.txt");
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path.string()));
+
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    EXPECT_NE(::flock(other, LOCK_SH | LOCK_NB), 0);
+    file.Close();
+    EXPECT_EQ(::flock(other, LOCK_SH | LOCK_NB), 0);
+    ::close(other);
+}
+
+// The reader of this very process holds the video: saving the report over it
+// is refused like any other holder's.
+TEST(StdioFileHoldTest, OpenVideoCannotBecomeTheReport)
+{
+    const auto path = TestTempPath("victim.avi");
+    AviRecipe recipe;
+    recipe.frames = MakeFrames(10, 5);
+    WriteAviFile(recipe, path);
+    const std::string before = ReadFile(path);
+
+    CAviStream avi;
+    ASSERT_TRUE(avi.Open(path.c_str()));
+    CStdioFile file;
+    EXPECT_FALSE(file.Open(path.string()));
+    EXPECT_EQ(ReadFile(path), before);
+
+    avi.Close();
+    EXPECT_TRUE(file.Open(path.string()));
+}
+
+TEST(StdioFileHoldTest, DeviceTakesTheReportWithoutEmptying)
+{
+    CStdioFile file;
+    ASSERT_TRUE(file.Open("/dev/null"));
+    file.WriteString("nothing kept\n");
+    EXPECT_NO_THROW(file.Close());
+}
+
+} // namespace

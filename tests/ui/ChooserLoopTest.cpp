@@ -1,0 +1,131 @@
+#include "platform/dialog/ChooserLoop.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+
+namespace {
+
+const FileChooserRequest kOpen{FileChooserRequest::Mode::Open, "avi", "AVI File(*.avi)|*.avi||"};
+const FileChooserRequest kSave{FileChooserRequest::Mode::Save, "txt", "Text(*.txt)|*.txt||"};
+
+// Answers each chooser from a queue (an empty queue cancels) and each
+// overwrite question from another; records where each chooser started.
+class FakePrompts : public IChooserPrompts {
+public:
+    struct Shown {
+        std::string folder;
+        std::string name;
+        bool operator==(const Shown&) const = default;
+    };
+
+    std::deque<std::string> paths;
+    std::deque<bool> overwriteAnswers;
+    std::vector<Shown> shown;
+    std::vector<std::string> questions;
+
+    std::optional<std::string> ShowChooser(const FileChooserRequest&, const std::string& folder,
+                                           const std::string& name) override
+    {
+        shown.push_back({folder, name});
+        if (paths.empty())
+            return std::nullopt;
+        std::string path = paths.front();
+        paths.pop_front();
+        return path;
+    }
+
+    bool ConfirmOverwrite(const std::string& path) override
+    {
+        questions.push_back(path);
+        const bool yes = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return yes;
+    }
+};
+
+class ChooserLoopTest : public testing::Test {
+protected:
+    ChooserLoopTest()
+    {
+        std::filesystem::create_directories(videos);
+        std::filesystem::create_directories(reports);
+        std::ofstream(reports / "old.txt") << "an older report";
+    }
+
+    std::string In(const std::filesystem::path& folder, const char* name) const { return (folder / name).string(); }
+
+    const std::filesystem::path start = TestTempPath("start");
+    const std::filesystem::path videos = TestTempPath("videos");
+    const std::filesystem::path reports = TestTempPath("reports");
+    ChooserLoop loop{start.string()};
+    FakePrompts prompts;
+};
+
+TEST_F(ChooserLoopTest, FirstChooserStartsInTheStartFolderWithNoName)
+{
+    EXPECT_EQ(loop.Run(prompts, kSave), std::nullopt);
+    EXPECT_EQ(prompts.shown, (std::vector<FakePrompts::Shown>{{start.string(), ""}}));
+}
+
+// Each chooser starts where the last confirmed one ended, whichever kind.
+TEST_F(ChooserLoopTest, NextChooserStartsInTheFolderOfTheLastConfirmedFile)
+{
+    prompts.paths = {In(videos, "clip.avi"), In(reports, "new")};
+    EXPECT_EQ(loop.Run(prompts, kOpen), In(videos, "clip.avi"));
+    EXPECT_EQ(loop.Run(prompts, kSave), In(reports, "new.txt"));
+    // A cancelled chooser moves nothing.
+    EXPECT_EQ(loop.Run(prompts, kOpen), std::nullopt);
+    EXPECT_EQ(loop.Run(prompts, kOpen), std::nullopt);
+
+    ASSERT_EQ(prompts.shown.size(), 4u);
+    EXPECT_EQ(prompts.shown[1].folder, videos.string());
+    EXPECT_EQ(prompts.shown[2].folder, reports.string());
+    EXPECT_EQ(prompts.shown[3].folder, reports.string());
+    EXPECT_EQ(loop.Folder(), reports.string());
+}
+
+// One question, ours, whether the user typed the extension or it was added.
+TEST_F(ChooserLoopTest, ExistingReportIsReplacedOnlyAfterYes)
+{
+    for (const char* typed : {"old", "old.txt"}) {
+        prompts.paths = {In(reports, typed)};
+        prompts.overwriteAnswers = {true};
+        prompts.questions.clear();
+        EXPECT_EQ(loop.Run(prompts, kSave), In(reports, "old.txt")) << typed;
+        EXPECT_EQ(prompts.questions, std::vector<std::string>{In(reports, "old.txt")}) << typed;
+    }
+}
+
+TEST_F(ChooserLoopTest, NoBringsTheChooserBackWhereTheUserWasWithTheNameAsTyped)
+{
+    prompts.paths = {In(reports, "old"), In(reports, "fresh")};
+    prompts.overwriteAnswers = {false};
+
+    EXPECT_EQ(loop.Run(prompts, kSave), In(reports, "fresh.txt"));
+    EXPECT_EQ(prompts.shown,
+              (std::vector<FakePrompts::Shown>{{start.string(), ""}, {reports.string(), "old"}}));
+    EXPECT_EQ(prompts.questions.size(), 1u);
+}
+
+TEST_F(ChooserLoopTest, NoThenCancelLeavesTheStartFolder)
+{
+    prompts.paths = {In(reports, "old.txt")};
+    prompts.overwriteAnswers = {false};
+    EXPECT_EQ(loop.Run(prompts, kSave), std::nullopt);
+    EXPECT_EQ(loop.Folder(), start.string());
+}
+
+TEST_F(ChooserLoopTest, OpenTakesAnExistingFileAsNamedAndAsksNothing)
+{
+    std::ofstream(videos / "README") << "not a video";
+    prompts.paths = {In(videos, "README"), In(videos, "missing")};
+    EXPECT_EQ(loop.Run(prompts, kOpen), In(videos, "README"));
+    // A name that does not exist gets the default extension.
+    EXPECT_EQ(loop.Run(prompts, kOpen), In(videos, "missing.avi"));
+    EXPECT_TRUE(prompts.questions.empty());
+}
+
+} // namespace
