@@ -191,6 +191,21 @@ std::function<void(const fs::path&)> Copies(const std::string& name)
     return [=](const fs::path& dir) { fs::copy_file(MadeInputs().six, dir / name); };
 }
 
+// The input copied in as in.avi, and given another name by `link`.
+std::function<void(const fs::path&)> InputNamedAgain(const std::string& name,
+                                                     void (*link)(const fs::path& in, const fs::path& name))
+{
+    return [=](const fs::path& dir) {
+        fs::copy_file(MadeInputs().six, dir / "in.avi");
+        link(dir / "in.avi", dir / name);
+    };
+}
+
+void InputUnchanged(const fs::path& dir)
+{
+    EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six));
+}
+
 const std::string kUsage = "usage: quorvel-report \\[OPTION\\]\\.\\.\\. FILE\\.avi\\.\\.\\.\n"
                            "Try 'quorvel-report --help' for more information\\.\n";
 std::string BadArguments(const std::string& pattern)
@@ -296,21 +311,15 @@ const RuleCase kRules[] = {
      Keeps("report.txt", kOld, {"report.txt"})},
     {"OutputIsTheInput", "-o {dir}/in.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/in\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}", Copies("in.avi"),
-     [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six)); }},
+     InputUnchanged},
     {"OutputIsTheInputThroughALink", "-o {dir}/link.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/link\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}",
-     [](const fs::path& dir) {
-         fs::copy_file(MadeInputs().six, dir / "in.avi");
-         fs::create_symlink(dir / "in.avi", dir / "link.avi");
-     },
-     [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six)); }},
+     InputNamedAgain("link.avi", [](const fs::path& in, const fs::path& name) { fs::create_symlink(in, name); }),
+     InputUnchanged},
     {"OutputIsTheInputThroughAHardLink", "--format json -o {dir}/second.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/second\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}",
-     [](const fs::path& dir) {
-         fs::copy_file(MadeInputs().six, dir / "in.avi");
-         fs::create_hard_link(dir / "in.avi", dir / "second.avi");
-     },
-     [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six)); }},
+     InputNamedAgain("second.avi", [](const fs::path& in, const fs::path& name) { fs::create_hard_link(in, name); }),
+     InputUnchanged},
 
     // Several files: each gets its block, rows or element; one that fails stops no other.
     {"StatsOfSeveralFiles", "--stats {six} {four}", 0,
