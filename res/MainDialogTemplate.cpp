@@ -34,6 +34,8 @@ constexpr DialogControl kControls[] = {
     {IDC_STATIC, ControlKind::Label, "を", 75, 158, 8, 8, kGroup},
     {IDC_STATIC, ControlKind::Label,
      "Quorvel(仮称) Ver 0.01\rAVI動画のビット配分を\rフレームごとに調べます", 5, 5, 130, 25, kGroup},
+    // Below the template's own controls, in a strip the dialog grew for it.
+    {IDC_SHOW_GRAPH, ControlKind::PushButton, "グラフ表示", 5, 235, 130, 15, kTabStop},
 };
 
 // Added in this order; the lists sort them. Each entry carries the setting
@@ -54,7 +56,7 @@ const DialogTemplate kMainDialogTemplate = {
     .fontFace = "ＭＳ Ｐゴシック",
     .fontPointSize = 9,
     .width = 139,
-    .height = 235,
+    .height = 255,
     .controls = kControls,
     .listData = kListData,
 };

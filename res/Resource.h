@@ -18,6 +18,7 @@ constexpr int IDC_EVERY_N_FRAMES = 1008;
 constexpr int IDC_N_FRAMES = 1009;
 constexpr int IDC_SIZE_MODE = 1014;
 constexpr int IDC_SIZE_UNIT = 1015;
+constexpr int IDC_SHOW_GRAPH = 1016;
 
 constexpr unsigned IDS_NOT_OPENED = 1;
 constexpr unsigned IDS_CREATE_FAILED = 2;

@@ -10,6 +10,8 @@
 #include "ui/OpenFailureText.h"
 #include "ui/ReportChoices.h"
 
+#include <filesystem>
+
 namespace {
 
 constexpr const char* kAviFilter = "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
@@ -18,10 +20,11 @@ constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All File
 // What there is nothing to do with while no file is open, in the order they
 // are disabled.
 constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,       IDC_SIZE_MODE,  IDC_SAVE_FRAME_INFO,
-                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT};
+                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
 // What a shown file enables; the count field and the size-mode list follow
 // the radio buttons.
-constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT};
+constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT,
+                                IDC_SHOW_GRAPH};
 constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
 } // namespace
@@ -31,6 +34,7 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
     EVT_BUTTON(IDC_SAVE_FRAME_INFO, CMainDlg::OnSaveFrameInfo)
     EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
     EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames)
+    EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
     EVT_DROP_FILES(CMainDlg::OnDropFiles)
 wxEND_EVENT_TABLE()
 
@@ -58,6 +62,9 @@ void CMainDlg::ShowNoFile()
         SetDlgItemText(id, "");
     for (const int id : kNoFileDisabled)
         EnableDlgItem(id, false);
+    // The graph follows the file: no file, no graph.
+    if (m_pGraph)
+        m_pGraph->Destroy();
 }
 
 void CMainDlg::OnOpen(wxCommandEvent&)
@@ -88,6 +95,9 @@ void CMainDlg::OpenFile(const std::string& path)
     SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
     for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
+    m_strFileName = std::filesystem::path(path).filename().string();
+    if (m_pGraph)
+        ShowGraph();
     // Coming back from no file, the count field and the size-mode list take
     // up the radio buttons' state again; otherwise they keep theirs.
     if (fromNoFile)
@@ -108,6 +118,24 @@ void CMainDlg::OnEachFrame(wxCommandEvent&)
 void CMainDlg::OnEveryNFrames(wxCommandEvent&)
 {
     EnableCountControls(true);
+}
+
+void CMainDlg::OnShowGraph(wxCommandEvent&)
+{
+    if (!m_pGraph)
+        m_pGraph = new CGraphWindow(this, Modal());
+    ShowGraph();
+}
+
+void CMainDlg::ShowGraph()
+{
+    if (!m_pGraph->ShowStream(m_avi, m_strFileName)) {
+        m_pGraph->Destroy();
+        MessageBox(IDS_READ_FAILED, MessageIcon::Error);
+        return;
+    }
+    m_pGraph->Show();
+    m_pGraph->Raise();
 }
 
 SizeUnit CMainDlg::GetSizeUnit()

@@ -2,10 +2,13 @@
 
 #include "platform/dialog/Dialog.h"
 #include "report/ReportSettings.h"
+#include "ui/GraphWindow.h"
 #include "video/AviStream.h"
 
 #include <cstdint>
 #include <string>
+
+#include <wx/weakref.h>
 
 // The program's one window: opens an AVI file, shows its video stream's
 // picture size, frame count and frame rate, and exports the frame report with
@@ -21,6 +24,9 @@ public:
     // count is unusable; enable states stay as they are.
     int32_t GetGroupFrameCount();
     SizeMode GetSizeMode();
+
+    // The graph window, while it is open.
+    CGraphWindow* GetGraphWindow() const { return m_pGraph.get(); }
 
 protected:
     bool OnInitDialog() override;
@@ -38,8 +44,13 @@ private:
     void OnSaveFrameInfo(wxCommandEvent& event);
     void OnEachFrame(wxCommandEvent& event);
     void OnEveryNFrames(wxCommandEvent& event);
+    void OnShowGraph(wxCommandEvent& event);
+    // Draws the open file in the graph window; says so when a frame cannot be read.
+    void ShowGraph();
 
     CAviStream m_avi;
+    std::string m_strFileName;          // the open file's name, for the graph's title
+    wxWeakRef<CGraphWindow> m_pGraph;   // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();
 };

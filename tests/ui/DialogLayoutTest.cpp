@@ -59,7 +59,7 @@ double CentreY(const wxRect& rect)
 TEST_F(MainDlgLayoutTest, ChildrenFollowTheTemplate)
 {
     const auto placed = Placed(dialog);
-    ASSERT_EQ(placed.size(), 22u);
+    ASSERT_EQ(placed.size(), 23u);
     for (const PlacedControl& p : placed) {
         if (p.control->id != IDC_STATIC) {
             EXPECT_EQ(p.window->GetId(), p.control->id);
@@ -204,7 +204,8 @@ TEST_F(MainDlgLayoutTest, UsesIpaPGothicNinePointWhereInstalled)
 
 TEST_F(MainDlgLayoutTest, TopLabelShowsThreeLines)
 {
-    const PlacedControl top = Placed(dialog).back();
+    // The last of the template's own 22 controls; the graph button follows it.
+    const PlacedControl top = Placed(dialog)[21];
     const wxString label = top.window->GetLabel();
     EXPECT_EQ(label.Freq('\n'), 2);
     EXPECT_TRUE(label.StartsWith(wxString::FromUTF8("Quorvel(仮称) Ver 0.01\n")));

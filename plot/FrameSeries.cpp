@@ -1,0 +1,98 @@
+#include "plot/FrameSeries.h"
+
+#include <algorithm>
+
+void FrameSeries::Reserve(uint32_t frames)
+{
+    m_bytes.reserve(frames);
+    m_keys.reserve(frames / 64 + 1);
+}
+
+void FrameSeries::Add(uint32_t bytes, bool key)
+{
+    const size_t frame = m_bytes.size();
+    if (frame % 64 == 0) m_keys.push_back(0);
+    if (key) m_keys.back() |= uint64_t{1} << (frame % 64);
+    m_bytes.push_back(bytes);
+}
+
+void FrameSeries::Finish(uint32_t window)
+{
+    m_window = std::max<uint32_t>(window, 1);
+    const uint32_t count = Count();
+    const uint32_t blocks = (count + kBlock - 1) / kBlock;
+
+    m_blockStart.assign(blocks + 1, 0);
+    std::vector<FrameSpan> frameBase(blocks);
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const uint32_t first = b * kBlock;
+        const uint32_t end = std::min(count, first + kBlock);
+        frameBase[b] = ScanFrames(first, end);
+        uint64_t sum = 0;
+        for (uint32_t f = first; f < end; ++f) sum += m_bytes[f];
+        m_blockStart[b + 1] = m_blockStart[b] + sum;
+    }
+    m_frames.Build(std::move(frameBase));
+
+    std::vector<WindowSpan> windowBase(blocks);
+    for (uint32_t b = 0; b < blocks; ++b)
+        windowBase[b] = ScanWindows(b * kBlock, std::min(count, (b + 1) * kBlock));
+    m_windows.Build(std::move(windowBase));
+}
+
+FrameSpan FrameSeries::ScanFrames(uint32_t first, uint32_t end) const
+{
+    FrameSpan span;
+    for (uint32_t f = first; f < end; ++f) span = FrameSpan::Combine(span, FrameSpan::Of(m_bytes[f], Key(f)));
+    return span;
+}
+
+uint64_t FrameSeries::BytesBefore(uint32_t frame) const
+{
+    const uint32_t block = frame / kBlock;
+    uint64_t sum = m_blockStart[block];
+    for (uint32_t f = block * kBlock; f < frame; ++f) sum += m_bytes[f];
+    return sum;
+}
+
+uint64_t FrameSeries::WindowBytes(uint32_t frame) const
+{
+    const uint32_t frames = WindowFrames();
+    const uint32_t end = std::max(frame + 1, frames);
+    return BytesBefore(end) - BytesBefore(end - frames);
+}
+
+WindowSpan FrameSeries::ScanWindows(uint32_t first, uint32_t end) const
+{
+    WindowSpan span;
+    if (first >= end) return span;
+    // One sum from the blocks, then the window slides a frame at a time.
+    uint64_t sum = WindowBytes(first);
+    const uint32_t frames = WindowFrames();
+    for (uint32_t f = first;;) {
+        span = WindowSpan::Combine(span, {sum, sum});
+        if (++f >= end) break;
+        if (f >= frames) sum = sum + m_bytes[f] - m_bytes[f - frames];
+    }
+    return span;
+}
+
+FrameSpan FrameSeries::Span(uint32_t first, uint32_t end) const
+{
+    return m_frames.QueryItems(first, std::min(end, Count()), kBlock, [this](size_t a, size_t b) {
+        return ScanFrames(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+    });
+}
+
+WindowSpan FrameSeries::WindowRange(uint32_t first, uint32_t end) const
+{
+    return m_windows.QueryItems(first, std::min(end, Count()), kBlock, [this](size_t a, size_t b) {
+        return ScanWindows(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
+    });
+}
+
+size_t FrameSeries::MemoryBytes() const
+{
+    return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) +
+           m_blockStart.capacity() * sizeof(uint64_t) + m_frames.MemoryBytes() + m_windows.MemoryBytes();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "plot/SpanPyramid.h"
+
+#include <cstdint>
+#include <vector>
+
+// What a run of frames looks like from afar: its largest and smallest frame,
+// whether a key frame is among them and the largest key frame.
+struct FrameSpan {
+    uint32_t maxBytes = 0;
+    uint32_t minBytes = UINT32_MAX;
+    uint32_t maxKeyBytes = 0;
+    bool key = false;
+
+    static FrameSpan Of(uint32_t bytes, bool isKey) { return {bytes, bytes, isKey ? bytes : 0, isKey}; }
+    bool Empty() const { return minBytes == UINT32_MAX; }
+    bool HasZeroLength() const { return !Empty() && minBytes == 0; }
+    static FrameSpan Combine(const FrameSpan& a, const FrameSpan& b)
+    {
+        return {a.maxBytes > b.maxBytes ? a.maxBytes : b.maxBytes, a.minBytes < b.minBytes ? a.minBytes : b.minBytes,
+                a.maxKeyBytes > b.maxKeyBytes ? a.maxKeyBytes : b.maxKeyBytes, a.key || b.key};
+    }
+};
+
+// The lowest and highest bitrate-window sums over a run of frames; see
+// FrameSeries::WindowBytes.
+struct WindowSpan {
+    uint64_t maxBytes = 0;
+    uint64_t minBytes = UINT64_MAX;
+
+    bool Empty() const { return minBytes == UINT64_MAX; }
+    static WindowSpan Combine(const WindowSpan& a, const WindowSpan& b)
+    {
+        return {a.maxBytes > b.maxBytes ? a.maxBytes : b.maxBytes,
+                a.minBytes < b.minBytes ? a.minBytes : b.minBytes};
+    }
+};
+
+// Every frame's size and key flag, about four bytes a frame, with the summaries
+// the painter needs so that a picture of any part of the stream costs
+// O(columns × log frames), never a pass over the frames.
+class FrameSeries {
+public:
+    // Frames per block of the summaries: large enough that they cost little
+    // memory, small enough that the partial blocks at a run's ends are cheap.
+    static constexpr uint32_t kBlock = 32;
+
+    void Reserve(uint32_t frames);
+    void Add(uint32_t bytes, bool key);
+    // Builds the summaries. window: the frames of one bitrate window, those of
+    // the statistics' peak (the frame rate rounded, at least 1).
+    void Finish(uint32_t window);
+
+    uint32_t Count() const { return static_cast<uint32_t>(m_bytes.size()); }
+    uint32_t Bytes(uint32_t frame) const { return m_bytes[frame]; }
+    bool Key(uint32_t frame) const { return (m_keys[frame / 64] >> (frame % 64)) & 1U; }
+    uint32_t Window() const { return m_window; }
+
+    // Frames [first, end), clamped to the stream.
+    FrameSpan Span(uint32_t first, uint32_t end) const;
+
+    // The bytes of the bitrate window that ends at the frame: the Window()
+    // frames up to and including it, or the first Window() frames while the
+    // stream has not yet had that many (the whole stream when it is shorter).
+    uint64_t WindowBytes(uint32_t frame) const;
+    // Frames in the window of WindowBytes.
+    uint32_t WindowFrames() const { return m_window < Count() ? m_window : Count(); }
+    // The lowest and highest WindowBytes of the frames [first, end).
+    WindowSpan WindowRange(uint32_t first, uint32_t end) const;
+
+    size_t MemoryBytes() const;
+
+private:
+    uint64_t BytesBefore(uint32_t frame) const;  // sum of the frames [0, frame)
+    FrameSpan ScanFrames(uint32_t first, uint32_t end) const;
+    WindowSpan ScanWindows(uint32_t first, uint32_t end) const;
+
+    std::vector<uint32_t> m_bytes;
+    std::vector<uint64_t> m_keys;            // one bit a frame
+    std::vector<uint64_t> m_blockStart;      // BytesBefore(block × kBlock)
+    SpanPyramid<FrameSpan> m_frames;
+    SpanPyramid<WindowSpan> m_windows;
+    uint32_t m_window = 1;
+};

@@ -1,0 +1,101 @@
+#include "plot/PlotLoader.h"
+
+#include "report/ReportRows.h"
+#include "report/StreamStatistics.h"
+
+namespace {
+
+// Hands every frame to the model and to the statistics in the same walk.
+class FrameCollector : public IFrameObserver {
+public:
+    FrameCollector(FrameSeries& frames, StatisticsGatherer& statistics) : m_frames(frames), m_statistics(statistics) {}
+
+    void OnFrame(uint32_t frame, const VideoFrame& data) override
+    {
+        m_frames.Add(data.bytes, data.key);
+        m_statistics.OnFrame(frame, data);
+    }
+
+private:
+    FrameSeries& m_frames;
+    StatisticsGatherer& m_statistics;
+};
+
+class BarCollector : public IRowSink {
+public:
+    explicit BarCollector(GroupSeries& bars) : m_bars(bars) {}
+    void OnRow(const ReportRow& row) override
+    {
+        m_bars.Add({row.firstFrame, row.frames, row.bytes, row.endTicks - row.startTicks});
+    }
+
+private:
+    GroupSeries& m_bars;
+};
+
+double Kbps(uint64_t bytes, uint64_t ticks, const TimeBase& timeBase)
+{
+    return static_cast<double>(bytes) * 8.0 * timeBase.rate / (static_cast<double>(ticks) * timeBase.scale) / 1000.0;
+}
+
+PlotSummary SummaryOf(const StreamStatistics& s)
+{
+    PlotSummary summary;
+    summary.keyFrames = s.keyFrames;
+    summary.emptyFrames = s.emptyFrames;
+    if (s.timeBase.HasRate() && s.durationTicks > 0) summary.averageKbps = Kbps(s.totalBytes, s.durationTicks, s.timeBase);
+    if (s.timeBase.HasRate() && s.peakFirstFrame && s.peakFrames > 0) {
+        summary.peakKbps = Kbps(s.peakBytes, s.peakFrames, s.timeBase);
+        summary.peakFirstFrame = *s.peakFirstFrame;
+    }
+    summary.gopCount = s.gopCount;
+    summary.gopMin = s.gopMin;
+    summary.gopMax = s.gopMax;
+    summary.gopAverage = s.gopCount > 0 ? static_cast<double>(s.gopFrames) / s.gopCount : 0.0;
+    return summary;
+}
+
+}  // namespace
+
+std::string FourCcText(uint32_t code)
+{
+    std::string text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto c = static_cast<unsigned char>(code >> shift);
+        text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : c == 0 ? ' ' : '?';
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name)
+{
+    const VideoStreamInfo info = stream.Info();
+    auto model = std::make_unique<PlotModel>();
+    model->source = {name, info.width, info.height, info.timeBase.rate, info.timeBase.scale,
+                     FourCcText(info.compression != 0 ? info.compression : info.handler)};
+
+    StatisticsGatherer statistics(info.timeBase);
+    FrameCollector frames(model->frames, statistics);
+    model->frames.Reserve(info.frameCount);
+    BarCollector gops(model->gops);
+    Grouping byGop;
+    byGop.kind = Grouping::Kind::Gop;
+    if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) return nullptr;
+
+    if (info.timeBase.HasRate()) {
+        BarCollector seconds(model->seconds);
+        Grouping bySecond;
+        bySecond.kind = Grouping::Kind::Seconds;
+        bySecond.secondsNum = 1;
+        bySecond.secondsDen = 1;
+        if (WalkRows(stream, info, bySecond, seconds) != WalkResult::Completed) return nullptr;
+    }
+
+    const StreamStatistics result = statistics.Result(info);
+    model->frames.Finish(result.peakFrames);
+    model->gops.Finish(info.timeBase.rate, info.timeBase.scale);
+    model->seconds.Finish(info.timeBase.rate, info.timeBase.scale);
+    model->summary = SummaryOf(result);
+    return model;
+}

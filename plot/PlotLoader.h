@@ -1,0 +1,17 @@
+#pragma once
+
+#include "plot/PlotModel.h"
+#include "video/VideoStream.h"
+
+#include <memory>
+#include <string>
+
+// The graph's model of a stream, made by the report's walks over its frames:
+// one by GOP that also gathers the frames and the statistics, one by second
+// when the stream has a frame rate. Null when a frame cannot be read.
+// name: the file's name as the title shows it.
+std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name);
+
+// A four-character code as text: printable ASCII kept, trailing blanks and
+// zeros dropped, anything else as '?'.
+std::string FourCcText(uint32_t code);

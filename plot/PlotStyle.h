@@ -1,0 +1,23 @@
+#pragma once
+
+// Colours of the graph, from the Okabe–Ito palette, which readers with any
+// common kind of colour blindness can tell apart.
+struct PlotColor {
+    double r, g, b;
+};
+
+inline constexpr PlotColor kKeyColor{0.835, 0.369, 0.0};        // vermillion
+inline constexpr PlotColor kFrameColor{0.0, 0.447, 0.698};      // blue
+inline constexpr PlotColor kGroupColor{0.337, 0.706, 0.914};    // sky blue
+inline constexpr PlotColor kRateColor{0.0, 0.0, 0.0};           // black
+inline constexpr PlotColor kAverageColor{0.0, 0.620, 0.451};    // bluish green
+inline constexpr PlotColor kPeakColor{0.800, 0.475, 0.655};     // reddish purple
+inline constexpr PlotColor kEmptyColor{0.902, 0.624, 0.0};      // orange
+inline constexpr PlotColor kInkColor{0.15, 0.15, 0.15};
+inline constexpr PlotColor kFaintInkColor{0.45, 0.45, 0.45};
+inline constexpr PlotColor kGridColor{0.88, 0.88, 0.88};
+inline constexpr PlotColor kPaperColor{1.0, 1.0, 1.0};
+inline constexpr PlotColor kAreaColor{0.985, 0.985, 0.985};
+
+// The family the window uses, then fallbacks that also hold Japanese glyphs.
+inline constexpr const char* kPlotFontFamilies = "IPAPGothic,IPAGothic,Noto Sans CJK JP,sans-serif";

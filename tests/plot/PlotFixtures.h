@@ -1,0 +1,53 @@
+#pragma once
+
+#include "plot/PlotLoader.h"
+#include "video/VideoStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct TestFrame {
+    uint32_t bytes;
+    bool key;
+};
+
+// A stream held in memory, one tick a frame; frame `unreadable` cannot be read.
+class MemoryVideoStream : public IVideoStream {
+public:
+    MemoryVideoStream(std::vector<TestFrame> frames, uint32_t rate, uint32_t scale)
+        : m_frames(std::move(frames)), m_rate(rate), m_scale(scale)
+    {
+    }
+
+    uint32_t unreadable = UINT32_MAX;
+
+    VideoStreamInfo Info() const override
+    {
+        VideoStreamInfo info;
+        info.width = 320;
+        info.height = 240;
+        info.frameCount = static_cast<uint32_t>(m_frames.size());
+        info.timeBase = {m_rate, m_scale};
+        info.compression = 0x54534554;  // "TEST"
+        return info;
+    }
+    bool ReadFrame(uint32_t frame, VideoFrame& out) const override
+    {
+        if (frame >= m_frames.size() || frame == unreadable) return false;
+        out = {m_frames[frame].bytes, m_frames[frame].key};
+        return true;
+    }
+    uint64_t FrameStart(uint32_t frame) const override { return frame; }
+
+private:
+    std::vector<TestFrame> m_frames;
+    uint32_t m_rate, m_scale;
+};
+
+// The model the loader makes of the frames.
+inline std::unique_ptr<PlotModel> MakeModel(const std::vector<TestFrame>& frames, uint32_t rate = 25,
+                                            uint32_t scale = 1)
+{
+    return LoadPlotModel(MemoryVideoStream(frames, rate, scale), "test.avi");
+}

@@ -1,0 +1,104 @@
+#include "plot/PlotLoader.h"
+#include "tests/plot/PlotFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two frames before the first key frame, GOPs of 3, 1 and 4 frames, one empty
+// frame; 2 frames a second.
+std::vector<TestFrame> IrregularFrames()
+{
+    return {{10, false}, {20, false}, {100, true}, {30, false}, {0, false},
+            {200, true}, {150, true}, {40, false}, {50, false}, {60, false}};
+}
+
+TEST(PlotLoaderTest, BarsFollowTheReportsGroups)
+{
+    const auto model = MakeModel(IrregularFrames(), 2, 1);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->frames.Count(), 10U);
+    EXPECT_TRUE(model->frames.Key(5));
+    EXPECT_EQ(model->frames.Bytes(4), 0U);
+
+    // Every frame lies in exactly one bar of each view, in order.
+    for (const GroupSeries* bars : {&model->gops, &model->seconds}) {
+        uint32_t next = 0;
+        for (uint32_t b = 0; b < bars->Count(); ++b) {
+            EXPECT_EQ(bars->Bar(b).firstFrame, next);
+            next += bars->Bar(b).frames;
+        }
+        EXPECT_EQ(next, 10U);
+    }
+    ASSERT_EQ(model->seconds.Count(), 5U);
+    EXPECT_EQ(model->seconds.Bar(2).bytes, 200U);  // frames 4 (empty) and 5
+    EXPECT_EQ(model->seconds.Bar(1).bytes, 130U);
+    // 130 bytes in one second
+    EXPECT_DOUBLE_EQ(model->seconds.BitsPerSecond(1), 1040.0);
+
+    const GroupSeries& gops = model->gops;
+    ASSERT_GE(gops.Count(), 3U);
+    const GroupBar& last = gops.Bar(gops.Count() - 1);
+    EXPECT_EQ(last.firstFrame, 6U);
+    EXPECT_EQ(last.frames, 4U);
+    EXPECT_EQ(last.bytes, 300U);
+    // 300 bytes in 2 seconds
+    EXPECT_DOUBLE_EQ(gops.BitsPerSecond(gops.Count() - 1), 1200.0);
+}
+
+TEST(PlotLoaderTest, SummaryHoldsTheStatistics)
+{
+    const auto model = MakeModel(IrregularFrames(), 2, 1);
+    ASSERT_TRUE(model);
+    const PlotSummary& s = model->summary;
+    EXPECT_EQ(s.keyFrames, 3U);
+    EXPECT_EQ(s.emptyFrames, 1U);
+    EXPECT_EQ(s.gopCount, 3U);
+    EXPECT_EQ(s.gopMin, 1U);
+    EXPECT_EQ(s.gopMax, 4U);
+    EXPECT_DOUBLE_EQ(s.gopAverage, 8.0 / 3);
+    ASSERT_TRUE(s.averageKbps);
+    // 660 bytes in 5 seconds
+    EXPECT_DOUBLE_EQ(*s.averageKbps, 660 * 8 / 5.0 / 1000);
+    ASSERT_TRUE(s.peakKbps);
+    // frames 5 and 6 (350 bytes) in one second
+    EXPECT_EQ(s.peakFirstFrame, 5U);
+    EXPECT_DOUBLE_EQ(*s.peakKbps, 2.8);
+    EXPECT_EQ(model->frames.WindowFrames(), 2U);
+    EXPECT_DOUBLE_EQ(model->WindowKbps(model->frames.WindowBytes(6)), 2.8) << "the line reaches the peak";
+}
+
+TEST(PlotLoaderTest, StreamWithoutRateHasNoTimes)
+{
+    const auto model = MakeModel(IrregularFrames(), 0, 0);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->seconds.Count(), 0U);
+    EXPECT_FALSE(model->summary.averageKbps);
+    EXPECT_FALSE(model->summary.peakKbps);
+    EXPECT_EQ(model->summary.gopCount, 3U);
+}
+
+TEST(PlotLoaderTest, UnreadableFrameFailsTheLoad)
+{
+    MemoryVideoStream stream(IrregularFrames(), 2, 1);
+    stream.unreadable = 7;
+    EXPECT_FALSE(LoadPlotModel(stream, "x.avi"));
+}
+
+TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
+{
+    const auto model = MakeModel(IrregularFrames(), 30000, 1001);
+    EXPECT_EQ(model->source.name, "test.avi");
+    EXPECT_EQ(model->source.width, 320);
+    EXPECT_EQ(model->source.codec, "TEST");
+}
+
+TEST(FourCcTextTest, PrintableKeptOthersMarked)
+{
+    EXPECT_EQ(FourCcText(0x34363248), "H264");
+    EXPECT_EQ(FourCcText(0x00766964), "div");
+    EXPECT_EQ(FourCcText(0), "");
+    EXPECT_EQ(FourCcText(0x41FF0A41), "A??A");
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include "plot/PlotPainter.h"
+#include "plot/PlotStyle.h"
+#include "tests/plot/PlotFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 400;
+
+// A painted image surface whose pixels the tests read back.
+class Picture {
+public:
+    Picture(const PlotModel& model, const PlotView& view, int width = kWidth, int height = kHeight)
+        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), m_area(PlotAreaFor(width, height))
+    {
+        cairo_t* cr = cairo_create(m_surface);
+        PaintPlot(cr, model, view, width, height);
+        cairo_destroy(cr);
+        cairo_surface_flush(m_surface);
+    }
+    ~Picture() { cairo_surface_destroy(m_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    const PlotArea& Area() const { return m_area; }
+
+    uint32_t Pixel(double x, double y) const
+    {
+        const unsigned char* row = cairo_image_surface_get_data(m_surface) +
+                                   static_cast<int>(y) * cairo_image_surface_get_stride(m_surface);
+        return reinterpret_cast<const uint32_t*>(row)[static_cast<int>(x)] & 0xFFFFFF;
+    }
+    // Cairo may round a channel either way; one step apart is the same colour.
+    bool Is(double x, double y, const PlotColor& color) const { return Same(Pixel(x, y), color); }
+
+    static bool Same(uint32_t pixel, const PlotColor& color)
+    {
+        const auto near = [](uint32_t channel, double value) { return std::abs(static_cast<double>(channel) - value * 255) <= 1.0; };
+        return near(pixel >> 16 & 0xFF, color.r) && near(pixel >> 8 & 0xFF, color.g) && near(pixel & 0xFF, color.b);
+    }
+
+private:
+    cairo_surface_t* m_surface;
+    PlotArea m_area;
+};
+
+// The x of the middle of a frame's bar when the whole stream is shown.
+double FrameMiddle(const Picture& picture, uint32_t frame, uint32_t frames)
+{
+    return picture.Area().left + (frame + 0.5) * picture.Area().width / frames;
+}
+
+// Ten frames drawn wide, without a frame rate so that no line crosses them.
+std::vector<TestFrame> TenFrames()
+{
+    return {{500, true}, {200, false}, {300, false}, {0, false}, {250, false},
+            {800, true}, {100, false}, {1000, false}, {150, false}, {50, false}};
+}
+
+TEST(PlotPainterTest, KeyAndOtherFramesHaveTheirColours)
+{
+    const auto model = MakeModel(TenFrames(), 0, 0);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    const double y = picture.Area().Bottom() - 3;
+    EXPECT_TRUE(picture.Is(FrameMiddle(picture, 0, 10), y, kKeyColor));
+    EXPECT_TRUE(picture.Is(FrameMiddle(picture, 5, 10), y, kKeyColor));
+    EXPECT_TRUE(picture.Is(FrameMiddle(picture, 1, 10), y, kFrameColor));
+    EXPECT_TRUE(picture.Is(FrameMiddle(picture, 7, 10), y, kFrameColor));
+}
+
+TEST(PlotPainterTest, ZeroLengthFrameLeavesItsColumnEmptyAndIsMarkedOnTheAxis)
+{
+    const auto model = MakeModel(TenFrames(), 0, 0);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    const double x = FrameMiddle(picture, 3, 10);
+    for (double y = picture.Area().top; y < picture.Area().Bottom(); y += 1)
+        ASSERT_TRUE(picture.Is(x, y, kAreaColor) || picture.Is(x, y, kGridColor)) << "y " << y;
+    EXPECT_TRUE(picture.Is(x, picture.Area().Bottom() + 3, kEmptyColor));
+    EXPECT_FALSE(picture.Is(FrameMiddle(picture, 4, 10), picture.Area().Bottom() + 3, kEmptyColor));
+}
+
+TEST(PlotPainterTest, TallestBarTouchesThePlotTop)
+{
+    const auto model = MakeModel(TenFrames(), 0, 0);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    const double top = picture.Area().top;
+    EXPECT_TRUE(picture.Is(FrameMiddle(picture, 7, 10), top, kFrameColor));
+    EXPECT_FALSE(picture.Is(FrameMiddle(picture, 5, 10), top, kKeyColor)) << "the next tallest stays below";
+}
+
+TEST(PlotPainterTest, ZoomedViewScalesToTheTallestFrameOnShow)
+{
+    const auto model = MakeModel(TenFrames(), 0, 0);
+    // Frames 0..4: frame 0 (500 bytes, key) is the tallest there.
+    const PlotView view{PlotKind::Frames, 0.0, 5.0};
+    const Picture picture(*model, view);
+    EXPECT_TRUE(picture.Is(FrameMiddle(picture, 0, 5), picture.Area().top, kKeyColor));
+}
+
+// Height in pixels of the bar in a column, read from the bottom up.
+int BarHeight(const Picture& picture, int column)
+{
+    const double x = picture.Area().left + column + 0.5;
+    int height = 0;
+    for (double y = picture.Area().Bottom() - 0.5; y >= picture.Area().top; y -= 1, ++height) {
+        const uint32_t pixel = picture.Pixel(x, y);
+        if (!Picture::Same(pixel, kFrameColor) && !Picture::Same(pixel, kKeyColor)) break;
+    }
+    return height;
+}
+
+TEST(PlotPainterTest, DecimationKeepsEachColumnsMaximum)
+{
+    constexpr uint32_t kFrames = 100'003;
+    std::mt19937 random(21);
+    std::vector<TestFrame> frames(kFrames);
+    for (TestFrame& frame : frames) frame = {static_cast<uint32_t>(random() % 1000), random() % 300 == 0};
+    frames[54'321] = {5'000, false};  // one frame far above the rest decides the scale
+    const auto model = MakeModel(frames, 0, 0);
+    const PlotView view = WholeView(*model, PlotKind::Frames);
+    const Picture picture(*model, view);
+    const PlotArea& area = picture.Area();
+    const double perColumn = kFrames / area.width;
+
+    for (int c = 0; c < static_cast<int>(area.width); ++c) {
+        const auto first = static_cast<uint32_t>(c * perColumn);
+        const auto end = c + 1 == static_cast<int>(area.width) ? kFrames : static_cast<uint32_t>((c + 1) * perColumn);
+        uint32_t largest = 0;
+        bool key = false;
+        for (uint32_t f = first; f < end; ++f) {
+            largest = std::max(largest, frames[f].bytes);
+            key = key || frames[f].key;
+        }
+        const double expected = std::max(1.0, largest / 5'000.0 * area.height);
+        ASSERT_NEAR(BarHeight(picture, c), expected, 1.0) << "column " << c;
+        ASSERT_TRUE(picture.Is(area.left + c + 0.5, area.Bottom() - 0.5, key ? kKeyColor : kFrameColor)) << "column " << c;
+    }
+}
+
+TEST(PlotPainterTest, HitFindsTheFrameUnderThePointer)
+{
+    const auto model = MakeModel(TenFrames());
+    const PlotView view = WholeView(*model, PlotKind::Frames);
+    const PlotArea area = PlotAreaFor(kWidth, kHeight);
+    const double x = area.left + 7.5 * area.width / 10;
+    const auto hit = HitTest(*model, view, kWidth, kHeight, x, area.top + 10);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->index, 7U);
+    const std::string text = DescribeHit(*model, *hit);
+    EXPECT_NE(text.find("00:00:00.280"), std::string::npos) << text;  // 7 / 25 s
+    EXPECT_NE(text.find("1,000 B"), std::string::npos) << text;
+    EXPECT_FALSE(HitTest(*model, view, kWidth, kHeight, area.left - 1, area.top + 10)) << "outside the bars";
+}
+
+TEST(PlotPainterTest, HitInAZoomedOutColumnIsItsTallestFrame)
+{
+    std::vector<TestFrame> frames(10'000, {10, false});
+    frames[5'003] = {99, true};
+    const auto model = MakeModel(frames);
+    const PlotArea area = PlotAreaFor(kWidth, kHeight);
+    const double x = area.left + std::floor(5'003 / (10'000 / area.width)) + 0.5;
+    const auto hit = HitTest(*model, WholeView(*model, PlotKind::Frames), kWidth, kHeight, x, area.Bottom() - 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->index, 5'003U);
+}
+
+TEST(PlotPainterTest, HitInTheGopViewDescribesTheGop)
+{
+    const auto model = MakeModel(TenFrames());
+    const PlotArea area = PlotAreaFor(kWidth, kHeight);
+    const auto hit = HitTest(*model, WholeView(*model, PlotKind::Gops), kWidth, kHeight,
+                             area.left + 6.5 * area.width / 10, area.Bottom() - 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->kind, PlotKind::Gops);
+    EXPECT_EQ(hit->index, 1U);
+    const std::string text = DescribeHit(*model, *hit);
+    EXPECT_NE(text.find("5〜9"), std::string::npos) << text;
+    // 2,100 bytes in 5 frames of 1/25 s: 84 kbit/s
+    EXPECT_NE(text.find("84.000 kbit/s"), std::string::npos) << text;
+}
+
+TEST(PlotPainterTest, GroupViewsDrawTheirBars)
+{
+    const auto model = MakeModel(TenFrames());
+    for (PlotKind kind : {PlotKind::Seconds, PlotKind::Gops}) {
+        const Picture picture(*model, WholeView(*model, kind));
+        EXPECT_TRUE(picture.Is(FrameMiddle(picture, 6, 10), picture.Area().Bottom() - 3, kGroupColor));
+    }
+}
+
+TEST(PlotPainterTest, EmptyStreamPaintsWithoutBars)
+{
+    const auto model = MakeModel({});
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    EXPECT_TRUE(picture.Is(picture.Area().left + 300, picture.Area().Bottom() - 3, kAreaColor));
+    EXPECT_FALSE(HitTest(*model, WholeView(*model, PlotKind::Frames), kWidth, kHeight, 300, 200));
+}
+
+}  // namespace

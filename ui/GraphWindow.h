@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/dialog/ModalServices.h"
+#include "plot/PlotModel.h"
+#include "plot/PlotView.h"
+#include "video/VideoStream.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <wx/frame.h>
+
+class wxChoice;
+class wxStaticText;
+
+// The bitrate graph of the open file, in a resizable window of its own beside
+// the dialog: wheel zoom around the pointer, drag to pan, Home or a double
+// click for the whole stream, a readout of what the pointer is on, keys 1, 2, 3
+// and a choice for the views, Ctrl+S to save the view, Escape to close.
+class CGraphWindow : public wxFrame {
+public:
+    CGraphWindow(wxWindow* owner, IModalServices& modal);
+
+    // Draws the stream's graph, whole, in the view last chosen. False when a
+    // frame cannot be read; the window then keeps what it showed.
+    bool ShowStream(const IVideoStream& stream, const std::string& name);
+
+    void ShowKind(PlotKind kind);
+    const PlotView& View() const { return m_view; }
+    const PlotModel* Model() const { return m_model.get(); }
+    // What the pointer is on, as the line under the graph says it.
+    std::string Readout() const;
+    // The drawing area, where the mouse works.
+    wxWindow* Canvas() const { return m_canvas; }
+    // Asks for a file name and writes the view there as PNG or SVG.
+    void SaveView();
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnDoubleClick(wxMouseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnChoice(wxCommandEvent& event);
+
+    void SetView(const PlotView& view);
+    void UpdateReadout(const wxPoint& at);
+    // The frame position under an x of the canvas.
+    double FrameAt(int x) const;
+
+    IModalServices& m_modal;
+    wxChoice* m_choice = nullptr;
+    wxWindow* m_canvas = nullptr;
+    wxStaticText* m_readout = nullptr;
+    std::unique_ptr<PlotModel> m_model;
+    PlotView m_view;
+    std::optional<wxPoint> m_dragFrom;
+    PlotView m_dragView;
+};
