@@ -20,7 +20,7 @@ constexpr const char* kDiscard = "/dev/null";
 ReportSettings EveryN(int64_t n)
 {
     ReportSettings settings;
-    settings.groupFrameCount = static_cast<int32_t>(n);
+    settings.grouping.frames = static_cast<uint32_t>(n);
     return settings;
 }
 

@@ -5,7 +5,8 @@
 # AVIX parts) and 1,000,000 small frames. Runs alternate between the two tools;
 # the medians are compared, and the fastest runs too (this tool's time is
 # mostly the start of a process, which a busy machine stretches at random), and
-# the peak memory of each is shown.
+# the peak memory of each is shown. Then, on the two indexed MPEG-4 files, the
+# CSV, JSON and statistics outputs are timed against the tab-separated report.
 # Usage: bench/compare-ffprobe.sh [RUNS]    (default 5; not part of CI: slow)
 # QUORVEL_REPORT names the binary (default build/cli/quorvel-report);
 # COMPARE_DIR names a folder to make the files in and keep them (for reruns);
@@ -66,9 +67,8 @@ printf '%-11s %9s %6s %10s %10s %8s %8s %6s %12s %12s\n' \
 for name in mpeg4-100k raw-1080p mpeg4-1m; do
   file="$work/$name.avi"
   case "$name" in
-    mpeg4-100k) goal=25 ;;
     raw-1080p) goal=50 ;;
-    *) goal=1 ;;
+    *) goal=40 ;;
   esac
   # Untimed first runs: the file into the page cache, and the frame counts
   # checked to agree, so that both tools do the same work.
@@ -87,4 +87,37 @@ for name in mpeg4-100k raw-1080p mpeg4-1m; do
     "$(ratio "$(fastest <"$work/f.times")" "$(fastest <"$work/q.times")")" "$goal" \
     "$(peak_kib "$report" "$file" -o /dev/null)" \
     "$(peak_kib ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of csv "$file")"
+done
+
+# The other outputs make the same pass over the frames: each should cost
+# little more than the tab-separated report.
+outputs=(tsv csv json stats)
+output_args() {
+  case "$1" in
+    tsv) ;;
+    stats) echo --stats ;;
+    *) echo --format "$1" ;;
+  esac
+}
+echo
+echo "outputs against the tab-separated report (medians of $runs alternating runs; goal: within 1.5x)"
+printf '%-11s' file
+for out in "${outputs[@]}"; do printf ' %9s' "$out-s"; done
+for out in "${outputs[@]:1}"; do printf ' %9s' "$out/tsv"; done
+printf '\n'
+for name in mpeg4-100k mpeg4-1m; do
+  file="$work/$name.avi"
+  for out in "${outputs[@]}"; do : >"$work/$out.times"; done
+  for _ in $(seq "$runs"); do
+    for out in "${outputs[@]}"; do
+      # shellcheck disable=SC2046 # the options are separate words
+      run_once "$report" $(output_args "$out") "$file" -o /dev/null >>"$work/$out.times"
+    done
+  done
+  declare -A med=()
+  for out in "${outputs[@]}"; do med[$out]=$(median <"$work/$out.times"); done
+  printf '%-11s' "$name"
+  for out in "${outputs[@]}"; do printf ' %9.4f' "${med[$out]}"; done
+  for out in "${outputs[@]:1}"; do printf ' %8.2fx' "$(ratio "${med[$out]}" "${med[tsv]}")"; done
+  printf '\n'
 done

@@ -1,101 +1,366 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 const char* const kUsage =
-    "usage: quorvel-report [--every N] [--average] [--unit byte|kb|mb] [-o FILE] FILE.avi\n"
-    "       quorvel-report --info FILE.avi\n"
-    "       quorvel-report --help | --version\n"
-    "\n"
-    "Writes the frame report of the first video stream of FILE.avi: one line per\n"
-    "frame, or per N frames with --every, giving the total size of the group's\n"
-    "frames (their average with --average) in bytes, KB (1000) or MB (1000000).\n"
-    "  -o FILE   write the report to FILE instead of standard output\n"
-    "  --info    print the picture size, frame count and frame rate instead\n";
+    "usage: quorvel-report [OPTION]... FILE.avi...\n"
+    "Try 'quorvel-report --help' for more information.\n";
 
 namespace {
 
-std::optional<int32_t> ParsePositive(const std::string& text)
+// What the options say, and which of them were given, until the rules
+// between them are checked.
+struct ParseState {
+    CommandLine line;
+    bool unitGiven = false;
+    bool infoGiven = false;
+    bool statsGiven = false;
+};
+
+using Apply = std::string (*)(ParseState&, std::string_view value); // an error, or empty
+
+struct Option {
+    std::string_view name;
+    std::string_view alias;     // another spelling, or empty
+    std::string_view valueName; // empty: the option takes no value
+    std::string_view help;      // --help's text; a line feed starts a new line of it
+    Apply apply;
+};
+
+std::string Lower(std::string_view text)
 {
-    int32_t value = 0;
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+template <typename T, size_t N>
+std::optional<T> Word(std::string_view text, const std::array<std::pair<std::string_view, T>, N>& words)
+{
+    const std::string lower = Lower(text);
+    for (const auto& [word, value] : words)
+        if (lower == word)
+            return value;
+    return std::nullopt;
+}
+
+constexpr std::array<std::pair<std::string_view, SizeUnit>, 3> kUnits{{
+    {"byte", SizeUnit::Byte},
+    {"kb", SizeUnit::Kilo},
+    {"mb", SizeUnit::Mega},
+}};
+
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormats{{
+    {"tsv", OutputFormat::Tsv},
+    {"csv", OutputFormat::Csv},
+    {"json", OutputFormat::Json},
+}};
+
+template <typename T>
+std::optional<T> WholeNumber(std::string_view text)
+{
+    T value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value <= 0)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
 }
 
-std::optional<int> ParseUnit(const std::string& text)
+constexpr size_t kMaxDecimals = std::numeric_limits<uint64_t>::digits10;
+
+// "1s", "0.5s", "2.25s": kept exactly, as whole / 10^decimals seconds.
+std::optional<Grouping> SecondsGrouping(std::string_view text)
 {
-    if (text == "byte") return kSizeUnitByte;
-    if (text == "kb") return kSizeUnitKilo;
-    if (text == "mb") return kSizeUnitMega;
-    return std::nullopt;
+    if (!text.ends_with('s') && !text.ends_with('S'))
+        return std::nullopt;
+    text.remove_suffix(1);
+    const size_t point = text.find('.');
+    std::string_view whole = text.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (point != std::string_view::npos && fraction.empty())
+        return std::nullopt;
+    while (fraction.ends_with('0'))
+        fraction.remove_suffix(1);
+    if (fraction.size() > kMaxDecimals || !WholeNumber<uint64_t>(whole))
+        return std::nullopt;
+    const auto number = WholeNumber<uint64_t>(std::string(whole) + std::string(fraction));
+    if (!number || *number == 0 || (!fraction.empty() && !WholeNumber<uint64_t>(fraction)))
+        return std::nullopt;
+    Grouping grouping;
+    grouping.kind = Grouping::Kind::Seconds;
+    grouping.secondsNum = *number;
+    grouping.secondsDen = 1;
+    for (size_t i = 0; i < fraction.size(); ++i)
+        grouping.secondsDen *= 10;
+    return IsUsable(grouping) ? std::optional(grouping) : std::nullopt;
+}
+
+std::optional<Grouping> ParseGrouping(std::string_view text)
+{
+    Grouping grouping;
+    if (Lower(text) == "gop") {
+        grouping.kind = Grouping::Kind::Gop;
+        return grouping;
+    }
+    if (const auto frames = WholeNumber<uint32_t>(text)) {
+        grouping.frames = *frames;
+        return IsUsable(grouping) ? std::optional(grouping) : std::nullopt;
+    }
+    return SecondsGrouping(text);
+}
+
+std::string Quoted(std::string_view value)
+{
+    return "'" + std::string(value) + "'";
+}
+
+const std::array kOptions{
+    Option{"--every", "", "N|Ts|gop",
+           "a line per N frames, per T seconds (a decimal such as\n"
+           "1s or 0.5s; a span holding no frame gives no line), or\n"
+           "per GOP (a line from each key frame; frames before the\n"
+           "first key frame form their own line); by default a\n"
+           "line per frame",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.line.grouping = ParseGrouping(v);
+               return s.line.grouping ? "" : "--every takes N (a whole number from 1), Ts or gop, not " + Quoted(v);
+           }},
+    Option{"--average", "", "",
+           "the size column gives the average size of the line's\n"
+           "frames, not their total (needs --every; tsv only)",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.line.sizeMode = SizeMode::Average;
+               return "";
+           }},
+    Option{"--unit", "", "byte|kb|mb",
+           "sizes in bytes, KB (1000 bytes) or MB (1000000 bytes),\n"
+           "truncated; any case (tsv only)",
+           [](ParseState& s, std::string_view v) -> std::string {
+               const auto unit = Word(v, kUnits);
+               s.line.sizeUnit = unit.value_or(SizeUnit::Byte);
+               s.unitGiven = true;
+               return unit ? "" : "--unit takes byte, kb or mb, not " + Quoted(v);
+           }},
+    Option{"--format", "", "tsv|csv|json", "the form of the output (see Formats); tsv by default",
+           [](ParseState& s, std::string_view v) -> std::string {
+               const auto format = Word(v, kFormats);
+               s.line.format = format.value_or(OutputFormat::Tsv);
+               return format ? "" : "--format takes tsv, csv or json, not " + Quoted(v);
+           }},
+    Option{"--stats", "", "", "print the stream's statistics (see Statistics)\ninstead of the report",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.statsGiven = true;
+               s.line.action = CommandLine::Action::Statistics;
+               return "";
+           }},
+    Option{"--info", "", "", "print what the stream is (see Information) instead\nof the report",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.infoGiven = true;
+               s.line.action = CommandLine::Action::Info;
+               return "";
+           }},
+    Option{"-o", "", "FILE",
+           "write to FILE, not standard output ('-': standard\n"
+           "output); with tsv, FILE may be an existing folder,\n"
+           "which receives a NAME.txt per input NAME.avi",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.line.output = v;
+               return v.empty() ? "-o takes a file name, not ''" : "";
+           }},
+    Option{"--help", "-h", "", "print this help and exit",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.line.action = CommandLine::Action::Help;
+               return "";
+           }},
+    Option{"--version", "", "", "print the program's name and version and exit",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.line.action = CommandLine::Action::Version;
+               return "";
+           }},
+};
+
+const Option* FindOption(std::string_view name)
+{
+    for (const Option& option : kOptions)
+        if (option.name == name || (!option.alias.empty() && option.alias == name))
+            return &option;
+    return nullptr;
+}
+
+// The rules between options, once all are read; an error, or empty.
+std::string CheckCombination(const ParseState& s)
+{
+    const CommandLine& line = s.line;
+    const bool average = line.sizeMode == SizeMode::Average;
+    if (s.infoGiven && s.statsGiven)
+        return "--info and --stats cannot be used together";
+    if ((s.infoGiven || s.statsGiven) && (line.grouping || average || s.unitGiven))
+        return "--every, --average and --unit shape the report, which --info and --stats do not print";
+    if ((s.infoGiven || s.statsGiven) && line.format == OutputFormat::Csv)
+        return "--info and --stats print 'name: value' lines, or JSON with --format json, not csv";
+    if (average && !line.grouping)
+        return "--average needs a grouping (--every)";
+    if (line.format != OutputFormat::Tsv && (average || s.unitGiven))
+        return "--average and --unit shape the tsv report only; csv and json give totals and averages in bytes";
+    if (line.inputs.empty())
+        return "no input file";
+    return "";
 }
 
 } // namespace
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
 {
-    CommandLine line;
-    std::optional<int32_t> every;
-    bool average = false;
-    int unit = kSizeUnitByte;
-
+    ParseState state;
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--help" || arg == "-h") {
-            line.action = CommandLine::Action::Help;
-            return line;
+        const std::string_view arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            state.line.inputs.emplace_back(arg);
+            continue;
         }
-        if (arg == "--version") {
-            line.action = CommandLine::Action::Version;
-            return line;
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
         }
-        if (arg == "--info") {
-            line.action = CommandLine::Action::Info;
-        } else if (arg == "--average") {
-            average = true;
-        } else if (arg == "--every" || arg == "--unit" || arg == "-o") {
-            if (!hasValue) {
-                error = arg + " needs a value";
+        const size_t equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, equals);
+        const Option* option = FindOption(name);
+        if (!option) {
+            error = "unrecognized option " + Quoted(name);
+            return std::nullopt;
+        }
+        std::string_view value;
+        if (option->valueName.empty()) {
+            if (equals != std::string_view::npos) {
+                error = "option " + Quoted(name) + " takes no value";
                 return std::nullopt;
             }
-            const std::string& value = args[++i];
-            if (arg == "-o") {
-                line.outputPath = value;
-            } else if (arg == "--every") {
-                every = ParsePositive(value);
-                if (!every) {
-                    error = "--every takes a positive number, not '" + value + "'";
-                    return std::nullopt;
-                }
-            } else {
-                const auto parsed = ParseUnit(value);
-                if (!parsed) {
-                    error = "--unit takes byte, kb or mb, not '" + value + "'";
-                    return std::nullopt;
-                }
-                unit = *parsed;
-            }
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        } else if (line.inputPath.empty()) {
-            line.inputPath = arg;
+        } else if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            error = "only one input file is read";
+            error = "option " + Quoted(name) + " needs a value (" + std::string(option->valueName) + ")";
             return std::nullopt;
         }
+        error = option->apply(state, value);
+        if (!error.empty())
+            return std::nullopt;
+        // Help and version are answered whatever else the line holds.
+        if (state.line.action == CommandLine::Action::Help || state.line.action == CommandLine::Action::Version)
+            return state.line;
     }
-    if (line.inputPath.empty()) {
-        error = "no input file";
+    error = CheckCombination(state);
+    if (!error.empty())
         return std::nullopt;
-    }
+    return state.line;
+}
 
-    // The same rules as the dialog's option controls.
-    line.settings.unitDivisor = UnitDivisorFor(unit);
-    line.settings.groupFrameCount = GroupFrameCountFor(every.has_value(), every.value_or(0)).value_or(1);
-    line.settings.averageMode = AverageModeFor(every.has_value(), average ? kSizeModeAverage : kSizeModeTotal);
-    return line;
+namespace {
+
+constexpr std::string_view kHelpIntro =
+    "usage: quorvel-report [OPTION]... FILE.avi...\n"
+    "\n"
+    "Reports how the first video stream of each AVI file spends its bits: a line\n"
+    "per frame or per group of frames, with times, bitrate and sizes, taken from\n"
+    "the file's index alone (no picture is decoded).\n"
+    "\n"
+    "Options:\n";
+
+constexpr std::string_view kHelpSections =
+    "  --                  every later argument is a file, even one that\n"
+    "                      starts with '-'\n"
+    "\n"
+    "Formats:\n"
+    "  tsv   the window's report, in code page 932 (Shift-JIS) with CR LF line\n"
+    "        ends: a header line, then a line per group, tab-separated:\n"
+    "          開始フレーム    first frame of the group (frames count from 0)\n"
+    "          終了フレーム    last frame of the group\n"
+    "          開始時間        start, hh:mm:ss.hh (hundredths truncated)\n"
+    "          終了時間        end: the start of the frame after the group\n"
+    "          瞬間ビットレート(kbps)\n"
+    "                          bytes x 8 / duration / 1000, three decimals,\n"
+    "                          right-aligned in 14 characters\n"
+    "          フレームサイズ  the group's total size, or with --average its\n"
+    "                          average per frame, in the unit, truncated\n"
+    "        Without a frame rate the times read 00:00:00.00 and the bitrate '-'.\n"
+    "  csv   UTF-8, LF line ends: the header row\n"
+    "          first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,\n"
+    "          key_frames,empty_frames\n"
+    "        (one line), then a row per group. start_s and end_s are seconds with six\n"
+    "        decimals, kbps and average_bytes (bytes / frames) have three;\n"
+    "        kbps is empty without a frame rate. With several files a first\n"
+    "        column 'file' names each row's file.\n"
+    "  json  UTF-8, LF line ends: {\"file\": ..., \"info\": {...}, \"groups\": [...]},\n"
+    "        each group an object with the csv's names, numbers as numbers,\n"
+    "        kbps null without a frame rate; with several files, an array of\n"
+    "        such objects.\n"
+    "  Decimals are rounded from the exact values, halves away from zero. Bytes\n"
+    "  of a path that are not UTF-8 become U+FFFD in csv and json.\n"
+    "\n"
+    "Statistics (--stats), a 'name: value' line each, or with --format json an\n"
+    "object with the same names:\n"
+    "  frames, key_frames, empty_frames   frame counts (empty: zero bytes)\n"
+    "  duration_s                 frames x scale / rate\n"
+    "  total_bytes, average_kbps  all frames' bytes, and total_bytes x 8 /\n"
+    "                             duration_s / 1000\n"
+    "  peak_kbps, peak_first_frame  the highest bitrate of any W consecutive\n"
+    "                             frames (W = the frame rate rounded, at least 1)\n"
+    "                             and the first frame of that run\n"
+    "  min_frame_bytes, max_frame_bytes, max_frame  the smallest and largest\n"
+    "                             frame, and the number of the largest\n"
+    "  gop_count, gop_min, gop_max, gop_average  GOPs (from a key frame to the\n"
+    "                             frame before the next) and their lengths in frames\n"
+    "  index                      where the sizes came from: opendml, idx1 or scan\n"
+    "  header_frames              the stream header's own frame count\n"
+    "  Decimals have three places; values that need a frame rate are empty\n"
+    "  (null in json) without one.\n"
+    "\n"
+    "Information (--info), a 'name: value' line each, or a json object:\n"
+    "  the picture size, the frame count, the frame rate as a decimal and as\n"
+    "  rate/scale, the duration, the codec (the stream's handler and the\n"
+    "  format's compression code), the index used, and the stream header's\n"
+    "  frame count where it differs from the index's.\n"
+    "\n"
+    "Several files: --info, --stats, csv and json take several files (a block, a\n"
+    "'file' column or an array element each); a tsv report of several files\n"
+    "needs -o naming a folder. A file that fails does not stop the others.\n"
+    "With -o, a regular FILE is replaced only when the run succeeds, and never\n"
+    "by the report of itself.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  success\n"
+    "  1  a file could not be opened, read or written (the reasons on standard\n"
+    "     error, one line each: 'quorvel-report: PATH: reason')\n"
+    "  2  bad arguments\n";
+
+constexpr size_t kHelpColumn = 22;
+
+} // namespace
+
+std::string HelpText()
+{
+    const std::string indent(kHelpColumn, ' ');
+    std::string text(kHelpIntro);
+    for (const Option& option : kOptions) {
+        std::string head = "  " + std::string(option.name);
+        if (!option.alias.empty())
+            head += ", " + std::string(option.alias);
+        if (!option.valueName.empty())
+            head += " " + std::string(option.valueName);
+        text += head.size() < kHelpColumn ? head + std::string(kHelpColumn - head.size(), ' ') : head + "\n" + indent;
+        // Each line feed of the option's text starts a new line under the first.
+        for (const char c : option.help)
+            text += c == '\n' ? "\n" + indent : std::string(1, c);
+        text += "\n";
+    }
+    return text + std::string(kHelpSections);
 }

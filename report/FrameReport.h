@@ -19,10 +19,10 @@ struct ExportOutcome {
     std::string message;
 };
 
-// Writes the frame report of `avi` (which must be open) to `file` (open and
-// empty): the header, then one line per group of frames. The settings are read
-// through `readSettings` after the header and the frame count, as the dialog's
-// controls are. The file is closed before this returns on every path that
+// Writes the tab-separated report of `avi` (which must be open) to `file`
+// (open and empty): the header, then one line per group of frames. The
+// settings are read through `readSettings` after the header and the frame
+// count, as the dialog's controls are. The file is closed before this returns on every path that
 // returns. A CFileException from the header or from the final close leaves this
 // function (the file object's destructor then closes the file).
 ExportOutcome ExportFrameReport(CStdioFile& file, const CAviStream& avi,

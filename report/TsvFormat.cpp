@@ -35,9 +35,9 @@ TsvFormat::TsvFormat(TextOutput& out, const TimeBase& timeBase, SizeUnit unit, S
 {
 }
 
-void TsvFormat::WriteHeader()
+void WriteTsvHeader(TextOutput& out)
 {
-    m_out.Write(kHeaderLine);
+    out.Write(kHeaderLine);
 }
 
 void TsvFormat::OnRow(const ReportRow& row)

@@ -11,11 +11,13 @@
 // last frame, start and end as hh:mm:ss.hh, the bitrate in kbps (three
 // decimals right-aligned in 14, "-" without a rate) and the size, the total or
 // the average over the row's own frames, divided by the unit.
+// The report's fixed header line, the same whatever the settings.
+void WriteTsvHeader(TextOutput& out);
+
 class TsvFormat final : public IRowSink {
 public:
     TsvFormat(TextOutput& out, const TimeBase& timeBase, SizeUnit unit, SizeMode mode);
 
-    void WriteHeader();
     void OnRow(const ReportRow& row) override;
 
 private:

@@ -46,6 +46,7 @@ struct ListDataRecord {
     int controlId;
     uint16_t request;
     std::string_view text;  // UTF-8
+    int itemData = 0;       // what the entry stands for, kept with it wherever the list sorts it
 };
 
 struct DialogTemplate {

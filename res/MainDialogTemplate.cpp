@@ -38,13 +38,14 @@ constexpr DialogControl kControls[] = {
     {IDC_SHOW_GRAPH, ControlKind::PushButton, "グラフ表示", 5, 235, 130, 15, kTabStop},
 };
 
-// Added in this order; the lists sort them.
+// Added in this order; the lists sort them. Each entry carries the setting
+// it stands for, so no code depends on where sorting puts it.
 constexpr ListDataRecord kListData[] = {
-    {IDC_SIZE_MODE, kListAddString, "平均サイズ"},
-    {IDC_SIZE_MODE, kListAddString, "合計サイズ"},
-    {IDC_SIZE_UNIT, kListAddString, "Byte単位で"},
-    {IDC_SIZE_UNIT, kListAddString, "KB単位で"},
-    {IDC_SIZE_UNIT, kListAddString, "MB単位で"},
+    {IDC_SIZE_MODE, kListAddString, "平均サイズ", ListItem(SizeMode::Average)},
+    {IDC_SIZE_MODE, kListAddString, "合計サイズ", ListItem(SizeMode::Total)},
+    {IDC_SIZE_UNIT, kListAddString, "Byte単位で", ListItem(SizeUnit::Byte)},
+    {IDC_SIZE_UNIT, kListAddString, "KB単位で", ListItem(SizeUnit::Kilo)},
+    {IDC_SIZE_UNIT, kListAddString, "MB単位で", ListItem(SizeUnit::Mega)},
 };
 
 } // namespace

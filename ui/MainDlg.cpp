@@ -5,8 +5,10 @@
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
+#include "ui/DialogInt.h"
 #include "ui/FrameRateText.h"
 #include "ui/OpenFailureText.h"
+#include "ui/ReportChoices.h"
 
 #include <filesystem>
 
@@ -46,8 +48,8 @@ bool CMainDlg::OnInitDialog()
     CDialog::OnInitDialog();
     CheckDlgButton(IDC_EACH_FRAME, true);
     CheckDlgButton(IDC_EVERY_N_FRAMES, false);
-    SetCurSel(IDC_SIZE_MODE, kSizeModeTotal);
-    SetCurSel(IDC_SIZE_UNIT, kSizeUnitByte);
+    SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
+    SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
     ShowNoFile();
     // A file dropped from a file manager opens as if chosen with "開く".
     DragAcceptFiles(true);
@@ -136,9 +138,9 @@ void CMainDlg::ShowGraph()
     m_pGraph->Raise();
 }
 
-uint32_t CMainDlg::GetUnitDivisor()
+SizeUnit CMainDlg::GetSizeUnit()
 {
-    return UnitDivisorFor(GetCurSel(IDC_SIZE_UNIT));
+    return SizeUnitOfItem(GetCurSelData(IDC_SIZE_UNIT));
 }
 
 int32_t CMainDlg::GetGroupFrameCount()
@@ -151,9 +153,9 @@ int32_t CMainDlg::GetGroupFrameCount()
     return 1;
 }
 
-bool CMainDlg::IsAverageMode()
+SizeMode CMainDlg::GetSizeMode()
 {
-    return AverageModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), GetCurSel(IDC_SIZE_MODE));
+    return SizeModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), SizeModeOfItem(GetCurSelData(IDC_SIZE_MODE)));
 }
 
 // A CFileException from the header or the final close leaves this handler;
@@ -176,7 +178,9 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
     // The file is closed whenever the export returns, so every box below
     // comes after the close.
     const ExportOutcome outcome = ExportFrameReport(file, m_avi, [this] {
-        return ReportSettings{GetUnitDivisor(), GetGroupFrameCount(), IsAverageMode()};
+        const SizeUnit unit = GetSizeUnit();
+        const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
+        return ReportSettings{unit, {Grouping::Kind::Frames, frames}, GetSizeMode()};
     });
     switch (outcome.result) {
     case ExportResult::Completed:

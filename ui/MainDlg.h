@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialog/Dialog.h"
+#include "report/ReportSettings.h"
 #include "ui/GraphWindow.h"
 #include "video/AviStream.h"
 
@@ -18,11 +19,11 @@ public:
     explicit CMainDlg(IModalServices& modal, IAviFileService& aviService = DefaultAviFileService());
 
     // The report settings, read from the option controls when an export asks.
-    uint32_t GetUnitDivisor();
+    SizeUnit GetSizeUnit();
     // Falls back to one frame per line, checking "１フレームずつ", when the
     // count is unusable; enable states stay as they are.
     int32_t GetGroupFrameCount();
-    bool IsAverageMode();
+    SizeMode GetSizeMode();
 
     // The graph window, while it is open.
     CGraphWindow* GetGraphWindow() const { return m_pGraph.get(); }

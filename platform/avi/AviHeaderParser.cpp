@@ -1,5 +1,6 @@
 #include "platform/avi/AviHeaderParser.h"
 
+#include "platform/avi/ChunkHeader.h"
 #include "platform/avi/ChunkWalker.h"
 #include "platform/avi/FourCC.h"
 #include "platform/avi/StreamInfoParser.h"
@@ -9,15 +10,12 @@
 
 namespace {
 
-constexpr uint64_t kChunkHeaderBytes = 8;
-constexpr uint64_t kListHeaderBytes = 12; // id, size, type
-constexpr uint32_t kListTypeBytes = 4;
 // Header chunks are small; reading more than this of one would be for nothing.
 constexpr uint32_t kMaxHeaderChunkBytes = 256;
 // More RIFF parts than this is not a file, it is an attack.
 constexpr size_t kMaxRiffParts = 1 << 16;
 
-std::vector<uint8_t> ReadSmallChunk(const FileReader& file, const ChunkRef& chunk)
+std::vector<uint8_t> ReadSmallChunk(FileWindow& file, const ChunkRef& chunk)
 {
     uint64_t available = chunk.dataEnd - (chunk.header + kChunkHeaderBytes);
     std::vector<uint8_t> data(static_cast<size_t>(std::min<uint64_t>(available, kMaxHeaderChunkBytes)));
@@ -26,7 +24,7 @@ std::vector<uint8_t> ReadSmallChunk(const FileReader& file, const ChunkRef& chun
     return data;
 }
 
-StreamHeaders ParseStrl(const FileReader& file, const ChunkRef& strl)
+StreamHeaders ParseStrl(FileWindow& file, const ChunkRef& strl)
 {
     std::vector<uint8_t> strh, strf, strn;
     StreamHeaders stream;
@@ -49,7 +47,7 @@ StreamHeaders ParseStrl(const FileReader& file, const ChunkRef& strl)
     return stream;
 }
 
-void ParseHdrl(const FileReader& file, const ChunkRef& hdrl, AviFileLayout& layout)
+void ParseHdrl(FileWindow& file, const ChunkRef& hdrl, AviFileLayout& layout)
 {
     ChunkWalker walker(file, hdrl.header + kListHeaderBytes, hdrl.dataEnd);
     ChunkRef c;
@@ -71,7 +69,7 @@ void ExtendUnfinishedList(ChunkRef& list, uint64_t parentEnd)
 
 // Collects the movi list (and, in the first part, the headers and idx1) of one
 // RIFF part.
-bool WalkPart(const FileReader& file, const ChunkRef& riff, bool first, AviFileLayout& layout)
+bool WalkPart(FileWindow& file, const ChunkRef& riff, bool first, AviFileLayout& layout)
 {
     bool sawHeaders = false;
     bool sawMovi = false;
@@ -94,8 +92,9 @@ bool WalkPart(const FileReader& file, const ChunkRef& riff, bool first, AviFileL
 
 } // namespace
 
-AviResult ParseAviLayout(const FileReader& file, AviFileLayout& layout)
+AviResult ParseAviLayout(const FileReader& reader, AviFileLayout& layout)
 {
+    FileWindow file(reader);
     layout = AviFileLayout{};
     layout.fileSize = file.Size();
     ChunkWalker top(file, 0, file.Size());

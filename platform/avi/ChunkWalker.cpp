@@ -1,17 +1,13 @@
 #include "platform/avi/ChunkWalker.h"
 
 #include "platform/avi/ByteCursor.h"
+#include "platform/avi/ChunkHeader.h"
 #include "platform/avi/FourCC.h"
 
 #include <algorithm>
 #include <array>
 
-namespace {
-constexpr uint64_t kChunkHeaderBytes = 8;
-constexpr uint64_t kListTypeBytes = 4;
-} // namespace
-
-ChunkWalker::ChunkWalker(const FileReader& file, uint64_t begin, uint64_t end)
+ChunkWalker::ChunkWalker(FileWindow& file, uint64_t begin, uint64_t end)
     : m_file(file), m_pos(begin), m_end(std::min(end, file.Size()))
 {
 }
@@ -22,7 +18,7 @@ bool ChunkWalker::Next(ChunkRef& chunk)
         return false;
     ChunkRef c;
     c.header = m_pos;
-    if (!m_file.ReadChunkHeader(m_pos, c.id, c.size))
+    if (!ReadChunkHeader(m_file, m_pos, c.id, c.size))
         return false;
     uint64_t dataBegin = m_pos + kChunkHeaderBytes;
     uint64_t room = m_end - dataBegin;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/avi/FileReader.h"
+#include "platform/avi/FileWindow.h"
 
 #include <cstdint>
 
@@ -20,11 +20,11 @@ struct ChunkRef {
 // incomplete, with its data clamped, and ends the walk.
 class ChunkWalker {
 public:
-    ChunkWalker(const FileReader& file, uint64_t begin, uint64_t end);
+    ChunkWalker(FileWindow& file, uint64_t begin, uint64_t end);
     [[nodiscard]] bool Next(ChunkRef& chunk);
 
 private:
-    const FileReader& m_file;
+    FileWindow& m_file;
     uint64_t m_pos;
     uint64_t m_end;
 };

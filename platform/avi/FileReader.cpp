@@ -1,8 +1,5 @@
 #include "platform/avi/FileReader.h"
 
-#include "platform/avi/ByteCursor.h"
-
-#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -86,13 +83,4 @@ bool FileReader::ReadAt(uint64_t offset, std::span<uint8_t> out) const
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-bool FileReader::ReadChunkHeader(uint64_t offset, uint32_t& id, uint32_t& size) const
-{
-    std::array<uint8_t, 8> header{};
-    if (!ReadAt(offset, header))
-        return false;
-    ByteCursor cursor(header);
-    return cursor.ReadU32(id) && cursor.ReadU32(size);
 }

@@ -22,8 +22,6 @@ public:
 
     // Reads exactly out.size() bytes at `offset`; false if any is missing.
     [[nodiscard]] bool ReadAt(uint64_t offset, std::span<uint8_t> out) const;
-    // Reads the 8-byte header (id, size) of the chunk at `offset`.
-    [[nodiscard]] bool ReadChunkHeader(uint64_t offset, uint32_t& id, uint32_t& size) const;
 
 private:
     int m_fd = -1;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+void FrameTable::Reserve(const FrameCounts& counts)
+{
+    m_sizes.reserve(std::min(counts.frames, kMaxFrames));
+    m_keys.reserve(std::min(counts.keys, kMaxFrames));
+}
+
 bool FrameTable::Append(uint32_t size, bool key)
 {
     if (m_sizes.size() >= kMaxFrames)

@@ -4,6 +4,11 @@
 #include <cstdint>
 #include <vector>
 
+struct FrameCounts {
+    size_t frames = 0;
+    size_t keys = 0;
+};
+
 // The frames of one video stream: each frame's size, and the positions of the
 // key frames in ascending order. Eight bytes per frame at most, whatever the
 // file. The count never passes what a signed 32-bit LONG can number.
@@ -11,6 +16,9 @@ class FrameTable {
 public:
     static constexpr size_t kMaxFrames = 0x7FFFFFFF;
 
+    // Room for this many frames and key frames (at most a full table), when
+    // an index tells them beforehand.
+    void Reserve(const FrameCounts& counts);
     // False (and nothing added) once the table is full.
     bool Append(uint32_t size, bool key);
     // Gives back the spare capacity of growth.

@@ -1,9 +1,12 @@
 #include "platform/avi/ByteCursor.h"
+#include "platform/avi/ChunkHeader.h"
 #include "platform/avi/EntryReader.h"
 #include "platform/avi/FourCC.h"
 #include "platform/avi/IndexSources.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 
 namespace {
@@ -11,7 +14,6 @@ namespace {
 constexpr size_t kIdx1EntryBytes = 16;
 constexpr uint32_t kAviifList = 0x00000001;
 constexpr uint32_t kAviifKeyframe = 0x00000010;
-constexpr uint64_t kChunkHeaderBytes = 8;
 
 struct Idx1Entry {
     uint32_t ckid = 0;
@@ -56,10 +58,19 @@ std::optional<uint64_t> OffsetBaseFor(const FileReader& file, const AviFileLayou
         if (base == UINT64_MAX)
             continue;
         uint32_t id = 0, size = 0;
-        if (file.ReadChunkHeader(base + e.offset, id, size) && id == e.ckid)
+        if (ReadChunkHeader(file, base + e.offset, id, size) && id == e.ckid)
             return base;
     }
     return std::nullopt;
+}
+
+// The table an entry's frame goes to, or null when its stream is not wanted.
+FrameTable* TableFor(const std::vector<FrameTable*>& tables, const Idx1Entry& e)
+{
+    std::optional<StreamChunkId> id = ParseStreamChunkId(e.ckid);
+    if (!id || !id->isVideoFrame || id->stream >= tables.size())
+        return nullptr;
+    return tables[id->stream];
 }
 
 } // namespace
@@ -69,24 +80,49 @@ bool ReadIdx1(const FileReader& file, const AviFileLayout& layout, const std::ve
     if (!layout.idx1)
         return false;
     const ChunkSpan idx1 = *layout.idx1;
+    // A first walk finds the offset base and counts each table's frames, so
+    // that a large index fills tables reserved once instead of grown.
     std::optional<uint64_t> base;
-    ForEachStreamEntry(file, idx1, [&](const Idx1Entry& e) {
-        base = OffsetBaseFor(file, layout, e);
-        return false;
+    std::map<FrameTable*, FrameCounts> counts;
+    const bool counted = ForEachStreamEntry(file, idx1, [&](const Idx1Entry& e) {
+        if (!base && !(base = OffsetBaseFor(file, layout, e)))
+            return false;
+        if (FrameTable* table = TableFor(tables, e)) {
+            FrameCounts& c = counts[table];
+            ++c.frames;
+            c.keys += (e.flags & kAviifKeyframe) != 0 ? 1 : 0;
+        }
+        return true;
     });
-    if (!base)
+    if (!counted || !base)
         return false;
+    for (const auto& [table, c] : counts)
+        table->Reserve(c);
 
     bool damaged = false;
+    bool full = false;
+    uint64_t lastHeader = 0; // of the furthest chunk the index reaches
     const bool read = ForEachStreamEntry(file, idx1, [&](const Idx1Entry& e) {
-        std::optional<StreamChunkId> id = ParseStreamChunkId(e.ckid);
-        if (!id->isVideoFrame || id->stream >= tables.size() || tables[id->stream] == nullptr)
+        FrameTable* table = TableFor(tables, e);
+        if (table == nullptr)
             return true;
         // The chunk must lie inside the file, or the index is not this file's.
         uint64_t header = *base + e.offset;
         damaged = header > layout.fileSize || kChunkHeaderBytes + e.size > layout.fileSize - header;
+        if (damaged)
+            return false;
+        lastHeader = std::max(lastHeader, header);
         // A full table ends the walk: the rest cannot be numbered.
-        return !damaged && tables[id->stream]->Append(e.size, (e.flags & kAviifKeyframe) != 0);
+        full = !table->Append(e.size, (e.flags & kAviifKeyframe) != 0);
+        return !full;
     });
-    return read && !damaged;
+    if (!read || damaged)
+        return false;
+    // The AVIX parts lie beyond what idx1 reaches (a writer that indexed them
+    // there after all is believed, and they are not counted twice).
+    for (size_t part = 1; part < layout.movis.size() && !full; ++part) {
+        if (layout.movis[part].fourcc > lastHeader)
+            full = !ScanMoviList(file, layout.movis[part], tables);
+    }
+    return true;
 }

@@ -16,10 +16,16 @@
 [[nodiscard]] bool ReadOpenDmlIndex(const FileReader& file, const AviFileLayout& layout, unsigned stream,
                                     FrameTable& table);
 
-// The legacy idx1 of the first RIFF part.
+// The legacy idx1 of the first RIFF part. It cannot reach the AVIX parts that
+// follow, so their frames are appended from a scan of their movi lists.
 [[nodiscard]] bool ReadIdx1(const FileReader& file, const AviFileLayout& layout,
                             const std::vector<FrameTable*>& tables);
 
 // A walk over the chunks of every movi list, for files without a usable index.
 [[nodiscard]] bool ScanMovi(const FileReader& file, const AviFileLayout& layout,
                             const std::vector<FrameTable*>& tables);
+
+// A walk over the chunks of one movi list; false when a table is full and
+// nothing more can be numbered.
+[[nodiscard]] bool ScanMoviList(const FileReader& file, const MoviList& movi,
+                                const std::vector<FrameTable*>& tables);

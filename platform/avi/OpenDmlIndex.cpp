@@ -1,4 +1,5 @@
 #include "platform/avi/ByteCursor.h"
+#include "platform/avi/ChunkHeader.h"
 #include "platform/avi/EntryReader.h"
 #include "platform/avi/FourCC.h"
 #include "platform/avi/IndexSources.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint64_t kChunkHeaderBytes = 8;
 constexpr uint32_t kIndexHeaderBytes = 24;
 constexpr uint8_t kIndexOfIndexes = 0x00; // AVI_INDEX_OF_INDEXES
 constexpr uint8_t kIndexOfChunks = 0x01;  // AVI_INDEX_OF_CHUNKS
@@ -37,7 +37,7 @@ struct IndexHeader {
 bool ReadIndexChunk(const FileReader& file, uint64_t header, IndexHeader& h, uint32_t& chunkSize)
 {
     uint32_t id = 0;
-    if (!file.ReadChunkHeader(header, id, chunkSize))
+    if (!ReadChunkHeader(file, header, id, chunkSize))
         return false;
     if (chunkSize < kIndexHeaderBytes || kChunkHeaderBytes + chunkSize > file.Size() - header)
         return false;
@@ -113,7 +113,7 @@ bool ReadStandardIndex(const FileReader& file, uint64_t header, unsigned stream,
             // chunk's own header proves it right.
             first = false;
             uint32_t id = 0, chunkLength = 0;
-            if (!file.ReadChunkHeader(data - kChunkHeaderBytes, id, chunkLength))
+            if (!ReadChunkHeader(file, data - kChunkHeaderBytes, id, chunkLength))
                 return false;
             std::optional<StreamChunkId> chunk = ParseStreamChunkId(id);
             if (!chunk || chunk->stream != stream)

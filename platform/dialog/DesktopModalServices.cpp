@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include <filesystem>
 
@@ -20,6 +21,9 @@ std::string WorkingFolder()
     std::error_code error;
     return std::filesystem::current_path(error).string();
 }
+
+// GTK's own message boxes draw no icon, so success and failure would look
+// alike: our boxes are wxWidgets' generic ones, which draw the icon theme's.
 
 // The desktop's chooser and our overwrite question, owned by `owner`.
 class DesktopPrompts : public IChooserPrompts {
@@ -47,7 +51,7 @@ public:
     bool ConfirmOverwrite(const std::string& path) override
     {
         const wxString name = wxString::FromUTF8(std::filesystem::path(path).filename().string());
-        wxMessageDialog question(m_owner, wxString::Format(wxString::FromUTF8(kOverwriteQuestion), name),
+        wxGenericMessageDialog question(m_owner, wxString::Format(wxString::FromUTF8(kOverwriteQuestion), name),
                                  wxString::FromUTF8(kSaveTitle), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         question.SetYesNoLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"));
         return question.ShowModal() == wxID_YES;
@@ -74,6 +78,6 @@ void DesktopModalServices::ShowMessage(wxWindow* owner, const std::string& text,
     const long iconStyle = icon == MessageIcon::Error     ? wxICON_ERROR
                            : icon == MessageIcon::Warning ? wxICON_WARNING
                                                           : wxICON_INFORMATION;
-    wxMessageDialog box(owner, wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | iconStyle);
+    wxGenericMessageDialog box(owner, wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | iconStyle);
     box.ShowModal();
 }

@@ -7,6 +7,8 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
+#include <cstdint>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -15,6 +17,17 @@
 #include <wx/textctrl.h>
 
 namespace {
+
+// A list entry's item data travels as the toolkit's untyped client data.
+void* ToClientData(int data)
+{
+    return reinterpret_cast<void*>(static_cast<intptr_t>(data));
+}
+
+int FromClientData(void* data)
+{
+    return static_cast<int>(reinterpret_cast<intptr_t>(data));
+}
 
 wxString FromUtf8(std::string_view text)
 {
@@ -185,8 +198,12 @@ void CDialog::PlaceControls()
     }
     for (size_t i = 0; i < m_controls.size(); ++i) {
         if (m_template.controls[i].kind == ControlKind::Label) {
-            if (const auto labelled = LabelledControl(i))
+            // GTK draws a label's text at the top of its box, so the box is
+            // as high as the text and centred on the field's centre line.
+            if (const auto labelled = LabelledControl(i)) {
+                rects[i].height = fits[i].needed.y;
                 rects[i].y = CentredTop(rects[*labelled], rects[i].height);
+            }
         }
         m_controls[i]->SetSize(rects[i]);
     }
@@ -222,7 +239,7 @@ void CDialog::AddListData()
             while (position < list->GetCount() && list->GetString(position).CmpNoCase(text) <= 0)
                 ++position;
         }
-        list->Insert(text, position);
+        list->Insert(text, position, ToClientData(record.itemData));
     }
 }
 
@@ -342,6 +359,27 @@ int CDialog::GetCurSel(int id) const
 void CDialog::SetCurSel(int id, int index)
 {
     static_cast<wxChoice*>(GetDlgItem(id))->SetSelection(index);
+}
+
+std::optional<int> CDialog::GetCurSelData(int id) const
+{
+    const auto* list = static_cast<wxChoice*>(GetDlgItem(id));
+    const int selection = list->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return std::nullopt;
+    return FromClientData(list->GetClientData(static_cast<unsigned>(selection)));
+}
+
+bool CDialog::SetCurSelData(int id, int data)
+{
+    auto* list = static_cast<wxChoice*>(GetDlgItem(id));
+    for (unsigned i = 0; i < list->GetCount(); ++i) {
+        if (FromClientData(list->GetClientData(i)) == data) {
+            list->SetSelection(static_cast<int>(i));
+            return true;
+        }
+    }
+    return false;
 }
 
 void CDialog::MessageBox(unsigned stringId, MessageIcon icon)

@@ -36,6 +36,10 @@ public:
     // The selected index of a list, or -1 when none is selected.
     int GetCurSel(int id) const;
     void SetCurSel(int id, int index);
+    // The item data of a list's selected entry, or none when none is selected.
+    std::optional<int> GetCurSelData(int id) const;
+    // Selects the first entry carrying `data`; false, selection unchanged, when none does.
+    bool SetCurSelData(int id, int data);
 
     // A box with the string-table text, the icon and OK only.
     void MessageBox(unsigned stringId, MessageIcon icon);

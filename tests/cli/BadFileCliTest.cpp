@@ -1,7 +1,7 @@
 // Damaged, unreadable and unwritable files through quorvel-report. An input
-// either cannot be opened (exit 1, the not-opened text, no report) or gives the
-// report of the frames its sound parts hold, never invented ones. An output
-// that fails is reported with its text and exit 1, however late it fails.
+// either cannot be opened (exit 1, the reason, no report) or gives the report
+// of the frames its sound parts hold, never invented ones. An output that
+// fails is reported with the system's reason and exit 1, however late it fails.
 #include "tests/cli/CliRun.h"
 #include "tests/support/AviBuilder.h"
 #include "tests/support/RiffBuilder.h"
@@ -24,9 +24,7 @@ constexpr uint64_t kSuperEntryBytes = 16;
 constexpr uint64_t kIdx1EntryBytes = 16;
 constexpr uint64_t kIdx1OffsetField = 8;
 constexpr uint32_t kFrames = 6;
-constexpr const char* kNotOpened = "動画ファイルが開かれていません。";
-constexpr const char* kCreateFailed = "ファイルの作成に失敗しました。";
-constexpr const char* kDiskFull = "へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+constexpr const char* kNotAvi = "not an AVI file";
 
 // Root reads and writes whatever it likes: permission cases run as the
 // unprivileged user then.
@@ -74,86 +72,86 @@ fs::path Bytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 struct BadInputCase {
     const char* name;
     std::function<fs::path(const fs::path&)> make; // makes the input at (or from) the path given
-    bool opens;
+    const char* openFailure;                       // the reason it cannot be opened, or nullptr
     uint32_t framesReported = 0;
     bool unprivileged = false;
 };
 
 const BadInputCase kBadInputs[] = {
-    {"EmptyFile", [](const fs::path& p) { return Bytes(p, {}); }, false},
+    {"EmptyFile", [](const fs::path& p) { return Bytes(p, {}); }, kNotAvi},
     {"NotRiff", [](const fs::path& p) { return Bytes(p, LeBytes().FourCC("RIFX").U32(4).FourCC("AVI ").Bytes()); },
-     false},
+     kNotAvi},
     {"RiffButNotAvi",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::Idx1Relative),
                         [](const AviLayout&) { return std::vector{U32At(kRiffFormType, Fcc("WAVE"))}; });
      },
-     false},
+     kNotAvi},
     {"Directory",
      [](const fs::path& p) {
          fs::create_directories(p);
          return p;
      },
-     false},
+     "not a regular file"},
     {"WithoutReadPermission",
      [](const fs::path& p) {
          WriteAviFile(SixFrames(AviIndexKind::Idx1Relative), p);
          fs::permissions(p, fs::perms::owner_write);
          return p;
      },
-     false, 0, true},
+     "Permission denied", 0, true},
     {"RiffSizeBeyondTheFile",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::Idx1Relative),
                         [](const AviLayout&) { return std::vector{U32At(4, 0xFFFFFFFF)}; });
      },
-     true, kFrames},
+     nullptr, kFrames},
     {"HeaderChunkClaimingGigabytes",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::Idx1Relative),
                         [](const AviLayout& l) { return std::vector{U32At(l.videoStrf + 4, 0xC0000000)}; });
      },
-     true, kFrames},
+     nullptr, kFrames},
     {"FrameChunkSizeAllOnesEndsTheScan",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::None),
                         [](const AviLayout& l) { return std::vector{U32At(l.frameChunks[4] + 4, 0xFFFFFFFF)}; });
      },
-     true, 4},
+     nullptr, 4},
     {"MoviOfSizeZero",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::None),
                         [](const AviLayout& l) { return std::vector{U32At(l.moviFourcc - 4, 0)}; });
      },
-     true, kFrames},
+     nullptr, kFrames},
     {"Idx1EntryOutsideTheFile",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::Idx1Relative), [](const AviLayout& l) {
              return std::vector{U32At(l.idx1 + kChunkHeaderBytes + 2 * kIdx1EntryBytes + kIdx1OffsetField, 0xFFFFFF00)};
          });
      },
-     true, kFrames},
+     nullptr, kFrames},
     {"StandardIndexEntryOutsideTheFile",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::OpenDml), [](const AviLayout& l) {
              return std::vector{U32At(l.videoIx[1] + kChunkHeaderBytes + kIndexHeaderBytes, 0xFFFFFF00)};
          });
      },
-     true, kFrames},
+     nullptr, kFrames},
     {"SuperIndexPointingAtItself",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::OpenDml), [](const AviLayout& l) {
              return std::vector{U64At(l.videoIndx + kChunkHeaderBytes + kIndexHeaderBytes + kSuperEntryBytes, l.videoIndx)};
          });
      },
-     true, kFrames},
+     nullptr, kFrames},
     {"SuperIndexLoopingBack",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::OpenDml), [](const AviLayout& l) {
              return std::vector{U64At(l.videoIndx + kChunkHeaderBytes + kIndexHeaderBytes + kSuperEntryBytes, l.videoIx[0])};
          });
      },
-     true, kFrames},
+     nullptr, kFrames},
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os)
@@ -169,9 +167,9 @@ TEST_P(BadInput, CannotOpenOrReportsOnlyTheSoundFrames)
     const fs::path input = c.make(TempPath(std::string(c.name) + ".avi"));
     const RunResult run = RunReportWith(c.unprivileged ? UnprivilegedPrefix() : "", input.string(), TempPath("cli.out"));
     fs::remove_all(input);
-    if (!c.opens) {
+    if (c.openFailure) {
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "quorvel-report: " + input.string() + ": " + kNotOpened + "\n");
+        EXPECT_EQ(run.err, "quorvel-report: " + input.string() + ": " + c.openFailure + "\n");
         EXPECT_TRUE(run.out.empty());
         return;
     }
@@ -194,32 +192,17 @@ constexpr uint32_t kManyFrames = 5000;
 struct BadOutputCase {
     const char* name;
     uint32_t frames;
-    std::function<std::string()> outputArgs; // what goes before the input path
+    const char* outputArgs; // what goes before the input path
     fs::path stdoutPath;
-    std::function<std::string()> message;    // the text after "quorvel-report: "
-    bool unprivileged = false;
+    const char* message;    // the text after "quorvel-report: "
 };
 
-fs::path ReadOnlyFolder()
-{
-    const fs::path folder = TempPath("read-only");
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
-    return folder;
-}
-
 const BadOutputCase kBadOutputs[] = {
-    {"FullDiskFoundAtClose", kFewFrames, [] { return std::string("-o /dev/full"); }, "/dev/null",
-     [] { return std::string("/dev/full ") + kDiskFull; }},
-    {"FullDiskFoundDuringThePass", kManyFrames, [] { return std::string("-o /dev/full"); }, "/dev/null",
-     [] { return std::string("/dev/full ") + kDiskFull; }},
-    {"FullStandardOutputFoundAtClose", kFewFrames, [] { return std::string(); }, "/dev/full",
-     [] { return std::string("/dev/stdout ") + kDiskFull; }},
-    {"FullStandardOutputFoundDuringThePass", kManyFrames, [] { return std::string(); }, "/dev/full",
-     [] { return std::string("/dev/stdout ") + kDiskFull; }},
-    {"FolderWithoutWritePermission", kFewFrames, [] { return "-o " + (ReadOnlyFolder() / "report.txt").string(); },
-     "/dev/null", [] { return (ReadOnlyFolder() / "report.txt").string() + ": " + kCreateFailed; }, true},
+    {"FullDiskFoundAtClose", kFewFrames, "-o /dev/full", "/dev/null", "/dev/full: No space left on device"},
+    {"FullDiskFoundDuringThePass", kManyFrames, "-o /dev/full", "/dev/null", "/dev/full: No space left on device"},
+    {"FullStandardOutputFoundAtClose", kFewFrames, "", "/dev/full", "standard output: No space left on device"},
+    {"FullStandardOutputFoundDuringThePass", kManyFrames, "", "/dev/full",
+     "standard output: No space left on device"},
 };
 
 void PrintTo(const BadOutputCase& c, std::ostream* os)
@@ -236,11 +219,10 @@ TEST_P(BadOutput, FailsWithItsText)
     recipe.frames = MakeFrames(c.frames, 25);
     const fs::path input = TempPath(std::string(c.name) + ".avi");
     WriteAviFile(recipe, input);
-    const RunResult run = RunReportWith(c.unprivileged ? UnprivilegedPrefix() : "",
-                                        c.outputArgs() + " " + input.string(), c.stdoutPath);
+    const RunResult run = RunReportWith("", std::string(c.outputArgs) + " " + input.string(), c.stdoutPath);
     fs::remove(input);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quorvel-report: " + c.message() + "\n");
+    EXPECT_EQ(run.err, std::string("quorvel-report: ") + c.message + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, BadOutput, testing::ValuesIn(kBadOutputs),

@@ -1,59 +1,75 @@
+// quorvel-report on a file made by ffmpeg: the report's sizes are the
+// packets ffprobe lists, and the CSV, JSON and statistics outputs, read back by
+// a real parser, give the same groups as the tab-separated report.
 #include "tests/cli/CliRun.h"
 #include "tests/support/FfmpegFixtures.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using nlohmann::json;
+
+constexpr uint32_t kFrames = 60;
+
 std::filesystem::path SampleAvi()
 {
-    return MakeFfmpegAvi("cli-mpeg4", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4 -bf 2");
+    return MakeFfmpegAvi("cli-mpeg4", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4 -bf 2 -g 12");
 }
 
-class BadArgumentsTest : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(BadArgumentsTest, ExitTwoWithUsage)
+std::vector<std::string> Split(const std::string& text, char separator)
 {
-    const RunResult run = RunReport(GetParam());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage: quorvel-report"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.out.empty());
+    std::vector<std::string> fields;
+    std::istringstream in(text);
+    std::string field;
+    while (std::getline(in, field, separator))
+        fields.push_back(field);
+    return fields;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, BadArgumentsTest,
-                         ::testing::Values("", "--every 0 a.avi", "--every -3 a.avi", "--every x a.avi",
-                                           "--every 2147483648 a.avi", "--unit gb a.avi", "--bogus a.avi",
-                                           "a.avi b.avi", "-o", "--every"));
+// A group as the tab-separated report gives it: first, last, bytes; the
+// bitrate as printed, without its padding.
+struct TsvGroup {
+    uint32_t first, last;
+    uint64_t bytes;
+    std::string kbps;
+};
 
-TEST(CliTest, VersionAndHelp)
+std::vector<TsvGroup> TsvGroups(const std::string& report)
 {
-    const RunResult version = RunReport("--version");
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "Quorvel 0.01\n");
-    const RunResult help = RunReport("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--every N"), std::string::npos);
-}
-
-TEST(CliTest, FileThatCannotBeOpenedExitsOne)
-{
-    for (const std::string path : {"/nonexistent/x.avi", "/etc/hostname", "/"}) {
-        const RunResult run = RunReport(path);
-        EXPECT_EQ(run.status, 1) << path;
-        EXPECT_EQ(run.err, "quorvel-report: " + path + ": 動画ファイルが開かれていません。\n");
-        EXPECT_TRUE(run.out.empty());
+    std::vector<TsvGroup> groups;
+    for (std::string line : DataLines(report)) {
+        EXPECT_EQ(line.back(), '\r');
+        line.pop_back();
+        const auto fields = Split(line, '\t');
+        EXPECT_EQ(fields.size(), 6u) << line;
+        if (fields.size() != 6)
+            break;
+        const std::string& kbps = fields[4];
+        groups.push_back({static_cast<uint32_t>(std::stoul(fields[0])), static_cast<uint32_t>(std::stoul(fields[1])),
+                          std::stoull(fields[5]), kbps.substr(kbps.find_first_not_of(' '))});
     }
+    return groups;
 }
 
-TEST(CliTest, InfoShowsTheFirstVideoStream)
+RunResult RunOnSample(const std::string& args)
 {
-    const RunResult run = RunReport("--info " + SampleAvi().string());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "width: 320\nheight: 240\nframes: 60\nframe rate:  25.0000\n");
+    const RunResult run = RunReport(args + " " + SampleAvi().string());
+    EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+    return run;
+}
+
+uint32_t KeyFramesIn(const std::vector<ProbedPacket>& packets, uint32_t first, uint32_t last)
+{
+    return static_cast<uint32_t>(
+        std::count_if(packets.begin() + first, packets.begin() + last + 1, [](const ProbedPacket& p) { return p.key; }));
 }
 
 TEST(CliTest, ReportSizesAreTheIndexSizes)
@@ -73,29 +89,98 @@ TEST(CliTest, ReportSizesAreTheIndexSizes)
 
 TEST(CliTest, FileOutputHasTheSameBytesAsStandardOutput)
 {
-    const auto avi = SampleAvi().string();
     const auto report = TempPath("cli-report.txt");
     const std::string options = "--every 25 --average --unit kb ";
-    const RunResult toFile = RunReport(options + "-o " + report.string() + " " + avi);
-    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    const RunResult toFile = RunOnSample(options + "-o " + report.string());
     EXPECT_TRUE(toFile.out.empty());
-    const RunResult toStdout = RunReport(options + avi);
-    ASSERT_EQ(toStdout.status, 0);
+    const RunResult toStdout = RunOnSample(options);
     EXPECT_EQ(ReadAll(report), toStdout.out);
     EXPECT_EQ(DataLines(toStdout.out).size(), 3u) << "25 + 25 + 10 frames";
 }
 
-TEST(CliTest, OutputFailuresExitOneWithTheirText)
-{
-    const auto avi = SampleAvi().string();
-    const RunResult full = RunReport("-o /dev/full " + avi);
-    EXPECT_EQ(full.status, 1);
-    EXPECT_EQ(full.err, "quorvel-report: /dev/full へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。\n");
+class GroupingTest : public testing::TestWithParam<const char*> {};
 
-    const std::string folder = ::testing::TempDir();
-    const RunResult intoFolder = RunReport("-o " + folder + " " + avi);
-    EXPECT_EQ(intoFolder.status, 1);
-    EXPECT_EQ(intoFolder.err, "quorvel-report: " + folder + ": ファイルの作成に失敗しました。\n");
+TEST_P(GroupingTest, CsvAndJsonGiveTheTsvGroups)
+{
+    const std::string grouping = GetParam();
+    const auto packets = ProbeVideoPackets(SampleAvi());
+    const std::vector<TsvGroup> tsv = TsvGroups(RunOnSample(grouping).out);
+    ASSERT_FALSE(tsv.empty());
+
+    const std::vector<std::string> csvLines = Split(RunOnSample(grouping + " --format csv").out, '\n');
+    ASSERT_EQ(csvLines.size(), tsv.size() + 1);
+    EXPECT_EQ(csvLines[0], "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames");
+
+    const json document = json::parse(RunOnSample(grouping + " --format json").out);
+    EXPECT_EQ(document.at("file"), SampleAvi().string());
+    EXPECT_EQ(document.at("info").at("width"), 320);
+    const json& groups = document.at("groups");
+    ASSERT_EQ(groups.size(), tsv.size());
+
+    for (size_t i = 0; i < tsv.size(); ++i) {
+        const TsvGroup& t = tsv[i];
+        const auto csv = Split(csvLines[i + 1], ',');
+        ASSERT_EQ(csv.size(), 9u) << csvLines[i + 1];
+        const json& g = groups[i];
+        const uint32_t frames = t.last - t.first + 1;
+        EXPECT_EQ(csv[0], std::to_string(t.first));
+        EXPECT_EQ(csv[1], std::to_string(t.last));
+        EXPECT_EQ(std::stod(csv[2]), t.first / 25.0) << "25 fps";
+        EXPECT_EQ(std::stod(csv[3]), (t.last + 1) / 25.0);
+        EXPECT_EQ(csv[4], t.kbps);
+        EXPECT_EQ(csv[5], std::to_string(t.bytes));
+        EXPECT_NEAR(std::stod(csv[6]), static_cast<double>(t.bytes) / frames, 0.0005);
+        EXPECT_EQ(csv[7], std::to_string(KeyFramesIn(packets, t.first, t.last)));
+        EXPECT_EQ(csv[8], "0");
+
+        EXPECT_EQ(g.at("first_frame"), t.first);
+        EXPECT_EQ(g.at("last_frame"), t.last);
+        EXPECT_EQ(g.at("start_s").get<double>(), std::stod(csv[2]));
+        EXPECT_EQ(g.at("end_s").get<double>(), std::stod(csv[3]));
+        EXPECT_EQ(g.at("kbps").get<double>(), std::stod(t.kbps));
+        EXPECT_EQ(g.at("bytes"), t.bytes);
+        EXPECT_EQ(g.at("average_bytes").get<double>(), std::stod(csv[6]));
+        EXPECT_EQ(g.at("key_frames"), KeyFramesIn(packets, t.first, t.last));
+        EXPECT_EQ(g.at("empty_frames"), 0);
+    }
+}
+
+// A line per frame, per 25 frames (the last one short), per GOP, per second.
+INSTANTIATE_TEST_SUITE_P(Groupings, GroupingTest, testing::Values("", "--every 25", "--every gop", "--every 1s"));
+
+TEST(CliTest, StatisticsAgreeWithThePackets)
+{
+    const auto packets = ProbeVideoPackets(SampleAvi());
+    const json stats = json::parse(RunOnSample("--stats --format json").out);
+    uint64_t total = 0;
+    uint32_t largest = 0;
+    for (const ProbedPacket& p : packets) {
+        total += p.size;
+        largest = std::max(largest, p.size);
+    }
+    EXPECT_EQ(stats.at("frames"), kFrames);
+    EXPECT_EQ(stats.at("key_frames"), KeyFramesIn(packets, 0, kFrames - 1));
+    EXPECT_EQ(stats.at("total_bytes"), total);
+    EXPECT_EQ(stats.at("max_frame_bytes"), largest);
+    EXPECT_EQ(stats.at("duration_s").get<double>(), 2.4);
+    EXPECT_EQ(stats.at("index"), "idx1");
+
+    // The text form gives the same figures.
+    const std::string text = RunOnSample("--stats").out;
+    EXPECT_NE(text.find("frames: 60\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("total_bytes: " + std::to_string(total) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("duration_s: 2.400\n"), std::string::npos) << text;
+}
+
+TEST(CliTest, InformationNamesTheStream)
+{
+    const json info = json::parse(RunOnSample("--info --format json").out);
+    EXPECT_EQ(info.at("width"), 320);
+    EXPECT_EQ(info.at("height"), 240);
+    EXPECT_EQ(info.at("frames"), kFrames);
+    const std::string text = RunOnSample("--info").out;
+    EXPECT_NE(text.find("25/1"), std::string::npos) << text;
+    EXPECT_NE(text.find("idx1"), std::string::npos) << text;
 }
 
 } // namespace

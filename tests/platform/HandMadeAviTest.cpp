@@ -13,13 +13,16 @@
 
 namespace {
 
+constexpr size_t kScanned = 0; // no frame's key flag is known
+
 struct HandMadeCase {
     const char* name;
     std::function<AviRecipe()> make;
     IndexSource source;
-    // What the service must report, from the recipe: frames as written, or all
-    // key (a scan knows no key flags), only the first `keep` of them.
-    bool allKey = false;
+    // What the service must report, from the recipe: the first `flagged`
+    // frames as written and the rest all key (a scan knows no key flags), only
+    // the first `keep` of them.
+    size_t flagged = SIZE_MAX;
     size_t keep = SIZE_MAX;
     // Damage aimed with the layout of the undamaged file.
     std::function<std::vector<ByteDamage>(const AviLayout&)> aim = nullptr;
@@ -53,7 +56,7 @@ std::vector<FrameRecipe> ZeroLengthFrames()
 const HandMadeCase kCases[] = {
     {"Idx1Relative", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Idx1},
     {"Idx1Absolute", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Idx1},
-    {"NoIndexIsScannedAllKey", [] { return Base(AviIndexKind::None); }, IndexSource::Scan, true},
+    {"NoIndexIsScannedAllKey", [] { return Base(AviIndexKind::None); }, IndexSource::Scan, kScanned},
     {"OpenDmlSinglePart", [] { return Base(AviIndexKind::OpenDml); }, IndexSource::OpenDml},
     {"OpenDmlAvixParts",
      [] { return With(AviIndexKind::OpenDml, [](AviRecipe& s) { s.framesPerPart = 5; }); }, IndexSource::OpenDml},
@@ -98,7 +101,7 @@ const HandMadeCase kCases[] = {
              s.audioFirst = true;
          });
      },
-     IndexSource::Scan, true},
+     IndexSource::Scan, kScanned},
     {"AudioStreamBeforeVideo",
      [] { return With(AviIndexKind::Idx1Absolute, [](AviRecipe& s) { s.audioFirst = true; }); }, IndexSource::Idx1},
     {"ZeroLengthFramesKeepTheirPlace",
@@ -114,11 +117,19 @@ const HandMadeCase kCases[] = {
      IndexSource::OpenDml},
     {"ZeroLengthFramesByScan",
      [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.frames = ZeroLengthFrames(); }); }, IndexSource::Scan,
-     true},
+     kScanned},
     {"CutTailCountsCompleteChunksOnly",
-     [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.cutTail = 500; }); }, IndexSource::Scan, true, 11},
+     [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.cutTail = 500; }); }, IndexSource::Scan, kScanned, 11},
+    {"CutRecListKeepsItsCompleteChunks",
+     [] {
+         return With(AviIndexKind::None, [](AviRecipe& s) {
+             s.recListFrames = 4;
+             s.cutTail = 500; // into the last frame of the last 'rec ' list
+         });
+     },
+     IndexSource::Scan, kScanned, 11},
     {"CutIdx1FallsBackToScan",
-     [] { return With(AviIndexKind::Idx1Relative, [](AviRecipe& s) { s.cutTail = 20; }); }, IndexSource::Scan, true},
+     [] { return With(AviIndexKind::Idx1Relative, [](AviRecipe& s) { s.cutTail = 20; }); }, IndexSource::Scan, kScanned},
     {"CutAvixPartIsScanned",
      [] {
          return With(AviIndexKind::OpenDml, [](AviRecipe& s) {
@@ -126,7 +137,7 @@ const HandMadeCase kCases[] = {
              s.cutTail = 60; // into the last ix## (80 bytes): every frame stays whole
          });
      },
-     IndexSource::Scan, true},
+     IndexSource::Scan, kScanned},
     {"HoleFramesReadLikeWrittenOnes",
      [] { return With(AviIndexKind::OpenDml, [](AviRecipe& s) { s.holes = true; s.framesPerPart = 5; }); },
      IndexSource::OpenDml},
@@ -176,41 +187,43 @@ AviRecipe OpenDmlOnly()
 using Aim = std::function<std::vector<ByteDamage>(const AviLayout&)>;
 constexpr size_t kFirstPart = 4;
 
-// A damaged index fails as a whole and the next source answers.
+// A damaged index fails as a whole and the next source answers. idx1 reaches
+// the first part only (its key flags are kept); the frames of the AVIX parts
+// come from a scan of their movi lists.
 const HandMadeCase kDamaged[] = {
-    {"SuperIndexPointingAtItself", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"SuperIndexPointingAtItself", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(SuperEntry(l, 0), l.videoIndx)}; })},
-    {"SuperIndexPointingAtItselfWithoutIdx1", OpenDmlOnly, IndexSource::Scan, true, SIZE_MAX,
+    {"SuperIndexPointingAtItselfWithoutIdx1", OpenDmlOnly, IndexSource::Scan, kScanned, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(SuperEntry(l, 1), l.videoIndx)}; })},
-    {"SuperIndexLoopingToAnIndexAlreadyRead", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"SuperIndexLoopingToAnIndexAlreadyRead", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(SuperEntry(l, 2), l.videoIx[0])}; })},
-    {"SuperIndexEntryOutsideFile", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"SuperIndexEntryOutsideFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(SuperEntry(l, 1), UINT64_MAX - 3)}; })},
-    {"SuperIndexCountBeyondChunk", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"SuperIndexCountBeyondChunk", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(l.videoIndx + kHeader + kEntriesInUse, 0x7FFFFFFF)}; })},
-    {"SuperIndexNeverFilledIn", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"SuperIndexNeverFilledIn", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(l.videoIndx + kHeader + kEntriesInUse, 0)}; })},
-    {"StandardIndexCountBeyondChunk", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"StandardIndexCountBeyondChunk", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(IxHeader(l, 1) + kEntriesInUse, 0xFFFFFFFF)}; })},
-    {"StandardIndexThatIsASuperIndex", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"StandardIndexThatIsASuperIndex", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{ByteDamage{IxHeader(l, 0) + kIndexType, {0}}}; })},
-    {"StandardIndexBaseOutsideFile", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"StandardIndexBaseOutsideFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(IxHeader(l, 2) + kBaseOffset, 0xFFFFFFFFFFFFull)}; })},
-    {"StandardIndexBaseShifted", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"StandardIndexBaseShifted", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(IxHeader(l, 1) + kBaseOffset, 8)}; })},
-    {"StandardIndexOfAnotherStream", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"StandardIndexOfAnotherStream", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(IxHeader(l, 0) + kChunkId, Fcc("01dc"))}; })},
-    {"StandardIndexFrameBeyondFile", OpenDmlWithIdx1, IndexSource::Idx1, false, kFirstPart,
+    {"StandardIndexFrameBeyondFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) {
          return std::vector{U32At(IxHeader(l, 2) + kIndexHeader + 4, 0x7FFFFFF0)};
      })},
-    {"Idx1EntryOutsideFile", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, true, SIZE_MAX,
+    {"Idx1EntryOutsideFile", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, kScanned, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 5) + kIdx1Offset, 0xFFFFFF00)}; })},
-    {"Idx1FrameSizeBeyondFile", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Scan, true,
+    {"Idx1FrameSizeBeyondFile", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Scan, kScanned,
      SIZE_MAX, Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 3) + kIdx1Size, 0xFFFFFFF0)}; })},
-    {"Idx1OffsetsMatchingNeitherBase", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, true,
+    {"Idx1OffsetsMatchingNeitherBase", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, kScanned,
      SIZE_MAX, Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 0) + kIdx1Offset, 2)}; })},
-    {"Idx1SizeBeyondFile", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, true, SIZE_MAX,
+    {"Idx1SizeBeyondFile", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, kScanned, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(l.idx1 + 4, 0xFFFFFFF0)}; })},
 };
 
@@ -236,7 +249,9 @@ TEST_P(HandMadeAvi, ReadsFramesAsWritten)
     ReadBack r = ReadVideoStream(path);
     ASSERT_EQ(r.openResult, kAviOk);
     ASSERT_EQ(r.streamResult, kAviOk);
-    std::vector<FrameRecipe> expected = c.allKey ? AllKey(recipe.frames) : recipe.frames;
+    std::vector<FrameRecipe> expected = recipe.frames;
+    for (size_t i = std::min(c.flagged, expected.size()); i < expected.size(); ++i)
+        expected[i].key = true;
     expected.resize(std::min(c.keep, expected.size()));
     EXPECT_EQ(r.source, c.source);
     EXPECT_EQ(r.length, static_cast<long>(expected.size()));

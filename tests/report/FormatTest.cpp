@@ -236,47 +236,6 @@ TEST(JsonFormatTest, NoFilesIsAnEmptyArray)
     EXPECT_EQ(Json::parse(out.text), Json::array());
 }
 
-std::string TsvLines(TimeBase timeBase, SizeUnit unit, SizeMode mode, const std::vector<ReportRow>& rows)
-{
-    StringOutput out;
-    TsvFormat tsv(out, timeBase, unit, mode);
-    for (const ReportRow& row : rows)
-        tsv.OnRow(row);
-    return out.text;
-}
-
-TEST(TsvFormatTest, HeaderThenTheWindowsColumns)
-{
-    StringOutput out;
-    TsvFormat tsv(out, {30, 1}, SizeUnit::Byte, SizeMode::Total);
-    tsv.WriteHeader();
-    tsv.OnRow({0, 0, 0, 1, 1000, 1, 1, 0});
-    EXPECT_EQ(out.text, "開始フレーム\t終了フレーム\t開始時間\t終了時間\t瞬間ビットレート(kbps)\tフレームサイズ\n"
-                        "0\t0\t00:00:00.00\t00:00:00.03\t       240.000\t1000\n");
-}
-
-TEST(TsvFormatTest, AverageDividesByTheRowsOwnFramesThenTheUnit)
-{
-    // A GOP of 7 frames holding 7700 bytes: 1100 a frame, 1 in KB.
-    EXPECT_EQ(TsvLines({25, 1}, SizeUnit::Kilo, SizeMode::Average, {{3, 9, 3, 10, 7700, 7, 1, 0}}),
-              "3\t9\t00:00:00.12\t00:00:00.40\t       220.000\t1\n");
-    EXPECT_EQ(TsvLines({25, 1}, SizeUnit::Mega, SizeMode::Total, {{0, 0, 0, 1, 2999999, 1, 1, 0}}),
-              "0\t0\t00:00:00.00\t00:00:00.04\t    599999.800\t2\n");
-}
-
-TEST(TsvFormatTest, BitrateFollowsTheRowsTicksNotItsFrameCount)
-{
-    // Frames that start 10 ticks apart last 10 ticks each.
-    EXPECT_EQ(TsvLines({100, 1}, SizeUnit::Byte, SizeMode::Total, {{0, 1, 0, 20, 1000, 2, 0, 0}}),
-              "0\t1\t00:00:00.00\t00:00:00.20\t        40.000\t1000\n");
-}
-
-TEST(TsvFormatTest, NoRateGivesZeroTimesAndADash)
-{
-    EXPECT_EQ(TsvLines({0, 0}, SizeUnit::Byte, SizeMode::Total, {{5, 9, 5, 10, 1234, 5, 0, 0}}),
-              "5\t9\t00:00:00.00\t00:00:00.00\t             -\t1234\n");
-}
-
 TEST(FormatStreamingTest, EachRowIsOneWriteOfItsOwn)
 {
     const FakeVideoStream stream = NtscStream();

@@ -12,6 +12,11 @@
 
 namespace {
 
+ReportSettings Every(uint32_t frames, SizeUnit unit = SizeUnit::Byte, SizeMode mode = SizeMode::Total)
+{
+    return {unit, {Grouping::Kind::Frames, frames}, mode};
+}
+
 // The header as stored: code page 932, CR LF.
 const std::string kHeaderBytes =
     "\x8a\x4a\x8e\x6e\x83\x74\x83\x8c\x81\x5b\x83\x80\t"      // 開始フレーム
@@ -97,7 +102,7 @@ TEST_F(FrameReportTest, NegativeCountIsNoFrames)
 TEST_F(FrameReportTest, TenFramesInThrees)
 {
     SetFrames(10, 100);
-    ASSERT_EQ(Export({1, 3, false}).result, ExportResult::Completed);
+    ASSERT_EQ(Export(Every(3)).result, ExportResult::Completed);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            "0\t2\t00:00:00.00\t00:00:00.12\t        20.000\t300",
                            "3\t5\t00:00:00.12\t00:00:00.24\t        20.000\t300",
@@ -109,10 +114,10 @@ TEST_F(FrameReportTest, TenFramesInThrees)
 TEST_F(FrameReportTest, GroupCountsMultipleAndLargerThanTheStream)
 {
     SetFrames(9, 100);
-    ASSERT_EQ(Export({1, 3, false}).result, ExportResult::Completed);
+    ASSERT_EQ(Export(Every(3)).result, ExportResult::Completed);
     EXPECT_EQ(Lines().size(), 3u) << "no empty last line";
 
-    ASSERT_EQ(Export({1, 50, false}).result, ExportResult::Completed);
+    ASSERT_EQ(Export(Every(50)).result, ExportResult::Completed);
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0], "0\t8\t00:00:00.00\t00:00:00.36\t        20.000\t900");
 }
@@ -132,15 +137,32 @@ TEST_F(FrameReportTest, SettingsAreReadOnce)
 {
     SetFrames(4, 1);
     int settingsRead = 0;
-    Export({1000, 2, true}, &settingsRead);
+    Export(Every(2, SizeUnit::Kilo, SizeMode::Average), &settingsRead);
     EXPECT_EQ(settingsRead, 1);
+}
+
+TEST_F(FrameReportTest, ReaderIsAskedTheCountThenEachFrameInOrder)
+{
+    SetFrames(2, 1);
+    CAviStream avi(service);
+    ASSERT_TRUE(avi.Open("a.avi"));
+    service.calls.clear();
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path.string()));
+    ExportFrameReport(file, avi, [&] {
+        service.calls.push_back("settings");
+        return Every(1);
+    });
+    EXPECT_EQ(service.calls, (std::vector<std::string>{"StreamLength stream", "settings", "StreamSampleSize 0",
+                                                       "StreamFindSample 0 20", "StreamSampleSize 1",
+                                                       "StreamFindSample 1 20"}));
 }
 
 TEST_F(FrameReportTest, ReadFailureKeepsTheCompletedGroupsOnly)
 {
     SetFrames(10, 100);
     service.failSizeAt = 7;
-    EXPECT_EQ(Export({1, 3, false}).result, ExportResult::ReadFailed);
+    EXPECT_EQ(Export(Every(3)).result, ExportResult::ReadFailed);
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u) << "group 6..8 is open when frame 7 fails";
     EXPECT_EQ(lines[1].substr(0, 4), "3\t5\t");
@@ -149,7 +171,7 @@ TEST_F(FrameReportTest, ReadFailureKeepsTheCompletedGroupsOnly)
 TEST_F(FrameReportTest, GroupTotalsAreNotWrapped)
 {
     SetFrames(3, 0x7FFFFFFF);
-    ASSERT_EQ(Export({1, 3, false}).result, ExportResult::Completed);
+    ASSERT_EQ(Export(Every(3)).result, ExportResult::Completed);
     EXPECT_EQ(Lines()[0].substr(Lines()[0].rfind('\t') + 1), "6442450941");
 }
 

@@ -111,7 +111,7 @@ TEST_F(MainDlgLayoutTest, PositionsKeepTheTemplatesProportions)
             EXPECT_NEAR(rect.y, p.control->y * perUnitY, 1.0) << p.control->text;
         }
         EXPECT_NEAR(rect.width, p.control->width * perUnitX, 1.5) << p.control->text;
-        if (p.control->kind != ControlKind::DropDownList) {
+        if (p.control->kind != ControlKind::DropDownList && !LabelledBy(p)) {
             EXPECT_NEAR(rect.height, p.control->height * perUnitY, 1.5) << p.control->text;
         }
     }
@@ -123,6 +123,8 @@ TEST_F(MainDlgLayoutTest, LabelsSitOnTheCentreLineOfTheFieldBesideThem)
     for (const PlacedControl& p : Placed(dialog)) {
         if (const wxWindow* field = LabelledBy(p)) {
             EXPECT_NEAR(CentreY(p.window->GetRect()), CentreY(field->GetRect()), 1.0) << p.control->text;
+            // GTK draws the text at the top of the box: the box must be the text.
+            EXPECT_EQ(p.window->GetSize().y, p.window->GetBestSize().y) << p.control->text;
             centred.emplace_back(p.control->text);
         }
     }

@@ -144,7 +144,7 @@ TEST_F(MainDlgExportTest, CompletedExportWritesTheChosenReportAndClosesFirst)
     Export(path);
 
     ExpectOnlyBox("フレーム情報の出力は正常に終了しました。", MessageIcon::Information);
-    EXPECT_EQ(fileAtBox[0], ReportFor({1000, 25, true}, "expected-every-25.txt"));
+    EXPECT_EQ(fileAtBox[0], ReportFor({SizeUnit::Kilo, {Grouping::Kind::Frames, 25}, SizeMode::Average}, "expected-every-25.txt"));
     // Groups 0-24, 25-49 and the short 50-59.
     EXPECT_EQ(LineCount(fileAtBox[0]), 4u);
 }
@@ -156,7 +156,7 @@ TEST_F(MainDlgExportTest, FallbackExportsEachFrameInTotals)
     const auto path = TestTempPath("fallback.txt");
     Export(path);
 
-    EXPECT_EQ(ReadFile(path), ReportFor({1, 1, false}, "expected-fallback.txt"));
+    EXPECT_EQ(ReadFile(path), ReportFor({}, "expected-fallback.txt"));
     EXPECT_TRUE(dialog.IsDlgButtonChecked(IDC_EACH_FRAME));
 }
 
@@ -168,7 +168,7 @@ TEST_F(MainDlgExportTest, ExistingFileIsRewrittenFromEmpty)
     std::ofstream(path) << std::string(10000, 'x');
     Export(path);
 
-    EXPECT_EQ(ReadFile(path), ReportFor({1, 1, false}, "expected-existing.txt"));
+    EXPECT_EQ(ReadFile(path), ReportFor({}, "expected-existing.txt"));
 }
 
 } // namespace

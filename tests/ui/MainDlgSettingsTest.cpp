@@ -1,4 +1,9 @@
 #include "MainDlgFixture.h"
+#include "res/MainDialogTemplate.h"
+
+#include <utility>
+
+#include <wx/choice.h>
 
 namespace {
 
@@ -6,18 +11,33 @@ using MainDlgSettingsTest = MainDlgFixture;
 
 TEST_F(MainDlgSettingsTest, FreshDialogReportsEachFrameTotalsInBytes)
 {
-    EXPECT_EQ(dialog.GetUnitDivisor(), 1u);
+    EXPECT_EQ(dialog.GetSizeUnit(), SizeUnit::Byte);
     EXPECT_EQ(dialog.GetGroupFrameCount(), 1);
-    EXPECT_FALSE(dialog.IsAverageMode());
+    EXPECT_EQ(dialog.GetSizeMode(), SizeMode::Total);
 }
 
-TEST_F(MainDlgSettingsTest, UnitListGivesDecimalDivisors)
+TEST_F(MainDlgSettingsTest, UnitListEntriesGiveTheirUnitsWhereverSortingPutsThem)
 {
-    const uint32_t expected[] = {1, 1000, 1000000};
-    for (int index = 0; index < 3; ++index) {
-        dialog.SetCurSel(IDC_SIZE_UNIT, index);
-        EXPECT_EQ(dialog.GetUnitDivisor(), expected[index]) << index;
+    const std::pair<const char*, SizeUnit> entries[] = {
+        {"Byte単位で", SizeUnit::Byte}, {"KB単位で", SizeUnit::Kilo}, {"MB単位で", SizeUnit::Mega}};
+    auto* list = static_cast<wxChoice*>(dialog.GetDlgItem(IDC_SIZE_UNIT));
+    for (const auto& [text, unit] : entries) {
+        dialog.SetCurSel(IDC_SIZE_UNIT, list->FindString(wxString::FromUTF8(text)));
+        EXPECT_EQ(dialog.GetSizeUnit(), unit) << text;
     }
+    EXPECT_EQ(list->GetString(1).utf8_string(), "KB単位で") << "sorted as before";
+}
+
+TEST_F(MainDlgSettingsTest, SelectingBySettingFindsItsEntry)
+{
+    const auto* list = static_cast<wxChoice*>(dialog.GetDlgItem(IDC_SIZE_UNIT));
+    ASSERT_TRUE(dialog.SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Mega)));
+    EXPECT_EQ(list->GetStringSelection().utf8_string(), "MB単位で");
+    EXPECT_EQ(dialog.GetCurSelData(IDC_SIZE_UNIT), ListItem(SizeUnit::Mega));
+    EXPECT_FALSE(dialog.SetCurSelData(IDC_SIZE_UNIT, 99));
+    EXPECT_EQ(list->GetStringSelection().utf8_string(), "MB単位で") << "an unknown setting leaves the selection";
+    dialog.SetCurSel(IDC_SIZE_UNIT, -1);
+    EXPECT_EQ(dialog.GetCurSelData(IDC_SIZE_UNIT), std::nullopt);
 }
 
 struct CountCase {
@@ -76,7 +96,7 @@ TEST_P(AverageModeTest, AveragesOnlyEveryNFramesWithTheAverageEntry)
     if (!row.everyNFrames)
         ClickRadio(dialog, IDC_EACH_FRAME);
 
-    EXPECT_EQ(dialog.IsAverageMode(), row.average);
+    EXPECT_EQ(dialog.GetSizeMode(), row.average ? SizeMode::Average : SizeMode::Total);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +112,7 @@ TEST_F(MainDlgSettingsTest, FallbackComesBeforeTheAverageFlag)
     ChooseEveryNFrames("0", 1);
 
     EXPECT_EQ(dialog.GetGroupFrameCount(), 1);
-    EXPECT_FALSE(dialog.IsAverageMode());
+    EXPECT_EQ(dialog.GetSizeMode(), SizeMode::Total);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "report/ReportLine.h"
+#include "StringOutput.h"
+#include "report/TsvFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,18 @@ namespace {
 
 constexpr TimeBase k25{25, 1};
 
-std::string Line(TimeBase timeBase, ReportSettings settings, uint32_t first, uint32_t last, uint64_t bytes)
+struct Shape {
+    SizeUnit unit = SizeUnit::Byte;
+    SizeMode mode = SizeMode::Total;
+};
+
+// The line of frames first..last, one tick each, holding `bytes` bytes.
+std::string Line(TimeBase timeBase, Shape shape, uint32_t first, uint32_t last, uint64_t bytes)
 {
-    ReportLineFormatter formatter(timeBase, settings);
-    return std::string(formatter.Format(first, last, bytes));
+    StringOutput out;
+    TsvFormat tsv(out, timeBase, shape.unit, shape.mode);
+    tsv.OnRow({first, last, first, uint64_t{last} + 1, bytes, last - first + 1, 0, 0});
+    return out.text;
 }
 
 // Fields of a line, split at tabs, without the line end.
@@ -26,7 +35,7 @@ std::vector<std::string> Fields(const std::string& line)
     return fields;
 }
 
-TEST(ReportLineTest, ThirtyFramesPerSecondFirstFrame)
+TEST(TsvLineTest, ThirtyFramesPerSecondFirstFrame)
 {
     EXPECT_EQ(Line({30, 1}, {}, 0, 0, 1000), "0\t0\t00:00:00.00\t00:00:00.03\t       240.000\t1000\n");
 }
@@ -66,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SizeCase {
     const char* name;
-    ReportSettings settings;
+    Shape shape;
     uint32_t first;
     uint32_t last;
     uint64_t bytes;
@@ -78,28 +87,28 @@ class SizeColumnTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(SizeColumnTest, DividesAndTruncates)
 {
     const SizeCase& c = GetParam();
-    EXPECT_EQ(Fields(Line(k25, c.settings, c.first, c.last, c.bytes))[5], c.size);
+    EXPECT_EQ(Fields(Line(k25, c.shape, c.first, c.last, c.bytes))[5], c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SizeColumnTest,
-    ::testing::Values(SizeCase{"KilobytesAreDecimal", {1000, 1, false}, 0, 0, 999, "0"},
-                      SizeCase{"Megabytes", {1000000, 1, false}, 0, 0, 2999999, "2"},
-                      SizeCase{"AverageTruncatedTwice", {1000, 3, true}, 0, 2, 7500, "2"},
-                      SizeCase{"AverageBytes", {1, 3, true}, 0, 2, 7501, "2500"},
-                      SizeCase{"ShortLastGroupAveragedOverItsFrames", {1, 3, true}, 9, 9, 700, "700"},
-                      SizeCase{"TotalsBeyond32BitsDoNotWrap", {1, 3, false}, 0, 2, 6442450941, "6442450941"},
-                      SizeCase{"TotalsBeyond31BitsStayPositive", {1, 2, false}, 0, 1, 2147483648, "2147483648"}),
+    ::testing::Values(SizeCase{"KilobytesAreDecimal", {SizeUnit::Kilo}, 0, 0, 999, "0"},
+                      SizeCase{"Megabytes", {SizeUnit::Mega}, 0, 0, 2999999, "2"},
+                      SizeCase{"AverageTruncatedTwice", {SizeUnit::Kilo, SizeMode::Average}, 0, 2, 7500, "2"},
+                      SizeCase{"AverageBytes", {SizeUnit::Byte, SizeMode::Average}, 0, 2, 7501, "2500"},
+                      SizeCase{"ShortLastGroupAveragedOverItsFrames", {SizeUnit::Byte, SizeMode::Average}, 9, 9, 700, "700"},
+                      SizeCase{"TotalsBeyond32BitsDoNotWrap", {}, 0, 2, 6442450941, "6442450941"},
+                      SizeCase{"TotalsBeyond31BitsStayPositive", {}, 0, 1, 2147483648, "2147483648"}),
     [](const auto& test) { return test.param.name; });
 
-TEST(ReportLineTest, BitrateCountsTheFramesOfTheGroup)
+TEST(TsvLineTest, BitrateCountsTheFramesOfTheGroup)
 {
     // Group 9..9 of one frame: 1000 bytes in one 25th of a second is 200 kbps.
-    EXPECT_EQ(Fields(Line(k25, {1, 3, false}, 9, 9, 1000))[4], "       200.000");
-    EXPECT_EQ(Fields(Line(k25, {1, 3, false}, 0, 2, 3000))[4], "       200.000");
+    EXPECT_EQ(Fields(Line(k25, {}, 9, 9, 1000))[4], "       200.000");
+    EXPECT_EQ(Fields(Line(k25, {}, 0, 2, 3000))[4], "       200.000");
 }
 
-TEST(ReportLineTest, NoFrameRateGivesZeroTimesAndADash)
+TEST(TsvLineTest, NoFrameRateGivesZeroTimesAndADash)
 {
     for (const TimeBase timeBase : {TimeBase{0, 1}, TimeBase{25, 0}}) {
         const auto fields = Fields(Line(timeBase, {}, 5, 9, 1234));
@@ -140,5 +149,46 @@ INSTANTIATE_TEST_SUITE_P(
                                   "147573952520956936.200"},
                       BitrateCase{"TinyRate", {1, 0xFFFFFFFF}, 1, 1, "         0.000"}),
     [](const auto& test) { return test.param.name; });
+
+std::string TsvLines(TimeBase timeBase, SizeUnit unit, SizeMode mode, const std::vector<ReportRow>& rows)
+{
+    StringOutput out;
+    TsvFormat tsv(out, timeBase, unit, mode);
+    for (const ReportRow& row : rows)
+        tsv.OnRow(row);
+    return out.text;
+}
+
+TEST(TsvFormatTest, HeaderThenTheWindowsColumns)
+{
+    StringOutput out;
+    WriteTsvHeader(out);
+    TsvFormat tsv(out, {30, 1}, SizeUnit::Byte, SizeMode::Total);
+    tsv.OnRow({0, 0, 0, 1, 1000, 1, 1, 0});
+    EXPECT_EQ(out.text, "開始フレーム\t終了フレーム\t開始時間\t終了時間\t瞬間ビットレート(kbps)\tフレームサイズ\n"
+                        "0\t0\t00:00:00.00\t00:00:00.03\t       240.000\t1000\n");
+}
+
+TEST(TsvFormatTest, AverageDividesByTheRowsOwnFramesThenTheUnit)
+{
+    // A GOP of 7 frames holding 7700 bytes: 1100 a frame, 1 in KB.
+    EXPECT_EQ(TsvLines({25, 1}, SizeUnit::Kilo, SizeMode::Average, {{3, 9, 3, 10, 7700, 7, 1, 0}}),
+              "3\t9\t00:00:00.12\t00:00:00.40\t       220.000\t1\n");
+    EXPECT_EQ(TsvLines({25, 1}, SizeUnit::Mega, SizeMode::Total, {{0, 0, 0, 1, 2999999, 1, 1, 0}}),
+              "0\t0\t00:00:00.00\t00:00:00.04\t    599999.800\t2\n");
+}
+
+TEST(TsvFormatTest, BitrateFollowsTheRowsTicksNotItsFrameCount)
+{
+    // Frames that start 10 ticks apart last 10 ticks each.
+    EXPECT_EQ(TsvLines({100, 1}, SizeUnit::Byte, SizeMode::Total, {{0, 1, 0, 20, 1000, 2, 0, 0}}),
+              "0\t1\t00:00:00.00\t00:00:00.20\t        40.000\t1000\n");
+}
+
+TEST(TsvFormatTest, NoRateGivesZeroTimesAndADash)
+{
+    EXPECT_EQ(TsvLines({0, 0}, SizeUnit::Byte, SizeMode::Total, {{5, 9, 5, 10, 1234, 5, 0, 0}}),
+              "5\t9\t00:00:00.00\t00:00:00.00\t             -\t1234\n");
+}
 
 } // namespace

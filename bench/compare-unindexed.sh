@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The reader's walk over a file without any index, against ffprobe listing the
+# same file's video packets: 100,000 MPEG-4 frames written through a pipe, so
+# that the writer could never go back to add an index and both tools must walk
+# every chunk. Runs alternate; medians of wall, user and system seconds, and
+# their ratio, are printed.
+# Usage: bench/compare-unindexed.sh [RUNS]    (default 5; not part of CI: the
+# file takes a few minutes to encode)
+# QUORVEL_REPORT names the binary (default build/cli/quorvel-report);
+# COMPARE_DIR names a folder to keep the file in for reruns (when it holds
+# compare-ffprobe.sh's mpeg4-100k.avi, that file is copied without its index
+# instead of encoding anew).
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+
+runs="${1:-5}"
+report="${QUORVEL_REPORT:-build/cli/quorvel-report}"
+[ -x "$report" ] || { echo "no $report: build first (scripts/test.sh)" >&2; exit 1; }
+command -v ffmpeg >/dev/null || scripts/deps.sh
+
+if [ -n "${COMPARE_DIR:-}" ]; then
+  work="$COMPARE_DIR"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-unindexed.XXXXXX")"
+  trap 'rm -rf "$work"' EXIT
+fi
+
+file="$work/mpeg4-100k-unindexed.avi"
+if [ ! -f "$file" ]; then
+  if [ -f "$work/mpeg4-100k.avi" ]; then
+    input=(-i "$work/mpeg4-100k.avi" -c copy)
+  else
+    input=(-f lavfi -i testsrc=size=640x360:rate=25 -frames:v 100000 -c:v mpeg4 -b:v 120k -g 250)
+  fi
+  ffmpeg -hide_banner -v error -nostdin "${input[@]}" -f avi pipe:1 >"$file.part"
+  mv "$file.part" "$file"
+fi
+probe=(ffprobe -v error -select_streams v:0 -show_entries packet=size,flags -of csv "$file")
+
+# Untimed first runs: the file into the page cache, and both tools seen to
+# find the same frames.
+frames=$("$report" --info "$file" | awk '/^frames:/ { print $2 }')
+packets=$("${probe[@]}" | wc -l)
+[ "$frames" = "$packets" ] || { echo "$frames frames but $packets packets" >&2; exit 1; }
+
+TIMEFORMAT='%3R %3U %3S'
+: >"$work/q.runs"; : >"$work/f.runs"
+for _ in $(seq "$runs"); do
+  { time "$report" "$file" -o /dev/null >/dev/null; } 2>>"$work/q.runs"
+  { time "${probe[@]}" >/dev/null; } 2>>"$work/f.runs"
+done
+
+column_median() { # file, column
+  cut -d' ' -f"$2" "$1" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "file: $frames frames, $(( $(stat -c %s "$file") / 1000000 )) MB, no index; $runs runs each, medians"
+printf '%-8s %10s %10s %8s\n' seconds quorvel ffprobe ratio
+for col in 1 2 3; do
+  q=$(column_median "$work/q.runs" "$col"); f=$(column_median "$work/f.runs" "$col")
+  printf '%-8s %10.3f %10.3f %7.1fx\n' "$(echo wall user system | cut -d' ' -f"$col")" "$q" "$f" \
+    "$(awk -v f="$f" -v q="$q" 'BEGIN { print (q > 0) ? f / q : 0 }')"
+done

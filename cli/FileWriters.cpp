@@ -1,0 +1,196 @@
+#include "cli/FileWriters.h"
+
+#include "cli/OutputStream.h"
+#include "report/CsvFormat.h"
+#include "report/JsonFormat.h"
+#include "report/NameValueFormat.h"
+#include "report/ReportRows.h"
+#include "report/StreamStatistics.h"
+#include "report/TsvFormat.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace {
+
+// Passes each frame on and remembers where the walk got to, so that a walk
+// that stops can name the frame it could not read.
+class FrameCounter final : public IFrameObserver {
+public:
+    explicit FrameCounter(IFrameObserver* next) : m_next(next) {}
+
+    void OnFrame(uint32_t frame, const VideoFrame& data) override
+    {
+        m_following = frame + 1;
+        if (m_next)
+            m_next->OnFrame(frame, data);
+    }
+
+    uint32_t Following() const { return m_following; }
+
+private:
+    IFrameObserver* m_next;
+    uint32_t m_following = 0;
+};
+
+FileOutcome Walk(const IVideoStream& video, const VideoStreamInfo& info, const Grouping& grouping, IRowSink& sink,
+                 IFrameObserver* observer = nullptr)
+{
+    FrameCounter counter(observer);
+    if (WalkRows(video, info, grouping, sink, &counter) == WalkResult::ReadFailed)
+        return {FileResult::ReadFailed, counter.Following()};
+    return {};
+}
+
+// The report: each file's rows in the grouping asked, framed by the format.
+class RowsWriter : public FileWriter {
+public:
+    explicit RowsWriter(const CommandLine& line) : m_grouping(line.grouping.value_or(Grouping{})) {}
+
+    FileOutcome File(const std::string& path, const IVideoStream& video) final
+    {
+        const VideoStreamInfo info = video.Info();
+        if (m_grouping.kind == Grouping::Kind::Seconds && !info.timeBase.HasRate())
+            return {FileResult::NoFrameRate};
+        IRowSink& rows = BeginFile(path, info);
+        const FileOutcome outcome = Walk(video, info, m_grouping, rows);
+        EndFile(); // well-formed even when a frame stopped the walk
+        return outcome;
+    }
+
+private:
+    virtual IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) = 0;
+    virtual void EndFile() {}
+
+    Grouping m_grouping;
+};
+
+class TsvWriter final : public RowsWriter {
+public:
+    TsvWriter(const CommandLine& line, TextOutput& out)
+        : RowsWriter(line), m_unit(line.sizeUnit), m_mode(line.sizeMode), m_textMode(out)
+    {
+    }
+
+private:
+    IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info) override
+    {
+        m_tsv.emplace(m_textMode, info.timeBase, m_unit, m_mode);
+        m_tsv->WriteHeader();
+        return *m_tsv;
+    }
+
+    SizeUnit m_unit;
+    SizeMode m_mode;
+    TextModeOutput m_textMode;
+    std::optional<TsvFormat> m_tsv;
+};
+
+class CsvWriter final : public RowsWriter {
+public:
+    CsvWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_csv(out, line.inputs.size() > 1)
+    {
+        m_csv.WriteHeader();
+    }
+
+private:
+    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) override
+    {
+        m_csv.BeginFile(path, info.timeBase);
+        return m_csv;
+    }
+
+    CsvFormat m_csv;
+};
+
+class JsonWriter final : public RowsWriter {
+public:
+    JsonWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_json(out, line.inputs.size() > 1) {}
+
+    void End() override { m_json.Finish(); }
+
+private:
+    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) override
+    {
+        m_json.BeginFile(path, info);
+        return m_json;
+    }
+
+    void EndFile() override { m_json.EndFile(); }
+
+    JsonFormat m_json;
+};
+
+// Rows that only the walk needs.
+class NoRows final : public IRowSink {
+public:
+    void OnRow(const ReportRow&) override {}
+};
+
+// --stats and --info: named values, a block of lines or a JSON object per
+// file; with several files each begins with the file's name, and the blocks
+// are parted by a blank line or gathered in a JSON array.
+class NameValueWriter final : public FileWriter {
+public:
+    NameValueWriter(const CommandLine& line, TextOutput& out)
+        : m_out(out), m_statistics(line.action == CommandLine::Action::Statistics),
+          m_json(line.format == OutputFormat::Json), m_severalFiles(line.inputs.size() > 1)
+    {
+    }
+
+    FileOutcome File(const std::string& path, const IVideoStream& video) override
+    {
+        const VideoStreamInfo info = video.Info();
+        std::optional<StreamStatistics> statistics;
+        if (m_statistics) {
+            StatisticsGatherer gatherer(info.timeBase);
+            NoRows rows;
+            Grouping whole; // one row, the fewest to make
+            whole.frames = UINT32_MAX;
+            const FileOutcome outcome = Walk(video, info, whole, rows, &gatherer);
+            if (outcome.result != FileResult::Written)
+                return outcome;
+            statistics = gatherer.Result(info);
+        }
+        if (m_severalFiles)
+            m_out.Write(m_files == 0 ? (m_json ? "[\n" : "") : (m_json ? ",\n" : "\n"));
+        ++m_files;
+        NameValueFormat format(m_out, m_json ? NameValueFormat::Style::Json : NameValueFormat::Style::Lines);
+        format.Begin();
+        if (m_severalFiles)
+            format.Text("file", path);
+        if (statistics)
+            WriteStatistics(format, *statistics);
+        else
+            WriteInfo(format, info);
+        format.End();
+        return {};
+    }
+
+    void End() override
+    {
+        if (m_severalFiles && m_json)
+            m_out.Write(m_files == 0 ? "[]\n" : "]\n");
+    }
+
+private:
+    TextOutput& m_out;
+    bool m_statistics;
+    bool m_json;
+    bool m_severalFiles;
+    size_t m_files = 0;
+};
+
+} // namespace
+
+std::unique_ptr<FileWriter> MakeFileWriter(const CommandLine& line, TextOutput& out)
+{
+    if (line.action != CommandLine::Action::Report)
+        return std::make_unique<NameValueWriter>(line, out);
+    switch (line.format) {
+    case OutputFormat::Csv: return std::make_unique<CsvWriter>(line, out);
+    case OutputFormat::Json: return std::make_unique<JsonWriter>(line, out);
+    case OutputFormat::Tsv: break;
+    }
+    return std::make_unique<TsvWriter>(line, out);
+}

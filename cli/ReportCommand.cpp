@@ -1,0 +1,203 @@
+#include "cli/ReportCommand.h"
+
+#include "cli/Diagnostics.h"
+#include "cli/FileWriters.h"
+#include "cli/OutputStream.h"
+#include "platform/file/ReplacementFile.h"
+#include "video/AviStream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kIsInput = "is an input file; it is left as it was";
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// The inputs as files, so that no output is written over one of them, under
+// whatever name (another path, a symbolic or a hard link).
+class InputFiles {
+public:
+    explicit InputFiles(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths)
+            if (const auto id = IdOf(path))
+                m_ids.push_back(*id);
+    }
+
+    bool Holds(const std::optional<FileId>& id) const
+    {
+        return id && std::find(m_ids.begin(), m_ids.end(), *id) != m_ids.end();
+    }
+
+private:
+    std::vector<FileId> m_ids;
+};
+
+std::optional<FileId> StandardOutputId()
+{
+    struct stat st {};
+    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+bool IsStandardOutput(const std::string& path)
+{
+    return path.empty() || path == "-";
+}
+
+// Where the text of one or more inputs goes: standard output, or a file
+// that takes its new contents only when the run went well.
+class Destination {
+public:
+    // False, with the reason said, when it cannot be written.
+    bool Open(const std::string& path, const InputFiles& inputs)
+    {
+        const bool standardOutput = IsStandardOutput(path);
+        m_name = standardOutput ? kStandardOutputName : path;
+        if (inputs.Holds(standardOutput ? StandardOutputId() : IdOf(path))) {
+            Say(m_name, kIsInput);
+            return false;
+        }
+        if (!standardOutput) {
+            if (const int error = m_file.Open(path)) {
+                SayWriteFailed(m_name, error);
+                return false;
+            }
+        }
+        m_stream.emplace(standardOutput ? STDOUT_FILENO : m_file.Descriptor());
+        return true;
+    }
+
+    OutputStream& Stream() { return *m_stream; }
+    const std::string& Name() const { return m_name; }
+
+    // Writes out what is held; a file takes its place only when `keep`.
+    // False, with the reason said, when that fails.
+    bool Finish(bool keep)
+    {
+        try {
+            m_stream->Flush();
+        } catch (const OutputFailed& failed) {
+            SayWriteFailed(m_name, failed.error);
+            return false;
+        }
+        if (!keep)
+            return true;
+        if (const int error = m_file.Commit()) {
+            SayWriteFailed(m_name, error);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    ReplacementFile m_file; // not opened for standard output
+    std::optional<OutputStream> m_stream;
+    std::string m_name;
+};
+
+// Opens one input and writes what `writer` makes of it. False, with the
+// reason said, when the input fails.
+bool WriteFile(FileWriter& writer, const std::string& path)
+{
+    CAviStream video;
+    if (!video.Open(path.c_str())) {
+        SayOpenFailed(path, video.GetOpenError());
+        return false;
+    }
+    const FileOutcome outcome = writer.File(path, video);
+    if (outcome.result == FileResult::NoFrameRate)
+        Say(path, "grouping by time needs a frame rate, and the stream has none");
+    else if (outcome.result == FileResult::ReadFailed)
+        Say(path, "frame " + std::to_string(outcome.frame) + " cannot be read");
+    return outcome.result == FileResult::Written;
+}
+
+// Every input into one destination.
+int WriteAll(const CommandLine& line, const InputFiles& inputs)
+{
+    Destination destination;
+    if (!destination.Open(line.output, inputs))
+        return kExitFailed;
+    bool allWritten = true;
+    try {
+        const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
+        for (const std::string& path : line.inputs)
+            allWritten = WriteFile(*writer, path) && allWritten;
+        writer->End();
+    } catch (const OutputFailed& failed) {
+        return SayWriteFailed(destination.Name(), failed.error);
+    }
+    return destination.Finish(allWritten) && allWritten ? kExitOk : kExitFailed;
+}
+
+// A tab-separated report per input, each as NAME.txt in `folder`.
+int WriteIntoFolder(const CommandLine& line, const InputFiles& inputs)
+{
+    std::map<std::filesystem::path, std::string> written; // report -> its input
+    bool allWritten = true;
+    for (const std::string& path : line.inputs) {
+        const std::filesystem::path report =
+            std::filesystem::path(line.output) / std::filesystem::path(path).stem().concat(".txt");
+        if (const auto earlier = written.find(report); earlier != written.end()) {
+            allWritten = false;
+            Say(path, "its report " + report.string() + " would replace the report of " + earlier->second);
+            continue;
+        }
+        written.emplace(report, path);
+        Destination destination;
+        if (!destination.Open(report, inputs)) {
+            allWritten = false;
+            continue;
+        }
+        bool fileWritten = false;
+        try {
+            const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
+            fileWritten = WriteFile(*writer, path);
+            writer->End();
+        } catch (const OutputFailed& failed) {
+            SayWriteFailed(destination.Name(), failed.error);
+            allWritten = false;
+            continue;
+        }
+        allWritten = destination.Finish(fileWritten) && fileWritten && allWritten;
+    }
+    return allWritten ? kExitOk : kExitFailed;
+}
+
+} // namespace
+
+int RunReports(const CommandLine& line)
+{
+    const InputFiles inputs(line.inputs);
+    const bool tsvReport = line.action == CommandLine::Action::Report && line.format == OutputFormat::Tsv;
+    std::error_code error;
+    if (tsvReport && !IsStandardOutput(line.output) && std::filesystem::is_directory(line.output, error))
+        return WriteIntoFolder(line, inputs);
+    if (tsvReport && line.inputs.size() > 1)
+        return SayBadArguments("a tsv report of several files needs -o naming a folder");
+    return WriteAll(line, inputs);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "report/ReportSettings.h"
+
+#include <optional>
+
+// The settings that the size lists' entries stand for, from the item data of
+// the selected entry. No selection, or data naming no setting, counts as
+// bytes, or as totals.
+SizeUnit SizeUnitOfItem(std::optional<int> itemData);
+SizeMode SizeModeOfItem(std::optional<int> itemData);
