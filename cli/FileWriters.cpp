@@ -76,7 +76,7 @@ private:
     IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info) override
     {
         m_tsv.emplace(m_textMode, info.timeBase, m_unit, m_mode);
-        m_tsv->WriteHeader();
+        WriteTsvHeader(m_textMode);
         return *m_tsv;
     }
 
