@@ -63,7 +63,8 @@ std::string FourCcText(uint32_t code)
     return text;
 }
 
-std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name)
+std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
+                                         uint32_t* unreadableFrame)
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
@@ -76,7 +77,11 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     BarCollector gops(model->gops);
     Grouping byGop;
     byGop.kind = Grouping::Kind::Gop;
-    if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) return nullptr;
+    if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) {
+        // The frames are seen in order: the one after the last seen failed.
+        if (unreadableFrame) *unreadableFrame = model->frames.Count();
+        return nullptr;
+    }
 
     if (info.timeBase.HasRate()) {
         BarCollector seconds(model->seconds);

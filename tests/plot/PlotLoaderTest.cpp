@@ -83,7 +83,9 @@ TEST(PlotLoaderTest, UnreadableFrameFailsTheLoad)
 {
     MemoryVideoStream stream(IrregularFrames(), 2, 1);
     stream.unreadable = 7;
-    EXPECT_FALSE(LoadPlotModel(stream, "x.avi"));
+    uint32_t frame = 0;
+    EXPECT_FALSE(LoadPlotModel(stream, "x.avi", &frame));
+    EXPECT_EQ(frame, 7U);
 }
 
 TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
