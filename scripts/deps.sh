@@ -7,10 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libwxgtk3.2-dev libgtk-3-dev fonts-ipafont-gothic
   adwaita-icon-theme librsvg2-common
-<<<<<<< HEAD
   libcairo2-dev libxml2-utils
-=======
->>>>>>> main
   ffmpeg xvfb xauth xdotool x11-apps imagemagick
   clang libclang-rt-14-dev
   time
