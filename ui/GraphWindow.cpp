@@ -1,5 +1,6 @@
 #include "ui/GraphWindow.h"
 
+#include "platform/dialog/BesideModal.h"
 #include "platform/dialog/DialogFont.h"
 #include "plot/PlotFile.h"
 #include "plot/PlotLoader.h"
@@ -59,6 +60,8 @@ CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &CGraphWindow::OnDoubleClick, this);
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
     Bind(wxEVT_CHAR_HOOK, &CGraphWindow::OnCharHook, this);
+    // The dialog runs modally; the graph works beside it.
+    AllowBesideModal(*this);
 }
 
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Takes docs/graph-window.png (the graph window beside the dialog, the pointer
+# on a bar) and docs/graph-plot.png (quorvel-report --plot) of one generated
+# AVI file whose bitrate rises for a while in the middle.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target quorvel quorvel-report
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Two minutes at 25 fps, a key frame every 2 s; noise from 0:40 to 1:10.
+ffmpeg -v error -y -nostdin -f lavfi \
+  -i "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t:enable='between(t,40,70)'" \
+  -frames:v 3000 -c:v mpeg4 -q:v 5 -g 50 "$work/MOVIE.AVI"
+
+build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
+
+cat >"$work/drive.sh" <<'DRIVE'
+set -euo pipefail
+program=$1 folder=$2 picture=$3
+
+window() {
+  for _ in $(seq 200); do
+    for w in $(xdotool search --onlyvisible --class quorvel 2>/dev/null); do
+      [ "$(xdotool getwindowname "$w")" = "$1" ] && { echo "$w"; return; }
+    done
+    sleep 0.1
+  done
+  echo "no window titled $1" >&2; exit 1
+}
+gone() { ! xdotool search --onlyvisible --class quorvel 2>/dev/null | grep -qx "$1"; }
+focus() { xdotool mousemove --window "$1" 1 1 windowfocus --sync "$1"; }
+
+(cd "$folder" && exec "$program") &
+dialog=$(window "Quorvel V0.01")
+focus "$dialog"
+xdotool key Tab Return            # 開く
+chooser=$(window "開く")
+focus "$chooser"
+xdotool key ctrl+l
+xdotool type --delay 50 MOVIE.AVI
+xdotool key Return
+for _ in $(seq 20); do gone "$chooser" && break; sleep 0.1; done
+gone "$chooser" || xdotool key Return
+for _ in $(seq 200); do gone "$chooser" && break; sleep 0.1; done
+# グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
+graph=$(window MOVIE.AVI)
+xdotool windowsize "$graph" 1200 600 windowmove "$graph" 0 0
+sleep 0.5
+# Two wheel notches in around 1:00, then the pointer on a bar.
+xdotool mousemove --window "$graph" 760 300 click 4 click 4
+sleep 0.3
+xdotool mousemove --window "$graph" 700 420
+sleep 0.5
+import -window "$graph" "$picture"
+focus "$graph"
+xdotool key Escape
+focus "$dialog"
+xdotool key Escape
+wait
+DRIVE
+
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png"
+echo "docs/graph-window.png docs/graph-plot.png"
