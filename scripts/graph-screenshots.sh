@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Two minutes at 25 fps, a key frame every 2 s; noise from 0:40 to 1:10.
 ffmpeg -v error -y -nostdin -f lavfi \
-  -i "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t:enable='between(t,40,70)'" \
+  -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,40,70)'" \
   -frames:v 3000 -c:v mpeg4 -q:v 5 -g 50 "$work/MOVIE.AVI"
 
 build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
@@ -50,16 +50,13 @@ for _ in $(seq 200); do gone "$chooser" && break; sleep 0.1; done
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
 graph=$(window MOVIE.AVI)
-xdotool windowsize "$graph" 1200 600 windowmove "$graph" 0 0
 sleep 0.5
-# Two wheel notches in around 1:00, then the pointer on a bar.
-xdotool mousemove --window "$graph" 760 300 click 4 click 4
+# A wheel notch in around 0:40, then the pointer on a bar.
+xdotool mousemove --window "$graph" 380 300 click 4
 sleep 0.3
-xdotool mousemove --window "$graph" 700 420
+xdotool mousemove --window "$graph" 420 380 mousemove --window "$graph" 421 380
 sleep 0.5
 import -window "$graph" "$picture"
-focus "$graph"
-xdotool key Escape
 focus "$dialog"
 xdotool key Escape
 wait
