@@ -20,32 +20,15 @@ build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/
 
 cat >"$work/drive.sh" <<'DRIVE'
 set -euo pipefail
-program=$1 folder=$2 picture=$3
+program=$1 folder=$2 picture=$3 helpers=$4
 
-window() {
-  for _ in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --class quorvel 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w")" = "$1" ] && { echo "$w"; return; }
-    done
-    sleep 0.1
-  done
-  echo "no window titled $1" >&2; exit 1
-}
-gone() { ! xdotool search --onlyvisible --class quorvel 2>/dev/null | grep -qx "$1"; }
-focus() { xdotool mousemove --window "$1" 1 1 windowfocus --sync "$1"; }
+source "$helpers"
 
 (cd "$folder" && exec "$program") &
 dialog=$(window "Quorvel V0.01")
 focus "$dialog"
 xdotool key Tab Return            # 開く
-chooser=$(window "開く")
-focus "$chooser"
-xdotool key ctrl+l
-xdotool type --delay 50 MOVIE.AVI
-xdotool key Return
-for _ in $(seq 20); do gone "$chooser" && break; sleep 0.1; done
-gone "$chooser" || xdotool key Return
-for _ in $(seq 200); do gone "$chooser" && break; sleep 0.1; done
+choose "$(window "開く")" MOVIE.AVI
 # グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
@@ -63,5 +46,6 @@ wait
 DRIVE
 
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png"
+  bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png" \
+  "$PWD/scripts/window-driver.sh"
 echo "docs/graph-window.png docs/graph-plot.png"
