@@ -1,13 +1,9 @@
 #include "cli/PlotOutput.h"
 
 #include "cli/Diagnostics.h"
-#include "platform/file/ReplacementFile.h"
 #include "plot/PlotFile.h"
 #include "plot/PlotLoader.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -17,19 +13,6 @@ PlotKind KindFor(const std::optional<Grouping>& grouping)
     if (grouping && grouping->kind == Grouping::Kind::Seconds) return PlotKind::Seconds;
     if (grouping && grouping->kind == Grouping::Kind::Gop) return PlotKind::Gops;
     return PlotKind::Frames;
-}
-
-// All of `length` bytes to `fd`; 0, or the errno of the failure.
-int WriteWhole(int fd, const unsigned char* data, size_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return written < 0 ? errno : EIO;
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return 0;
 }
 
 }  // namespace
@@ -67,23 +50,9 @@ bool PlotOutput::Write(const std::string& target, const std::string& input, cons
         return false;
     }
 
-    ReplacementFile file;
-    if (const int error = file.Open(target)) {
-        SayWriteFailed(target, error);
-        return false;
-    }
-    int writeError = 0;
-    const bool drawn = WritePlotImage(*model, WholeView(*model, m_kind), m_request.width, m_request.height,
-                                      PlotFileFormatFor(target).value_or(PlotFileFormat::Png),
-                                      [&](const unsigned char* data, unsigned int length) {
-                                          writeError = WriteWhole(file.Descriptor(), data, length);
-                                          return writeError == 0;
-                                      });
-    if (!drawn) {
-        SayWriteFailed(target, writeError != 0 ? writeError : ENOMEM);
-        return false;
-    }
-    if (const int error = file.Commit()) {
+    const int error = WritePlotFile(*model, WholeView(*model, m_kind), m_request.width, m_request.height,
+                                    PlotFileFormatFor(target).value_or(PlotFileFormat::Png), target);
+    if (error != 0) {
         SayWriteFailed(target, error);
         return false;
     }

@@ -10,8 +10,6 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
-#include <cstdio>
-
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -183,15 +181,7 @@ void CGraphWindow::SaveView()
     if (!path) return;
     // A name typed with another extension is written as PNG.
     const PlotFileFormat format = PlotFileFormatFor(*path).value_or(PlotFileFormat::Png);
-    std::FILE* file = std::fopen(path->c_str(), "wb");
-    bool written = file != nullptr;
-    if (file) {
-        const wxSize size = m_canvas->GetClientSize();
-        written = WritePlotImage(*m_model, m_view, size.x, size.y, format,
-                                 [file](const unsigned char* data, unsigned int length) {
-                                     return std::fwrite(data, 1, length, file) == length;
-                                 });
-        written = std::fclose(file) == 0 && written;
-    }
+    const wxSize size = m_canvas->GetClientSize();
+    const bool written = WritePlotFile(*m_model, m_view, size.x, size.y, format, *path) == 0;
     if (!written) m_modal.ShowMessage(this, LoadResString(IDS_CREATE_FAILED), MessageIcon::Error);
 }
