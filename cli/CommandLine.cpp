@@ -21,7 +21,14 @@ struct ParseState {
     bool unitGiven = false;
     bool infoGiven = false;
     bool statsGiven = false;
+    bool formatGiven = false;
+    bool outputGiven = false;
+    bool plotSizeGiven = false;
+    int32_t plotWidth = PlotRequest::kDefaultWidth, plotHeight = PlotRequest::kDefaultHeight;
 };
+
+// Sides of a graph: room for its axes, and a picture that still fits in memory.
+constexpr int32_t kPlotSideMin = 200, kPlotSideMax = 10000;
 
 using Apply = std::string (*)(ParseState&, std::string_view value); // an error, or empty
 
@@ -152,6 +159,7 @@ const std::array kOptions{
            [](ParseState& s, std::string_view v) -> std::string {
                const auto format = Word(v, kFormats);
                s.line.format = format.value_or(OutputFormat::Tsv);
+               s.formatGiven = true;
                return format ? "" : "--format takes tsv, csv or json, not " + Quoted(v);
            }},
     Option{"--stats", "", "", "print the stream's statistics (see Statistics)\ninstead of the report",
@@ -172,7 +180,35 @@ const std::array kOptions{
            "which receives a NAME.txt per input NAME.avi",
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.output = v;
+               s.outputGiven = true;
                return v.empty() ? "-o takes a file name, not ''" : "";
+           }},
+    Option{"--plot", "", "FILE",
+           "draw the bitrate graph of the whole stream into FILE,\n"
+           "a .png, .svg or .pdf (by its extension); with several\n"
+           "files FILE is an existing folder, which receives a\n"
+           "NAME.png per input NAME.avi. --every 1s draws a bar a\n"
+           "second, --every gop a bar a GOP, otherwise a bar a\n"
+           "frame. Only the graph is written unless -o, --format,\n"
+           "--stats or --info ask for text as well",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.line.plot = PlotRequest{std::string(v)};
+               return v.empty() ? "--plot takes a file or folder name, not ''" : "";
+           }},
+    Option{"--plot-size", "", "WxH",
+           "the graph's width and height in pixels (points in a\n"
+           "pdf), each from 200 to 10000; 1600x600 by default",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.plotSizeGiven = true;
+               const size_t x = Lower(v).find('x');
+               const auto width = WholeNumber<int32_t>(v.substr(0, x));
+               const auto height = x == std::string_view::npos ? std::nullopt : WholeNumber<int32_t>(v.substr(x + 1));
+               const auto fits = [](std::optional<int32_t> n) { return n && *n >= kPlotSideMin && *n <= kPlotSideMax; };
+               if (!fits(width) || !fits(height))
+                   return "--plot-size takes WxH, each from 200 to 10000, not " + Quoted(v);
+               s.plotWidth = *width;
+               s.plotHeight = *height;
+               return "";
            }},
     Option{"--help", "-h", "", "print this help and exit",
            [](ParseState& s, std::string_view) -> std::string {
@@ -201,7 +237,8 @@ std::string CheckCombination(const ParseState& s)
     const bool average = line.sizeMode == SizeMode::Average;
     if (s.infoGiven && s.statsGiven)
         return "--info and --stats cannot be used together";
-    if ((s.infoGiven || s.statsGiven) && (line.grouping || average || s.unitGiven))
+    // With --plot, --every picks the graph's view, which the statistics leave alone.
+    if ((s.infoGiven || s.statsGiven) && ((line.grouping && !line.plot) || average || s.unitGiven))
         return "--every, --average and --unit shape the report, which --info and --stats do not print";
     if ((s.infoGiven || s.statsGiven) && line.format == OutputFormat::Csv)
         return "--info and --stats print 'name: value' lines, or JSON with --format json, not csv";
@@ -209,6 +246,8 @@ std::string CheckCombination(const ParseState& s)
         return "--average needs a grouping (--every)";
     if (line.format != OutputFormat::Tsv && (average || s.unitGiven))
         return "--average and --unit shape the tsv report only; csv and json give totals and averages in bytes";
+    if (s.plotSizeGiven && !line.plot)
+        return "--plot-size needs --plot";
     if (line.inputs.empty())
         return "no input file";
     return "";
@@ -261,6 +300,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     error = CheckCombination(state);
     if (!error.empty())
         return std::nullopt;
+    if (state.line.plot) {
+        state.line.plot->width = state.plotWidth;
+        state.line.plot->height = state.plotHeight;
+        state.line.writeText = state.outputGiven || state.formatGiven || state.statsGiven || state.infoGiven;
+    }
     return state.line;
 }
 

@@ -8,6 +8,13 @@
 
 enum class OutputFormat { Tsv, Csv, Json };
 
+// The bitrate graph asked with --plot: a file, or a folder for several inputs.
+struct PlotRequest {
+    static constexpr int32_t kDefaultWidth = 1600, kDefaultHeight = 600;
+    std::string path;
+    int32_t width = kDefaultWidth, height = kDefaultHeight;
+};
+
 struct CommandLine {
     enum class Action { Report, Statistics, Info, Help, Version };
 
@@ -18,6 +25,10 @@ struct CommandLine {
     SizeUnit sizeUnit = SizeUnit::Byte;
     std::vector<std::string> inputs;
     std::string output;  // empty or "-": standard output
+    std::optional<PlotRequest> plot;
+    // The report, statistics or information are written; false when --plot
+    // alone asks for nothing but the graph.
+    bool writeText = true;
 };
 
 // Reads the arguments (without the program name). On a bad argument, nothing,

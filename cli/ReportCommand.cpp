@@ -3,6 +3,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/FileWriters.h"
 #include "cli/OutputStream.h"
+#include "cli/PlotOutput.h"
 #include "platform/file/ReplacementFile.h"
 #include "video/AviStream.h"
 
@@ -119,25 +120,53 @@ private:
     std::string m_name;
 };
 
-// Opens one input and writes what `writer` makes of it. False, with the
-// reason said, when the input fails.
-bool WriteFile(FileWriter& writer, const std::string& path)
+// The graph of one input, when --plot asks for it; never over an input.
+bool DrawPlot(const std::optional<PlotOutput>& plot, const std::string& path, const IVideoStream& video,
+              const InputFiles& inputs)
+{
+    if (!plot)
+        return true;
+    const std::string target = plot->TargetFor(path);
+    if (inputs.Holds(IdOf(target))) {
+        Say(target, kIsInput);
+        return false;
+    }
+    return plot->Write(target, path, video);
+}
+
+// Opens one input and writes what `writer` makes of it (nothing without a
+// writer), then its graph. False, with the reason said, when the input fails.
+bool WriteFile(FileWriter* writer, const std::string& path, const std::optional<PlotOutput>& plot,
+               const InputFiles& inputs)
 {
     CAviStream video;
     if (!video.Open(path.c_str())) {
         SayOpenFailed(path, video.GetOpenError());
         return false;
     }
-    const FileOutcome outcome = writer.File(path, video);
-    if (outcome.result == FileResult::NoFrameRate)
-        Say(path, "grouping by time needs a frame rate, and the stream has none");
-    else if (outcome.result == FileResult::ReadFailed)
-        Say(path, "frame " + std::to_string(outcome.frame) + " cannot be read");
-    return outcome.result == FileResult::Written;
+    if (writer) {
+        const FileOutcome outcome = writer->File(path, video);
+        if (outcome.result == FileResult::NoFrameRate)
+            Say(path, "grouping by time needs a frame rate, and the stream has none");
+        else if (outcome.result == FileResult::ReadFailed)
+            Say(path, "frame " + std::to_string(outcome.frame) + " cannot be read");
+        if (outcome.result != FileResult::Written)
+            return false;
+    }
+    return DrawPlot(plot, path, video, inputs);
+}
+
+// Only the graphs, when no text is asked for.
+int DrawAll(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+{
+    bool allDrawn = true;
+    for (const std::string& path : line.inputs)
+        allDrawn = WriteFile(nullptr, path, plot, inputs) && allDrawn;
+    return allDrawn ? kExitOk : kExitFailed;
 }
 
 // Every input into one destination.
-int WriteAll(const CommandLine& line, const InputFiles& inputs)
+int WriteAll(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     Destination destination;
     if (!destination.Open(line.output, inputs))
@@ -146,7 +175,7 @@ int WriteAll(const CommandLine& line, const InputFiles& inputs)
     try {
         const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
         for (const std::string& path : line.inputs)
-            allWritten = WriteFile(*writer, path) && allWritten;
+            allWritten = WriteFile(writer.get(), path, plot, inputs) && allWritten;
         writer->End();
     } catch (const OutputFailed& failed) {
         return SayWriteFailed(destination.Name(), failed.error);
@@ -155,7 +184,7 @@ int WriteAll(const CommandLine& line, const InputFiles& inputs)
 }
 
 // A tab-separated report per input, each as NAME.txt in `folder`.
-int WriteIntoFolder(const CommandLine& line, const InputFiles& inputs)
+int WriteIntoFolder(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     std::map<std::filesystem::path, std::string> written; // report -> its input
     bool allWritten = true;
@@ -176,7 +205,7 @@ int WriteIntoFolder(const CommandLine& line, const InputFiles& inputs)
         bool fileWritten = false;
         try {
             const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
-            fileWritten = WriteFile(*writer, path);
+            fileWritten = WriteFile(writer.get(), path, plot, inputs);
             writer->End();
         } catch (const OutputFailed& failed) {
             SayWriteFailed(destination.Name(), failed.error);
@@ -193,11 +222,20 @@ int WriteIntoFolder(const CommandLine& line, const InputFiles& inputs)
 int RunReports(const CommandLine& line)
 {
     const InputFiles inputs(line.inputs);
+    std::optional<PlotOutput> plot;
+    if (line.plot) {
+        std::string error;
+        plot = PlotOutput::For(line, error);
+        if (!plot)
+            return SayBadArguments(error);
+        if (!line.writeText)
+            return DrawAll(line, plot, inputs);
+    }
     const bool tsvReport = line.action == CommandLine::Action::Report && line.format == OutputFormat::Tsv;
     std::error_code error;
     if (tsvReport && !IsStandardOutput(line.output) && std::filesystem::is_directory(line.output, error))
-        return WriteIntoFolder(line, inputs);
+        return WriteIntoFolder(line, plot, inputs);
     if (tsvReport && line.inputs.size() > 1)
         return SayBadArguments("a tsv report of several files needs -o naming a folder");
-    return WriteAll(line, inputs);
+    return WriteAll(line, plot, inputs);
 }

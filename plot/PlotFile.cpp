@@ -1,12 +1,16 @@
 #include "plot/PlotFile.h"
 
+#include "platform/file/ReplacementFile.h"
 #include "plot/PlotPainter.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -76,6 +80,19 @@ private:
     bool m_done = false;
 };
 
+// All of `length` bytes to `fd`; 0, or the errno of the failure.
+int WriteWhole(int fd, const unsigned char* data, size_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return 0;
+}
+
 bool Paint(cairo_surface_t* surface, const PlotModel& model, const PlotView& view, int width, int height)
 {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
@@ -121,4 +138,19 @@ bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int
     cairo_surface_finish(surface.get());
     const bool written = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !target.failed;
     return written && (format != PlotFileFormat::Svg || titler.Flush());
+}
+
+int WritePlotFile(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
+                  const std::string& path)
+{
+    ReplacementFile file;
+    if (const int error = file.Open(path)) return error;
+    int writeError = 0;
+    const bool drawn = WritePlotImage(model, view, width, height, format,
+                                      [&](const unsigned char* data, unsigned int length) {
+                                          writeError = WriteWhole(file.Descriptor(), data, length);
+                                          return writeError == 0;
+                                      });
+    if (!drawn) return writeError != 0 ? writeError : ENOMEM;
+    return file.Commit();
 }

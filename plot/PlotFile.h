@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 enum class PlotFileFormat { Png, Svg, Pdf };
@@ -19,3 +20,9 @@ using PlotByteWriter = std::function<bool(const unsigned char* data, unsigned in
 // bytes to write. False when the surface could not be made or a write failed.
 bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
                     const PlotByteWriter& write);
+
+// The image into the file at `path`, which takes its new contents only when
+// the whole image is written (the old file stays as it was otherwise).
+// 0, or the errno of the failure (ENOMEM when the picture cannot be made).
+int WritePlotFile(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
+                  const std::string& path);

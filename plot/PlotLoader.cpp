@@ -33,25 +33,20 @@ private:
     GroupSeries& m_bars;
 };
 
-double Kbps(uint64_t bytes, uint64_t ticks, const TimeBase& timeBase)
-{
-    return static_cast<double>(bytes) * 8.0 * timeBase.rate / (static_cast<double>(ticks) * timeBase.scale) / 1000.0;
-}
-
 PlotSummary SummaryOf(const StreamStatistics& s)
 {
     PlotSummary summary;
     summary.keyFrames = s.keyFrames;
     summary.emptyFrames = s.emptyFrames;
-    if (s.timeBase.HasRate() && s.durationTicks > 0) summary.averageKbps = Kbps(s.totalBytes, s.durationTicks, s.timeBase);
-    if (s.timeBase.HasRate() && s.peakFirstFrame && s.peakFrames > 0) {
-        summary.peakKbps = Kbps(s.peakBytes, s.peakFrames, s.timeBase);
+    summary.averageKbps = KbpsOf(s.totalBytes, s.durationTicks, s.timeBase);
+    if (s.peakFirstFrame) {
+        summary.peakKbps = KbpsOf(s.peakBytes, s.peakFrames, s.timeBase);
         summary.peakFirstFrame = *s.peakFirstFrame;
     }
     summary.gopCount = s.gopCount;
     summary.gopMin = s.gopMin;
     summary.gopMax = s.gopMax;
-    summary.gopAverage = s.gopCount > 0 ? static_cast<double>(s.gopFrames) / s.gopCount : 0.0;
+    if (s.gopCount > 0) summary.gopAverage = {s.gopFrames, s.gopCount};
     return summary;
 }
 
@@ -68,11 +63,12 @@ std::string FourCcText(uint32_t code)
     return text;
 }
 
-std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name)
+std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
+                                         uint32_t* unreadableFrame)
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
-    model->source = {name, info.width, info.height, info.timeBase.rate, info.timeBase.scale,
+    model->source = {name, info.width, info.height, info.timeBase,
                      FourCcText(info.compression != 0 ? info.compression : info.handler)};
 
     StatisticsGatherer statistics(info.timeBase);
@@ -81,7 +77,11 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     BarCollector gops(model->gops);
     Grouping byGop;
     byGop.kind = Grouping::Kind::Gop;
-    if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) return nullptr;
+    if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) {
+        // The frames are seen in order: the one after the last seen failed.
+        if (unreadableFrame) *unreadableFrame = model->frames.Count();
+        return nullptr;
+    }
 
     if (info.timeBase.HasRate()) {
         BarCollector seconds(model->seconds);

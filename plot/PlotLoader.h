@@ -8,9 +8,11 @@
 
 // The graph's model of a stream, made by the report's walks over its frames:
 // one by GOP that also gathers the frames and the statistics, one by second
-// when the stream has a frame rate. Null when a frame cannot be read.
+// when the stream has a frame rate. Null when a frame cannot be read, whose
+// number then goes to unreadableFrame when given.
 // name: the file's name as the title shows it.
-std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name);
+std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
+                                         uint32_t* unreadableFrame = nullptr);
 
 // A four-character code as text: printable ASCII kept, trailing blanks and
 // zeros dropped, anything else as '?'.

@@ -2,6 +2,8 @@
 
 #include "plot/FrameSeries.h"
 #include "plot/GroupSeries.h"
+#include "report/ExactNumber.h"
+#include "video/VideoStream.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,20 +13,21 @@
 struct PlotSource {
     std::string name;   // the file's name, UTF-8, without its folder
     int32_t width = 0, height = 0;
-    uint32_t rate = 0, scale = 0;  // one frame lasts scale / rate seconds
+    // Frame f starts at tick f: one tick, one nominal frame.
+    TimeBase timeBase;
     std::string codec;  // printable, may be empty
 
-    bool HasRate() const { return rate != 0 && scale != 0; }
+    bool HasRate() const { return timeBase.HasRate(); }
 };
 
 // The statistics strip's figures; the rate-dependent ones are missing without
 // a frame rate.
 struct PlotSummary {
     uint32_t keyFrames = 0, emptyFrames = 0;
-    std::optional<double> averageKbps, peakKbps;
+    std::optional<Fraction> averageKbps, peakKbps;
     uint32_t peakFirstFrame = 0;  // first frame of the peak's bitrate window
     uint32_t gopCount = 0, gopMin = 0, gopMax = 0;
-    double gopAverage = 0.0;
+    Fraction gopAverage;
 };
 
 // Everything the painter draws: the frames, the bars of the two grouped views
@@ -37,13 +40,12 @@ struct PlotModel {
 
     double SecondsPerFrame() const
     {
-        return source.HasRate() ? static_cast<double>(source.scale) / source.rate : 0.0;
+        return source.HasRate() ? static_cast<double>(source.timeBase.scale) / source.timeBase.rate : 0.0;
     }
     // The bitrate in kbit/s of a bitrate window that holds the given bytes.
-    double WindowKbps(uint64_t bytes) const
+    std::optional<Fraction> WindowKbps(uint64_t bytes) const
     {
-        const uint32_t count = frames.WindowFrames();
-        return count == 0 || !source.HasRate() ? 0.0 : static_cast<double>(bytes) * 8.0 / (count * SecondsPerFrame()) / 1000.0;
+        return KbpsOf(bytes, frames.WindowFrames(), source.timeBase);
     }
 };
 

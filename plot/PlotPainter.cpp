@@ -149,6 +149,12 @@ public:
 
 private:
     bool HasRate() const { return m_model.source.HasRate(); }
+    // The bitrate of a window of these bytes, for placing it.
+    double Kbps(uint64_t windowBytes) const
+    {
+        const auto kbps = m_model.WindowKbps(windowBytes);
+        return kbps ? ValueOf(*kbps) : 0;
+    }
     bool Decimated() const { return m_framesPerColumn >= 1; }
     int Columns() const { return static_cast<int>(m_area.width); }
     const GroupSeries& Groups() const { return m_view.kind == PlotKind::Seconds ? m_model.seconds : m_model.gops; }
@@ -178,8 +184,9 @@ private:
     {
         if (HasRate()) {
             const WindowSpan windows = m_model.frames.WindowRange(VisibleFirst(), VisibleEnd());
-            m_rateMax = windows.Empty() ? 0 : m_model.WindowKbps(windows.maxBytes);
-            m_rateTop = std::max(m_rateMax, m_model.summary.averageKbps.value_or(0)) * kRateHeadroom;
+            const double highest = windows.Empty() ? 0 : Kbps(windows.maxBytes);
+            const double average = m_model.summary.averageKbps ? ValueOf(*m_model.summary.averageKbps) : 0;
+            m_rateTop = std::max(highest, average) * kRateHeadroom;
             if (!(m_rateTop > 0)) m_rateTop = 1;
         }
         if (m_view.kind == PlotKind::Frames) {
@@ -277,8 +284,8 @@ private:
             for (int c = 0; c < Columns(); ++c) {
                 const WindowSpan span = frames.WindowRange(ColumnFirst(c), ColumnEnd(c));
                 if (span.Empty()) continue;
-                double top = std::round(RateY(m_model.WindowKbps(span.maxBytes)));
-                double bottom = std::round(RateY(m_model.WindowKbps(span.minBytes)));
+                double top = std::round(RateY(Kbps(span.maxBytes)));
+                double bottom = std::round(RateY(Kbps(span.minBytes)));
                 if (c > 0) {
                     top = std::min(top, previousBottom);
                     bottom = std::max(bottom, previousTop);
@@ -294,7 +301,7 @@ private:
         const uint32_t first = VisibleFirst() > 0 ? VisibleFirst() - 1 : 0;
         const uint32_t end = std::min(VisibleEnd() + 1, frames.Count());
         for (uint32_t f = first; f < end; ++f)
-            cairo_line_to(m_cr, X(f + 0.5), RateY(m_model.WindowKbps(frames.WindowBytes(f))));
+            cairo_line_to(m_cr, X(f + 0.5), RateY(Kbps(frames.WindowBytes(f))));
         SetColor(m_cr, kRateColor);
         cairo_set_line_width(m_cr, 1.2);
         cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
@@ -304,7 +311,7 @@ private:
     void DrawAverage()
     {
         if (!m_model.summary.averageKbps) return;
-        const double y = std::round(RateY(*m_model.summary.averageKbps)) + 0.5;
+        const double y = std::round(RateY(ValueOf(*m_model.summary.averageKbps))) + 0.5;
         const double dashes[] = {6, 4};
         cairo_set_dash(m_cr, dashes, 2, 0);
         cairo_move_to(m_cr, m_area.left, y);
@@ -314,7 +321,7 @@ private:
         cairo_stroke(m_cr);
         cairo_set_dash(m_cr, nullptr, 0, 0);
         cairo_set_font_size(m_cr, kLabelFont);
-        BoxedText(m_cr, std::string(plot_words::kAverage) + " " + GroupedDecimal(*m_model.summary.averageKbps, 3) + " " +
+        BoxedText(m_cr, std::string(plot_words::kAverage) + " " + GroupedRounded(*m_model.summary.averageKbps, 3) + " " +
                             plot_words::kKbps, m_area.Right() - 6, y - 5, Align::Right, kAverageColor);
     }
 
@@ -326,7 +333,7 @@ private:
         if (frame < m_view.first || frame > m_view.end) return;
         const double x = Decimated() ? m_area.left + std::floor((frame - m_view.first) / m_framesPerColumn) + 0.5
                                      : X(frame);
-        const double y = RateY(*m_model.summary.peakKbps);
+        const double y = RateY(ValueOf(*m_model.summary.peakKbps));
         cairo_move_to(m_cr, x, y - 2);
         cairo_line_to(m_cr, x - 6, y - 12);
         cairo_line_to(m_cr, x + 6, y - 12);
@@ -334,7 +341,7 @@ private:
         SetColor(m_cr, kPeakColor);
         cairo_fill(m_cr);
         cairo_set_font_size(m_cr, kLabelFont);
-        const std::string label = std::string(plot_words::kPeak) + " " + GroupedDecimal(*m_model.summary.peakKbps, 3) +
+        const std::string label = std::string(plot_words::kPeak) + " " + GroupedRounded(*m_model.summary.peakKbps, 3) +
                                   " " + plot_words::kKbps;
         const double width = TextWidth(m_cr, label);
         const bool right = x + 10 + width < m_area.Right();
@@ -454,10 +461,10 @@ private:
     {
         const PlotSource& source = m_model.source;
         std::string title = source.name + "   " + std::to_string(source.width) + "×" + std::to_string(source.height);
-        if (HasRate()) title += "   " + TrimmedDecimal(static_cast<double>(source.rate) / source.scale, 3) + " " + plot_words::kFps;
+        if (HasRate()) title += "   " + TrimmedDecimal(ValueOf({source.timeBase.rate, source.timeBase.scale}), 3) + " " + plot_words::kFps;
         if (!source.codec.empty()) title += "   " + source.codec;
         title += "   " + GroupedDigits(m_model.frames.Count()) + " " + plot_words::kFrames;
-        if (HasRate()) title += "   " + ClockTime(m_model.frames.Count() * m_model.SecondsPerFrame(), 3);
+        if (HasRate()) title += "   " + StreamClock(m_model.frames.Count(), source.timeBase);
         cairo_set_font_size(m_cr, kTitleFont);
         SetColor(m_cr, kInkColor);
         Text(m_cr, title, m_area.left, kTitleBaseline, Align::Left);
@@ -527,13 +534,13 @@ private:
         const PlotSummary& s = m_model.summary;
         std::string strip;
         const auto item = [&strip](const std::string& text) { strip += (strip.empty() ? "" : "    ") + text; };
-        if (s.averageKbps) item(std::string(plot_words::kAverage) + " " + GroupedDecimal(*s.averageKbps, 3) + " " + plot_words::kKbps);
+        if (s.averageKbps) item(std::string(plot_words::kAverage) + " " + GroupedRounded(*s.averageKbps, 3) + " " + plot_words::kKbps);
         if (s.peakKbps)
-            item(std::string(plot_words::kPeak) + " " + GroupedDecimal(*s.peakKbps, 3) + " " + plot_words::kKbps + "（" +
+            item(std::string(plot_words::kPeak) + " " + GroupedRounded(*s.peakKbps, 3) + " " + plot_words::kKbps + "（" +
                  plot_words::kFrames + " " + GroupedDigits(s.peakFirstFrame) + "〜）");
         if (s.gopCount > 0)
             item("GOP " + std::string(plot_words::kMin) + " " + GroupedDigits(s.gopMin) + " / " + plot_words::kAverage +
-                 " " + GroupedDecimal(s.gopAverage, 3) + " / " + plot_words::kMax + " " + GroupedDigits(s.gopMax));
+                 " " + GroupedRounded(s.gopAverage, 3) + " / " + plot_words::kMax + " " + GroupedDigits(s.gopMax));
         item(std::string(plot_words::kKeyFrame) + " " + GroupedDigits(s.keyFrames));
         item(std::string(plot_words::kEmptyFrame) + " " + GroupedDigits(s.emptyFrames));
         cairo_set_font_size(m_cr, kLabelFont);
@@ -556,7 +563,7 @@ private:
     PlotArea m_area;
     double m_framesPerColumn;
     double m_legendEnd;
-    double m_valueTop = 1, m_rateTop = 1, m_rateMax = 0;
+    double m_valueTop = 1, m_rateTop = 1;
 };
 
 }  // namespace
@@ -612,18 +619,18 @@ std::optional<PlotHit> HitTest(const PlotModel& model, const PlotView& view, int
 
 std::string DescribeHit(const PlotModel& model, const PlotHit& hit)
 {
-    const double spf = model.SecondsPerFrame();
+    const TimeBase& timeBase = model.source.timeBase;
     const bool hasRate = model.source.HasRate();
     std::string text;
     if (hit.kind == PlotKind::Frames) {
         const uint32_t f = hit.index;
         text = std::string(plot_words::kFrames) + " " + GroupedDigits(f);
-        if (hasRate) text += "   " + ClockTime(f * spf, 3);
+        if (hasRate) text += "   " + StreamClock(f, timeBase);
         text += "   " + GroupedDigits(model.frames.Bytes(f)) + " B   ";
         text += model.frames.Key(f) ? plot_words::kKey : plot_words::kNotKey;
         if (hasRate)
             text += "   " + std::string(plot_words::kSlidingRate) + " " +
-                    GroupedDecimal(model.WindowKbps(model.frames.WindowBytes(f)), 3) + " " + plot_words::kKbps;
+                    GroupedRounded(*model.WindowKbps(model.frames.WindowBytes(f)), 3) + " " + plot_words::kKbps;
         return text;
     }
     const GroupSeries& groups = hit.kind == PlotKind::Seconds ? model.seconds : model.gops;
@@ -633,8 +640,9 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit)
            GroupedDigits(bar.firstFrame) + "〜" + GroupedDigits(last);
     text += "   " + std::string(plot_words::kLength) + " " + GroupedDigits(bar.frames) + " " + plot_words::kFrames;
     if (hasRate) {
-        text += "   " + ClockTime(bar.firstFrame * spf, 3) + "〜" + ClockTime((last + 1.0) * spf, 3);
-        text += "   " + GroupedDecimal(groups.BitsPerSecond(hit.index) / 1000, 3) + " " + plot_words::kKbps;
+        text += "   " + StreamClock(bar.firstFrame, timeBase) + "〜" + StreamClock(bar.firstFrame + bar.ticks, timeBase);
+        if (const auto kbps = KbpsOf(bar.bytes, bar.ticks, timeBase))
+            text += "   " + GroupedRounded(*kbps, 3) + " " + plot_words::kKbps;
     }
     text += "   " + GroupedDigits(bar.bytes) + " B";
     return text;

@@ -1,5 +1,7 @@
 #include "plot/PlotText.h"
 
+#include "report/ClockTime.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -54,4 +56,24 @@ std::string ClockTime(double seconds, int decimals)
         std::snprintf(text + length, sizeof text - static_cast<size_t>(length), ".%0*llu", decimals,
                       units % static_cast<unsigned long long>(scale));
     return text;
+}
+
+std::string GroupedRounded(const Fraction& value, unsigned decimals)
+{
+    char digits[kMaxRoundedChars + 1];
+    std::string text(digits, AppendRounded(digits, value, decimals));
+    const size_t point = text.find('.');
+    for (size_t at = point == std::string::npos ? text.size() : point; at > 3; at -= 3) text.insert(at - 3, 1, ',');
+    return text;
+}
+
+double ValueOf(const Fraction& value)
+{
+    return value.den == 0 ? 0.0 : static_cast<double>(value.num) / static_cast<double>(value.den);
+}
+
+std::string StreamClock(uint64_t ticks, const TimeBase& timeBase)
+{
+    char text[kMaxClockTimeChars];
+    return std::string(text, AppendClockTime(text, ticks, timeBase));
 }

@@ -16,36 +16,15 @@ echo "meeting notes, not a video" >"$work/notes.avi"
 
 cat >"$work/drive.sh" <<'DRIVE'
 set -euo pipefail
-program=$1 folder=$2 picture=$3 failed=$4
+program=$1 folder=$2 picture=$3 failed=$4 helpers=$5
 
-# The program's visible window with this title, once it is there.
-window() {
-  for _ in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --class quorvel 2>/dev/null); do
-      [ "$(xdotool getwindowname "$w")" = "$1" ] && { echo "$w"; return; }
-    done
-    sleep 0.1
-  done
-  echo "no window titled $1" >&2; exit 1
-}
-gone() { ! xdotool search --onlyvisible --class quorvel 2>/dev/null | grep -qx "$1"; }
-focus() { xdotool mousemove --window "$1" 1 1 windowfocus --sync "$1"; }
+source "$helpers"
 
 (cd "$folder" && exec "$program") &
 dialog=$(window "Quorvel V0.01")
 focus "$dialog"
 xdotool key Tab Return            # the focus starts on 終了; Tab reaches 開く
 chooser=$(window "開く")
-choose() {
-  local chooser=$1
-  focus "$chooser"
-  xdotool key ctrl+l
-  xdotool type --delay 50 "$2"
-  xdotool key Return
-  for _ in $(seq 20); do gone "$chooser" && break; sleep 0.1; done
-  gone "$chooser" || xdotool key Return   # the first Return may only close the completion list
-  for _ in $(seq 200); do gone "$chooser" && break; sleep 0.1; done
-}
 choose "$chooser" MOVIE.AVI
 focus "$dialog"
 sleep 0.5                          # let the fields repaint before the picture
@@ -76,5 +55,6 @@ wait
 DRIVE
 
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/main-window.png" "$PWD/docs/open-failed.png"
+  bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/main-window.png" "$PWD/docs/open-failed.png" \
+  "$PWD/scripts/window-driver.sh"
 echo "docs/main-window.png docs/open-failed.png"

@@ -1,5 +1,6 @@
 #include "ui/GraphWindow.h"
 
+#include "platform/dialog/BesideModal.h"
 #include "platform/dialog/DialogFont.h"
 #include "plot/PlotFile.h"
 #include "plot/PlotLoader.h"
@@ -8,8 +9,6 @@
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
-
-#include <cstdio>
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
@@ -59,6 +58,8 @@ CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &CGraphWindow::OnDoubleClick, this);
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
     Bind(wxEVT_CHAR_HOOK, &CGraphWindow::OnCharHook, this);
+    // The dialog runs modally; the graph works beside it.
+    AllowBesideModal(*this);
 }
 
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
@@ -180,15 +181,7 @@ void CGraphWindow::SaveView()
     if (!path) return;
     // A name typed with another extension is written as PNG.
     const PlotFileFormat format = PlotFileFormatFor(*path).value_or(PlotFileFormat::Png);
-    std::FILE* file = std::fopen(path->c_str(), "wb");
-    bool written = file != nullptr;
-    if (file) {
-        const wxSize size = m_canvas->GetClientSize();
-        written = WritePlotImage(*m_model, m_view, size.x, size.y, format,
-                                 [file](const unsigned char* data, unsigned int length) {
-                                     return std::fwrite(data, 1, length, file) == length;
-                                 });
-        written = std::fclose(file) == 0 && written;
-    }
+    const wxSize size = m_canvas->GetClientSize();
+    const bool written = WritePlotFile(*m_model, m_view, size.x, size.y, format, *path) == 0;
     if (!written) m_modal.ShowMessage(this, LoadResString(IDS_CREATE_FAILED), MessageIcon::Error);
 }

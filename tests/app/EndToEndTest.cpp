@@ -209,3 +209,41 @@ TEST_F(EndToEndTest, DroppedFilesOpenTheFirst)
 }
 
 } // namespace
+
+namespace {
+
+// The graph window takes keys from the X server while the dialog runs
+// modally beside it: Ctrl+S there saves the graph, Escape closes it.
+TEST_F(EndToEndTest, GraphWindowWorksBesideTheModalDialog)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    const auto movie = MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4");
+    std::filesystem::copy_file(movie, folder / "MOVIE.AVI");
+
+    const std::string window = StartProgram();
+    ASSERT_FALSE(window.empty());
+    desktop::Click(window, ControlPoint(window, IDC_OPEN));
+    const std::string opener = desktop::WaitForWindow("開く");
+    ASSERT_FALSE(opener.empty());
+    ASSERT_TRUE(Choose(opener, "MOVIE.AVI", true));
+
+    desktop::Focus(window);
+    desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
+    const std::string graph = desktop::WaitForWindow("MOVIE.AVI");
+    ASSERT_FALSE(graph.empty());
+    desktop::Focus(graph);
+    desktop::Keys("ctrl+s");
+    const std::string saver = desktop::WaitForWindow("名前を付けて保存");
+    ASSERT_FALSE(saver.empty()) << "the graph window had no keys";
+    ASSERT_TRUE(Choose(saver, "graph.png", false));
+
+    desktop::Focus(graph);
+    desktop::Keys("Escape");
+    EXPECT_TRUE(desktop::WaitUntilGone(graph));
+    desktop::Click(window, ControlPoint(window, IDOK));
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+    // The chooser is gone before the image is written: look once the program has ended.
+    EXPECT_EQ(ReadFileText(folder / "graph.png").substr(0, 4), "\x89PNG");
+}
+
+} // namespace

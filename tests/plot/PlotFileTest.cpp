@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -55,6 +57,19 @@ TEST(PlotFileTest, AFailedWriteIsReported)
                                             [&calls](const unsigned char*, unsigned int) { return ++calls < 2; });
         EXPECT_FALSE(written) << static_cast<int>(format);
     }
+}
+
+TEST(PlotFileTest, FileTakesTheImageOrTheReason)
+{
+    const auto model = TitledModel();
+    const PlotView view = WholeView(*model, PlotKind::Frames);
+    const auto path = TestTempPath("written.png");
+    std::ofstream(path) << "an older picture";
+    ASSERT_EQ(WritePlotFile(*model, view, 400, 300, PlotFileFormat::Png, path.string()), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+    EXPECT_EQ(WritePlotFile(*model, view, 400, 300, PlotFileFormat::Png, TestTempPath("none/x.png").string()), ENOENT);
 }
 
 struct FormatCase {

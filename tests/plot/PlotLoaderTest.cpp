@@ -1,4 +1,5 @@
 #include "plot/PlotLoader.h"
+#include "plot/PlotText.h"
 #include "tests/plot/PlotFixtures.h"
 
 #include <gtest/gtest.h>
@@ -56,16 +57,16 @@ TEST(PlotLoaderTest, SummaryHoldsTheStatistics)
     EXPECT_EQ(s.gopCount, 3U);
     EXPECT_EQ(s.gopMin, 1U);
     EXPECT_EQ(s.gopMax, 4U);
-    EXPECT_DOUBLE_EQ(s.gopAverage, 8.0 / 3);
+    EXPECT_EQ(GroupedRounded(s.gopAverage, 3), "2.667");
     ASSERT_TRUE(s.averageKbps);
     // 660 bytes in 5 seconds
-    EXPECT_DOUBLE_EQ(*s.averageKbps, 660 * 8 / 5.0 / 1000);
+    EXPECT_EQ(GroupedRounded(*s.averageKbps, 3), "1.056");
     ASSERT_TRUE(s.peakKbps);
     // frames 5 and 6 (350 bytes) in one second
     EXPECT_EQ(s.peakFirstFrame, 5U);
-    EXPECT_DOUBLE_EQ(*s.peakKbps, 2.8);
+    EXPECT_EQ(GroupedRounded(*s.peakKbps, 3), "2.800");
     EXPECT_EQ(model->frames.WindowFrames(), 2U);
-    EXPECT_DOUBLE_EQ(model->WindowKbps(model->frames.WindowBytes(6)), 2.8) << "the line reaches the peak";
+    EXPECT_EQ(GroupedRounded(*model->WindowKbps(model->frames.WindowBytes(6)), 3), "2.800") << "the line reaches the peak";
 }
 
 TEST(PlotLoaderTest, StreamWithoutRateHasNoTimes)
@@ -82,7 +83,9 @@ TEST(PlotLoaderTest, UnreadableFrameFailsTheLoad)
 {
     MemoryVideoStream stream(IrregularFrames(), 2, 1);
     stream.unreadable = 7;
-    EXPECT_FALSE(LoadPlotModel(stream, "x.avi"));
+    uint32_t frame = 0;
+    EXPECT_FALSE(LoadPlotModel(stream, "x.avi", &frame));
+    EXPECT_EQ(frame, 7U);
 }
 
 TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)

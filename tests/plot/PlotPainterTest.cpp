@@ -154,7 +154,7 @@ TEST(PlotPainterTest, HitFindsTheFrameUnderThePointer)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->index, 7U);
     const std::string text = DescribeHit(*model, *hit);
-    EXPECT_NE(text.find("00:00:00.280"), std::string::npos) << text;  // 7 / 25 s
+    EXPECT_NE(text.find("00:00:00.28"), std::string::npos) << text;  // 7 / 25 s
     EXPECT_NE(text.find("1,000 B"), std::string::npos) << text;
     EXPECT_FALSE(HitTest(*model, view, kWidth, kHeight, area.left - 1, area.top + 10)) << "outside the bars";
 }

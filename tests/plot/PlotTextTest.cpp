@@ -22,6 +22,14 @@ TEST(PlotTextTest, DecimalsRoundHalfAwayFromZero)
     EXPECT_EQ(TrimmedDecimal(25.0, 3), "25");
 }
 
+TEST(PlotTextTest, ExactValuesRoundLikeTheReports)
+{
+    EXPECT_EQ(GroupedRounded({2'469'135'783, 2'000}, 3), "1,234,567.892") << "the half away from zero";
+    EXPECT_EQ(GroupedRounded({999, 1}, 0), "999");
+    EXPECT_EQ(StreamClock(90'000, {30000, 1001}), "00:50:03.00");
+    EXPECT_DOUBLE_EQ(ValueOf({1, 4}), 0.25);
+}
+
 TEST(PlotTextTest, ClockTimes)
 {
     EXPECT_EQ(ClockTime(0, 0), "00:00:00");

@@ -137,13 +137,13 @@ TEST_F(GraphWindowTest, HoverReadsOutTheFrameOrTheGop)
     ASSERT_TRUE(graph);
     Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 30), MiddleY(*graph));
     // The second up to frame 30: 24 frames of 1,000 bytes and 9,000.
-    EXPECT_EQ(graph->Readout(), "フレーム 30   00:00:01.200   9,000 B   キー   1秒間のビットレート 264.000 kbit/s");
+    EXPECT_EQ(graph->Readout(), "フレーム 30   00:00:01.20   9,000 B   キー   1秒間のビットレート 264.000 kbit/s");
 
     Key(*graph, '3');
     EXPECT_EQ(graph->View().kind, PlotKind::Gops);
     Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 35), MiddleY(*graph));
     EXPECT_EQ(graph->Readout(),
-              "GOP フレーム 30〜39   長さ 10 フレーム   00:00:01.200〜00:00:01.600   360.000 kbit/s   18,000 B");
+              "GOP フレーム 30〜39   長さ 10 フレーム   00:00:01.20〜00:00:01.60   360.000 kbit/s   18,000 B");
 
     Mouse(*graph, wxEVT_MOTION, 2, 2);
     EXPECT_EQ(graph->Readout(), "") << "outside the bars";

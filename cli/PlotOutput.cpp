@@ -1,0 +1,60 @@
+#include "cli/PlotOutput.h"
+
+#include "cli/Diagnostics.h"
+#include "plot/PlotFile.h"
+#include "plot/PlotLoader.h"
+
+#include <filesystem>
+
+namespace {
+
+PlotKind KindFor(const std::optional<Grouping>& grouping)
+{
+    if (grouping && grouping->kind == Grouping::Kind::Seconds) return PlotKind::Seconds;
+    if (grouping && grouping->kind == Grouping::Kind::Gop) return PlotKind::Gops;
+    return PlotKind::Frames;
+}
+
+}  // namespace
+
+std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& error)
+{
+    PlotOutput output;
+    output.m_request = *line.plot;
+    output.m_kind = KindFor(line.grouping);
+    std::error_code ignored;
+    output.m_folder = std::filesystem::is_directory(output.m_request.path, ignored);
+    if (!output.m_folder && line.inputs.size() > 1) {
+        error = "a graph of several files needs --plot naming a folder";
+        return std::nullopt;
+    }
+    if (!output.m_folder && !PlotFileFormatFor(output.m_request.path)) {
+        error = "--plot takes a name ending in .png, .svg or .pdf, or a folder, not '" + output.m_request.path + "'";
+        return std::nullopt;
+    }
+    return output;
+}
+
+std::string PlotOutput::TargetFor(const std::string& input) const
+{
+    if (!m_folder) return m_request.path;
+    return (std::filesystem::path(m_request.path) / std::filesystem::path(input).stem().concat(".png")).string();
+}
+
+bool PlotOutput::Write(const std::string& target, const std::string& input, const IVideoStream& video) const
+{
+    uint32_t unreadable = 0;
+    const auto model = LoadPlotModel(video, std::filesystem::path(input).filename().string(), &unreadable);
+    if (!model) {
+        Say(input, "frame " + std::to_string(unreadable) + " cannot be read");
+        return false;
+    }
+
+    const int error = WritePlotFile(*model, WholeView(*model, m_kind), m_request.width, m_request.height,
+                                    PlotFileFormatFor(target).value_or(PlotFileFormat::Png), target);
+    if (error != 0) {
+        SayWriteFailed(target, error);
+        return false;
+    }
+    return true;
+}

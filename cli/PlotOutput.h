@@ -1,0 +1,27 @@
+#pragma once
+
+#include "cli/CommandLine.h"
+#include "plot/PlotView.h"
+#include "video/VideoStream.h"
+
+#include <optional>
+#include <string>
+
+// Where and how --plot draws each input's graph.
+class PlotOutput {
+public:
+    // The graph the command line asks for, checked against the inputs; on a
+    // bad request nothing, with the reason in `error`.
+    static std::optional<PlotOutput> For(const CommandLine& line, std::string& error);
+
+    // The image file of an input: the --plot file, or NAME.png in its folder.
+    std::string TargetFor(const std::string& input) const;
+    // Draws the graph of `video` (read from `input`) into `target`, replacing
+    // it only when the whole image is written. False, with the reason said.
+    bool Write(const std::string& target, const std::string& input, const IVideoStream& video) const;
+
+private:
+    PlotRequest m_request;
+    PlotKind m_kind = PlotKind::Frames;
+    bool m_folder = false;
+};

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Takes docs/graph-window.png (the graph window beside the dialog, the pointer
+# on a bar) and docs/graph-plot.png (quorvel-report --plot) of one generated
+# AVI file whose bitrate rises for a while in the middle.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target quorvel quorvel-report
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Two minutes at 25 fps, a key frame every 2 s; noise from 0:40 to 1:10.
+ffmpeg -v error -y -nostdin -f lavfi \
+  -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,40,70)'" \
+  -frames:v 3000 -c:v mpeg4 -q:v 5 -g 50 "$work/MOVIE.AVI"
+
+build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
+
+cat >"$work/drive.sh" <<'DRIVE'
+set -euo pipefail
+program=$1 folder=$2 picture=$3 helpers=$4
+
+source "$helpers"
+
+(cd "$folder" && exec "$program") &
+dialog=$(window "Quorvel V0.01")
+focus "$dialog"
+xdotool key Tab Return            # 開く
+choose "$(window "開く")" MOVIE.AVI
+# グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
+graph=$(window MOVIE.AVI)
+sleep 0.5
+# A wheel notch in around 0:40, then the pointer on a bar.
+xdotool mousemove --window "$graph" 380 300 click 4
+sleep 0.3
+xdotool mousemove --window "$graph" 420 380 mousemove --window "$graph" 421 380
+sleep 0.5
+import -window "$graph" "$picture"
+focus "$dialog"
+xdotool key Escape
+wait
+DRIVE
+
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+  bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png" \
+  "$PWD/scripts/window-driver.sh"
+echo "docs/graph-window.png docs/graph-plot.png"

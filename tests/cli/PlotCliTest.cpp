@@ -1,0 +1,165 @@
+// quorvel-report --plot: the graph written as the extension says, alone or
+// beside the report or the statistics, one image per file into a folder, and
+// the command line's rules for bad arguments and failed writes.
+#include "tests/cli/CliRun.h"
+#include "tests/support/AviBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Two small AVI files, made once.
+const fs::path& Input(int which)
+{
+    static const fs::path paths[2] = {TempPath("plot-one.avi"), TempPath("plot-two.avi")};
+    static const bool made = [] {
+        AviRecipe recipe;
+        recipe.frames = MakeFrames(100, 25);
+        WriteAviFile(recipe, paths[0]);
+        recipe.frames = MakeFrames(40, 10, 3000);
+        WriteAviFile(recipe, paths[1]);
+        return true;
+    }();
+    (void)made;
+    return paths[which];
+}
+
+std::string Quote(const fs::path& path)
+{
+    return "'" + path.string() + "'";
+}
+
+uint32_t BigEndianAt(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
+    return value;
+}
+
+struct FormatCase {
+    const char* name;
+    const char* extension;
+    const char* signature;
+};
+
+class PlotFormat : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(PlotFormat, OnlyTheGraphIsWrittenInTheExtensionsFormat)
+{
+    const fs::path image = TempPath(std::string("graph.") + GetParam().extension);
+    const RunResult run = RunReport("--plot " + Quote(image) + " " + Quote(Input(0)));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "") << "no report without -o";
+    EXPECT_EQ(run.err, "");
+    const std::string bytes = ReadAll(image);
+    EXPECT_EQ(bytes.substr(0, std::string(GetParam().signature).size()), GetParam().signature);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, PlotFormat,
+                         testing::Values(FormatCase{"Png", "png", "\x89PNG\r\n\x1a\n"},
+                                         FormatCase{"UpperCasePng", "PNG", "\x89PNG"},
+                                         FormatCase{"Svg", "svg", "<?xml"}, FormatCase{"Pdf", "pdf", "%PDF-"}),
+                         [](const testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
+
+TEST(PlotCliTest, SvgIsWellFormedAndNamesTheFile)
+{
+    const fs::path image = TempPath("named.svg");
+    ASSERT_EQ(RunReport("--every gop --plot " + Quote(image) + " " + Quote(Input(0))).status, 0);
+    EXPECT_NE(ReadAll(image).find("<title>" + Input(0).filename().string() + "</title>"), std::string::npos);
+    EXPECT_EQ(std::system(("xmllint --noout " + Quote(image)).c_str()), 0);
+}
+
+TEST(PlotCliTest, SizeIsThePngsSize)
+{
+    const fs::path image = TempPath("sized.png");
+    ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x300 " + Quote(Input(0))).status, 0);
+    const std::string bytes = ReadAll(image);
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(BigEndianAt(bytes, 16), 800u);  // IHDR width
+    EXPECT_EQ(BigEndianAt(bytes, 20), 300u);  // IHDR height
+}
+
+TEST(PlotCliTest, CombinesWithTheStatisticsAndTheReport)
+{
+    const fs::path image = TempPath("with-stats.png");
+    const RunResult stats = RunReport("--stats --every 1s --plot " + Quote(image) + " " + Quote(Input(0)));
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    EXPECT_NE(stats.out.find("frames: 100\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(image));
+
+    const fs::path report = TempPath("with-report.csv");
+    const RunResult csv =
+        RunReport("--format csv -o " + Quote(report) + " --plot " + Quote(TempPath("with-csv.pdf")) + " " +
+                  Quote(Input(0)));
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(ReadAll(report), RunReport("--format csv " + Quote(Input(0))).out);
+    EXPECT_TRUE(fs::exists(TempPath("with-csv.pdf")));
+}
+
+TEST(PlotCliTest, SeveralFilesGoIntoAFolderOneImageEach)
+{
+    const fs::path folder = TempPath("graphs");
+    fs::create_directories(folder);
+    const RunResult run = RunReport("--plot " + Quote(folder) + " " + Quote(Input(0)) + " " + Quote(Input(1)));
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (int which : {0, 1})
+        EXPECT_EQ(ReadAll(folder / Input(which).stem().concat(".png")).substr(0, 4), "\x89PNG") << which;
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* args;  // before the inputs
+    int inputs;
+    int status;
+    const char* message;  // the first line on standard error, after "quorvel-report: "
+};
+
+const RefusedCase kRefused[] = {
+    {"UnknownExtension", "--plot graph.jpg", 1, 2,
+     "--plot takes a name ending in .png, .svg or .pdf, or a folder, not 'graph.jpg'"},
+    {"SeveralFilesWithoutAFolder", "--plot graph.png", 2, 2, "a graph of several files needs --plot naming a folder"},
+    {"SizeTooSmall", "--plot graph.png --plot-size 100x600", 1, 2,
+     "--plot-size takes WxH, each from 200 to 10000, not '100x600'"},
+    {"SizeWithoutHeight", "--plot graph.png --plot-size 800", 1, 2,
+     "--plot-size takes WxH, each from 200 to 10000, not '800'"},
+    {"SizeWithoutPlot", "--plot-size 800x600", 1, 2, "--plot-size needs --plot"},
+    {"EmptyName", "--plot ''", 1, 2, "--plot takes a file or folder name, not ''"},
+    {"MissingFolder", "--plot /nonexistent-folder/graph.png", 1, 1,
+     "/nonexistent-folder/graph.png: No such file or directory"},
+};
+
+class PlotRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(PlotRefused, SaysWhyWithTheExitStatus)
+{
+    const RefusedCase& c = GetParam();
+    std::string inputs = Quote(Input(0));
+    if (c.inputs == 2)
+        inputs += " " + Quote(Input(1));
+    const RunResult run = RunReport(std::string(c.args) + " " + inputs);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), std::string("quorvel-report: ") + c.message);
+    EXPECT_FALSE(fs::exists("graph.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, PlotRefused, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& i) { return std::string(i.param.name); });
+
+TEST(PlotCliTest, NeverDrawsOverAnInput)
+{
+    const fs::path input = TempPath("looks-like.png");
+    fs::copy_file(Input(1), input, fs::copy_options::overwrite_existing);
+    const std::string before = ReadAll(input);
+    const RunResult run = RunReport("--plot " + Quote(input) + " " + Quote(input));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvel-report: " + input.string() + ": is an input file; it is left as it was\n");
+    EXPECT_EQ(ReadAll(input), before);
+}
+
+}  // namespace
