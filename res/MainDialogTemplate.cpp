@@ -41,11 +41,11 @@ constexpr DialogControl kControls[] = {
 // Added in this order; the lists sort them. Each entry carries the setting
 // it stands for, so no code depends on where sorting puts it.
 constexpr ListDataRecord kListData[] = {
-    {IDC_SIZE_MODE, kListAddString, "平均サイズ", ListItem(SizeMode::Average)},
-    {IDC_SIZE_MODE, kListAddString, "合計サイズ", ListItem(SizeMode::Total)},
-    {IDC_SIZE_UNIT, kListAddString, "Byte単位で", ListItem(SizeUnit::Byte)},
-    {IDC_SIZE_UNIT, kListAddString, "KB単位で", ListItem(SizeUnit::Kilo)},
-    {IDC_SIZE_UNIT, kListAddString, "MB単位で", ListItem(SizeUnit::Mega)},
+    {IDC_SIZE_MODE, kListAddString, "平均サイズ", kItemAverageSize},
+    {IDC_SIZE_MODE, kListAddString, "合計サイズ", kItemTotalSize},
+    {IDC_SIZE_UNIT, kListAddString, "Byte単位で", kItemBytes},
+    {IDC_SIZE_UNIT, kListAddString, "KB単位で", kItemKilobytes},
+    {IDC_SIZE_UNIT, kListAddString, "MB単位で", kItemMegabytes},
 };
 
 } // namespace

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "report/ReportSettings.h"
 #include "res/DialogTemplate.h"
 
 // IDD_MAIN_DIALOG: the program's one window.
 extern const DialogTemplate kMainDialogTemplate;
 
-// The item data of the size lists' entries: the setting each stands for.
-constexpr int ListItem(SizeMode mode)
-{
-    return static_cast<int>(mode);
-}
-
-constexpr int ListItem(SizeUnit unit)
-{
-    return static_cast<int>(unit);
-}
+// The item data of the size lists' entries: which size each entry stands for.
+// Zero is left out, so that an entry without data never passes for one.
+enum SizeListItem : int { kItemTotalSize = 1, kItemAverageSize, kItemBytes, kItemKilobytes, kItemMegabytes };

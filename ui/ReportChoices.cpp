@@ -2,27 +2,52 @@
 
 #include "res/MainDialogTemplate.h"
 
-#include <initializer_list>
+#include <utility>
 
 namespace {
 
-template <typename Setting>
-Setting SettingOfItem(std::optional<int> itemData, std::initializer_list<Setting> settings, Setting fallback)
+constexpr std::pair<SizeListItem, SizeUnit> kUnitItems[] = {
+    {kItemBytes, SizeUnit::Byte}, {kItemKilobytes, SizeUnit::Kilo}, {kItemMegabytes, SizeUnit::Mega}};
+constexpr std::pair<SizeListItem, SizeMode> kModeItems[] = {
+    {kItemTotalSize, SizeMode::Total}, {kItemAverageSize, SizeMode::Average}};
+
+template <typename Setting, size_t N>
+Setting SettingOfItem(std::optional<int> itemData, const std::pair<SizeListItem, Setting> (&items)[N],
+                      Setting fallback)
 {
-    for (const Setting setting : settings)
-        if (itemData == ListItem(setting))
+    for (const auto& [item, setting] : items)
+        if (itemData == item)
             return setting;
     return fallback;
+}
+
+template <typename Setting, size_t N>
+int ItemOfSetting(Setting wanted, const std::pair<SizeListItem, Setting> (&items)[N])
+{
+    for (const auto& [item, setting] : items)
+        if (setting == wanted)
+            return item;
+    return 0;
 }
 
 } // namespace
 
 SizeUnit SizeUnitOfItem(std::optional<int> itemData)
 {
-    return SettingOfItem(itemData, {SizeUnit::Byte, SizeUnit::Kilo, SizeUnit::Mega}, SizeUnit::Byte);
+    return SettingOfItem(itemData, kUnitItems, SizeUnit::Byte);
 }
 
 SizeMode SizeModeOfItem(std::optional<int> itemData)
 {
-    return SettingOfItem(itemData, {SizeMode::Total, SizeMode::Average}, SizeMode::Total);
+    return SettingOfItem(itemData, kModeItems, SizeMode::Total);
+}
+
+int ListItem(SizeUnit unit)
+{
+    return ItemOfSetting(unit, kUnitItems);
+}
+
+int ListItem(SizeMode mode)
+{
+    return ItemOfSetting(mode, kModeItems);
 }

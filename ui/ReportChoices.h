@@ -9,3 +9,7 @@
 // bytes, or as totals.
 SizeUnit SizeUnitOfItem(std::optional<int> itemData);
 SizeMode SizeModeOfItem(std::optional<int> itemData);
+
+// The item data of the entry that stands for a setting.
+int ListItem(SizeUnit unit);
+int ListItem(SizeMode mode);

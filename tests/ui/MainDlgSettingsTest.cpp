@@ -1,5 +1,6 @@
 #include "MainDlgFixture.h"
 #include "res/MainDialogTemplate.h"
+#include "ui/ReportChoices.h"
 
 #include <utility>
 

@@ -1,20 +1,36 @@
 #include "res/MainDialogTemplate.h"
+#include "res/Resource.h"
 #include "ui/DialogInt.h"
 #include "ui/ReportChoices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <string_view>
 
 namespace {
 
+// The entries' texts, as the user reads them, against the settings the
+// export gets from them.
 TEST(ReportChoicesTest, EachListEntryStandsForItsSetting)
 {
-    EXPECT_EQ(SizeUnitOfItem(ListItem(SizeUnit::Byte)), SizeUnit::Byte);
-    EXPECT_EQ(SizeUnitOfItem(ListItem(SizeUnit::Kilo)), SizeUnit::Kilo);
-    EXPECT_EQ(SizeUnitOfItem(ListItem(SizeUnit::Mega)), SizeUnit::Mega);
-    EXPECT_EQ(SizeModeOfItem(ListItem(SizeMode::Total)), SizeMode::Total);
-    EXPECT_EQ(SizeModeOfItem(ListItem(SizeMode::Average)), SizeMode::Average);
+    const std::map<std::string_view, SizeUnit> units = {
+        {"Byte単位で", SizeUnit::Byte}, {"KB単位で", SizeUnit::Kilo}, {"MB単位で", SizeUnit::Mega}};
+    const std::map<std::string_view, SizeMode> modes = {{"合計サイズ", SizeMode::Total},
+                                                        {"平均サイズ", SizeMode::Average}};
+    size_t seen = 0;
+    for (const ListDataRecord& entry : kMainDialogTemplate.listData) {
+        if (entry.controlId == IDC_SIZE_UNIT) {
+            EXPECT_EQ(SizeUnitOfItem(entry.itemData), units.at(entry.text)) << entry.text;
+            EXPECT_EQ(ListItem(units.at(entry.text)), entry.itemData) << entry.text;
+        } else {
+            EXPECT_EQ(SizeModeOfItem(entry.itemData), modes.at(entry.text)) << entry.text;
+            EXPECT_EQ(ListItem(modes.at(entry.text)), entry.itemData) << entry.text;
+        }
+        ++seen;
+    }
+    EXPECT_EQ(seen, units.size() + modes.size());
 }
 
 TEST(ReportChoicesTest, NoSelectionOrUnknownDataCountsAsBytesAndTotals)
