@@ -2,6 +2,8 @@
 
 #include "report/ExactNumber.h"
 
+#include <limits>
+
 namespace {
 
 constexpr unsigned kHundredthsPerSecond = 100;
@@ -9,7 +11,8 @@ constexpr unsigned kSecondsPerMinute = 60;
 constexpr unsigned kSecondsPerHour = 3600;
 constexpr unsigned kBase = 10;
 
-char* AppendTwoDigits(char* out, WideUint value)
+template <typename Int>
+char* AppendTwoDigits(char* out, Int value)
 {
     if (value >= kBase * kBase)
         return AppendWide(out, value);
@@ -19,14 +22,10 @@ char* AppendTwoDigits(char* out, WideUint value)
     return out + 2;
 }
 
-} // namespace
-
-char* AppendClockTime(char* out, uint64_t ticks, const TimeBase& timeBase)
+template <typename Int>
+char* AppendFields(char* out, Int hundredths)
 {
-    WideUint hundredths = 0;
-    if (timeBase.HasRate())
-        hundredths = WideUint{ticks} * timeBase.scale * kHundredthsPerSecond / timeBase.rate;
-    const WideUint seconds = hundredths / kHundredthsPerSecond;
+    const Int seconds = hundredths / kHundredthsPerSecond;
     out = AppendTwoDigits(out, seconds / kSecondsPerHour);
     *out++ = ':';
     out = AppendTwoDigits(out, seconds / kSecondsPerMinute % kSecondsPerMinute);
@@ -34,4 +33,17 @@ char* AppendClockTime(char* out, uint64_t ticks, const TimeBase& timeBase)
     out = AppendTwoDigits(out, seconds % kSecondsPerMinute);
     *out++ = '.';
     return AppendTwoDigits(out, hundredths % kHundredthsPerSecond);
+}
+
+} // namespace
+
+char* AppendClockTime(char* out, uint64_t ticks, const TimeBase& timeBase)
+{
+    if (!timeBase.HasRate())
+        return AppendFields<uint64_t>(out, 0);
+    const WideUint product = WideUint{ticks} * timeBase.scale * kHundredthsPerSecond;
+    // Division in 64 bits is far cheaper, and the product nearly always fits.
+    if (product <= std::numeric_limits<uint64_t>::max())
+        return AppendFields(out, static_cast<uint64_t>(product) / timeBase.rate);
+    return AppendFields(out, product / timeBase.rate);
 }

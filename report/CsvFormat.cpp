@@ -1,6 +1,5 @@
 #include "report/CsvFormat.h"
 
-#include "report/RowNumbers.h"
 #include "report/Utf8Text.h"
 
 #include <charconv>
@@ -16,15 +15,6 @@ void AppendNumber(std::string& line, uint64_t value)
     line.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-// Empty when there is no value.
-void AppendDecimal(std::string& line, const std::optional<Fraction>& value, unsigned decimals)
-{
-    if (!value)
-        return;
-    char digits[kMaxRoundedChars];
-    line.append(digits, AppendRounded(digits, *value, decimals));
-}
-
 } // namespace
 
 CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn) : m_out(out), m_withFileColumn(withFileColumn) {}
@@ -38,7 +28,7 @@ void CsvFormat::WriteHeader()
 
 void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase)
 {
-    m_timeBase = timeBase;
+    m_decimals = RowDecimals(timeBase);
     m_fileField.clear();
     if (!m_withFileColumn)
         return;
@@ -48,21 +38,21 @@ void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase)
 
 void CsvFormat::OnRow(const ReportRow& row)
 {
-    const RowNumbers numbers = NumbersOf(row, m_timeBase);
+    m_decimals.Format(row);
     m_line = m_fileField;
     AppendNumber(m_line, row.firstFrame);
     m_line += ',';
     AppendNumber(m_line, row.lastFrame);
     m_line += ',';
-    AppendDecimal(m_line, numbers.startSeconds, kSecondsDecimals);
+    m_line += m_decimals.startSeconds;
     m_line += ',';
-    AppendDecimal(m_line, numbers.endSeconds, kSecondsDecimals);
+    m_line += m_decimals.endSeconds;
     m_line += ',';
-    AppendDecimal(m_line, numbers.kbps, kKbpsDecimals);
+    m_line += m_decimals.kbps;
     m_line += ',';
     AppendNumber(m_line, row.bytes);
     m_line += ',';
-    AppendDecimal(m_line, numbers.averageBytes, kAverageDecimals);
+    m_line += m_decimals.averageBytes;
     m_line += ',';
     AppendNumber(m_line, row.keyFrames);
     m_line += ',';

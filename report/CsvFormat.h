@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportRows.h"
+#include "report/RowDecimals.h"
 #include "report/TextOutput.h"
 #include "video/VideoStream.h"
 
@@ -25,6 +26,6 @@ private:
     TextOutput& m_out;
     bool m_withFileColumn;
     std::string m_fileField; // the file column, comma included
-    TimeBase m_timeBase;
+    RowDecimals m_decimals{TimeBase{}};
     std::string m_line;
 };

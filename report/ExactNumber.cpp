@@ -40,17 +40,19 @@ char* AppendWide(char* out, WideUint value)
     return std::copy(p, digits + kMaxWideDigits, out);
 }
 
-char* AppendRounded(char* out, const Fraction& value, unsigned decimals)
+namespace {
+
+// The digits of num ÷ den rounded to `unit` (a power of ten), for any integer
+// type wide enough that den × unit does not overflow.
+template <typename Int>
+char* AppendRoundedIn(char* out, Int num, Int den, Int unit, unsigned decimals)
 {
-    decimals = std::min(decimals, kMaxDecimals);
-    const WideUint unit = PowerOfTen(decimals);
-    WideUint whole = value.num / value.den;
-    // The fraction's digits from the remainder, so only den × 10^decimals
-    // needs to fit.
-    const WideUint scaled = value.num % value.den * unit;
-    WideUint part = scaled / value.den;
-    const WideUint rest = scaled % value.den;
-    if (rest >= value.den - rest) // rest ≥ den ÷ 2: a half or more rounds up
+    Int whole = num / den;
+    // The fraction's digits from the remainder, so only den × unit needs to fit.
+    const Int scaled = num % den * unit;
+    Int part = scaled / den;
+    const Int rest = scaled % den;
+    if (rest >= den - rest) // rest ≥ den ÷ 2: a half or more rounds up
         ++part;
     if (part == unit) {
         part = 0;
@@ -61,6 +63,21 @@ char* AppendRounded(char* out, const Fraction& value, unsigned decimals)
         return out;
     *out++ = '.';
     return AppendPadded(out, static_cast<uint64_t>(part), decimals);
+}
+
+} // namespace
+
+char* AppendRounded(char* out, const Fraction& value, unsigned decimals)
+{
+    decimals = std::min(decimals, kMaxDecimals);
+    const WideUint unit = PowerOfTen(decimals);
+    constexpr uint64_t kMax64 = std::numeric_limits<uint64_t>::max();
+    // Nearly every time and rate fits 64 bits, where division is cheap.
+    if (value.num <= kMax64 && value.den <= kMax64 / unit) {
+        return AppendRoundedIn<uint64_t>(out, static_cast<uint64_t>(value.num), static_cast<uint64_t>(value.den),
+                                         static_cast<uint64_t>(unit), decimals);
+    }
+    return AppendRoundedIn<WideUint>(out, value.num, value.den, unit, decimals);
 }
 
 std::optional<Fraction> SecondsOf(uint64_t ticks, const TimeBase& timeBase)

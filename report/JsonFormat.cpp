@@ -1,7 +1,6 @@
 #include "report/JsonFormat.h"
 
 #include "report/NameValueFormat.h"
-#include "report/RowNumbers.h"
 #include "report/Utf8Text.h"
 
 #include <charconv>
@@ -15,15 +14,11 @@ void AppendMember(std::string& text, std::string_view name, uint64_t value)
     text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-void AppendMember(std::string& text, std::string_view name, const std::optional<Fraction>& value, unsigned decimals)
+// A figure without a value is null.
+void AppendMember(std::string& text, std::string_view name, std::string_view decimal)
 {
     text += name;
-    if (!value) {
-        text += "null";
-        return;
-    }
-    char digits[kMaxRoundedChars];
-    text.append(digits, AppendRounded(digits, *value, decimals));
+    text += decimal.empty() ? "null" : decimal;
 }
 
 } // namespace
@@ -43,24 +38,25 @@ void JsonFormat::BeginFile(std::string_view path, const VideoStreamInfo& info)
     WriteInfo(infoObject, info);
     infoObject.End();
     m_out.Write(", \"groups\": [");
-    m_timeBase = info.timeBase;
+    m_decimals = RowDecimals(info.timeBase);
     m_firstRow = true;
 }
 
 void JsonFormat::OnRow(const ReportRow& row)
 {
-    const RowNumbers numbers = NumbersOf(row, m_timeBase);
+    m_decimals.Format(row);
     m_text = m_firstRow ? "\n" : ",\n";
     m_firstRow = false;
-    AppendMember(m_text, "{\"first_frame\": ", row.firstFrame);
-    AppendMember(m_text, ", \"last_frame\": ", row.lastFrame);
-    AppendMember(m_text, ", \"start_s\": ", numbers.startSeconds, kSecondsDecimals);
-    AppendMember(m_text, ", \"end_s\": ", numbers.endSeconds, kSecondsDecimals);
-    AppendMember(m_text, ", \"kbps\": ", numbers.kbps, kKbpsDecimals);
-    AppendMember(m_text, ", \"bytes\": ", row.bytes);
-    AppendMember(m_text, ", \"average_bytes\": ", numbers.averageBytes, kAverageDecimals);
-    AppendMember(m_text, ", \"key_frames\": ", row.keyFrames);
-    AppendMember(m_text, ", \"empty_frames\": ", row.emptyFrames);
+    // Compact: a group is written a million times in a long stream.
+    AppendMember(m_text, "{\"first_frame\":", row.firstFrame);
+    AppendMember(m_text, ",\"last_frame\":", row.lastFrame);
+    AppendMember(m_text, ",\"start_s\":", m_decimals.startSeconds);
+    AppendMember(m_text, ",\"end_s\":", m_decimals.endSeconds);
+    AppendMember(m_text, ",\"kbps\":", m_decimals.kbps);
+    AppendMember(m_text, ",\"bytes\":", row.bytes);
+    AppendMember(m_text, ",\"average_bytes\":", m_decimals.averageBytes);
+    AppendMember(m_text, ",\"key_frames\":", row.keyFrames);
+    AppendMember(m_text, ",\"empty_frames\":", row.emptyFrames);
     m_text += '}';
     m_out.Write(m_text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportRows.h"
+#include "report/RowDecimals.h"
 #include "report/TextOutput.h"
 #include "video/VideoStream.h"
 
@@ -26,6 +27,6 @@ private:
     bool m_severalFiles;
     size_t m_files = 0;
     bool m_firstRow = true;
-    TimeBase m_timeBase;
+    RowDecimals m_decimals{TimeBase{}};
     std::string m_text;
 };

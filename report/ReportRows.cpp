@@ -9,12 +9,18 @@ namespace {
 // known only once that frame is read.
 class GroupCuts {
 public:
-    GroupCuts(const Grouping& grouping, const TimeBase& timeBase) : m_grouping(grouping), m_timeBase(timeBase) {}
+    GroupCuts(const Grouping& grouping, const TimeBase& timeBase)
+        : m_grouping(grouping), m_timeBase(timeBase),
+          // Without a rate every frame starts at 0 s; terms past their limits
+          // could overflow, so such a grouping keeps every frame in one group.
+          m_timed(grouping.kind == Grouping::Kind::Seconds && timeBase.HasRate() && IsUsable(grouping))
+    {
+    }
 
     // Called when a group opens with a frame starting at `start`.
     void Opened(uint64_t start)
     {
-        if (m_grouping.kind != Grouping::Kind::Seconds || !m_timeBase.HasRate())
+        if (!m_timed)
             return;
         // group g = floor(start seconds ÷ T); the next begins at (g + 1)·T.
         const WideUint group = Scaled(start) / Length();
@@ -25,7 +31,7 @@ public:
     {
         switch (m_grouping.kind) {
         case Grouping::Kind::Frames: return framesInGroup >= m_grouping.frames;
-        case Grouping::Kind::Seconds: return m_timeBase.HasRate() && Scaled(start) >= m_nextGroupStart;
+        case Grouping::Kind::Seconds: return m_timed && Scaled(start) >= m_nextGroupStart;
         case Grouping::Kind::Gop: break;
         }
         return false;
@@ -44,6 +50,7 @@ private:
 
     const Grouping& m_grouping;
     TimeBase m_timeBase;
+    bool m_timed;
     WideUint m_nextGroupStart = 0;
 };
 

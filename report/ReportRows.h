@@ -34,7 +34,8 @@ enum class WalkResult { Completed, ReadFailed };
 // One pass over the frames 0 .. frameCount − 1, in order, giving each group's
 // row as soon as the group is known to be complete. When a frame cannot be
 // read the pass stops: the groups before it have had their rows, the open one
-// gets none. The grouping must be usable (IsUsable).
+// gets none. Callers check the grouping first (IsUsable): grouping by time
+// without a rate, or with terms past their limits, gives one group.
 WalkResult WalkRows(const IVideoStream& stream, const Grouping& grouping, IRowSink& sink,
                     IFrameObserver* observer = nullptr);
 // The same with the stream's information already asked, so that the stream is

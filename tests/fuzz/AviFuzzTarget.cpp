@@ -49,14 +49,16 @@ private:
 // explored too without a second input format.
 ReportSettings SettingsFor(const uint8_t* data, size_t size)
 {
-    constexpr uint32_t kDivisors[] = {1, 1000, 1000000};
-    constexpr int32_t kGroupSizes[] = {1, 3, 25, 0x7FFFFFFF};
+    constexpr SizeUnit kUnits[] = {SizeUnit::Byte, SizeUnit::Kilo, SizeUnit::Mega};
+    constexpr Grouping kGroupings[] = {{Grouping::Kind::Frames, 1},         {Grouping::Kind::Frames, 3},
+                                       {Grouping::Kind::Frames, 25},        {Grouping::Kind::Frames, 0x7FFFFFFF},
+                                       {Grouping::Kind::Seconds, 1, 5, 10}, {Grouping::Kind::Gop}};
     constexpr uint8_t kAverageBit = 0x80;
     const uint8_t pick = size > 0 ? data[size - 1] : 0;
     ReportSettings settings;
-    settings.unitDivisor = kDivisors[pick % std::size(kDivisors)];
-    settings.groupFrameCount = kGroupSizes[pick / std::size(kDivisors) % std::size(kGroupSizes)];
-    settings.averageMode = (pick & kAverageBit) != 0;
+    settings.unit = kUnits[pick % std::size(kUnits)];
+    settings.grouping = kGroupings[pick / std::size(kUnits) % std::size(kGroupings)];
+    settings.mode = (pick & kAverageBit) != 0 ? SizeMode::Average : SizeMode::Total;
     return settings;
 }
 

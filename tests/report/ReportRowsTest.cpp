@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, 29, 0, 30, 30, 30, 0, 0}, {30, 30, 30, 31, 1, 1, 0, 0}}},
         WalkCase{"SecondsWithoutARateAreOneGroup", {0, 1}, {1, 2, 3}, {}, {}, EverySeconds(1, 1),
                  {{0, 2, 0, 3, 6, 3, 0, 0}}},
+        WalkCase{"SecondsOfNoLengthAreOneGroup", {25, 1}, {1, 2}, {}, {}, EverySeconds(0, 1),
+                 {{0, 1, 0, 2, 3, 2, 0, 0}}},
         WalkCase{"GopFramesBeforeTheFirstKeyFormTheirOwnGroup", {25, 1}, kTen, {2, 3, 7}, {}, kGop,
                  {{0, 1, 0, 2, 100, 2, 0, 1}, {2, 2, 2, 3, 100, 1, 1, 0}, {3, 6, 3, 7, 300, 4, 1, 1},
                   {7, 9, 7, 10, 207, 3, 1, 0}}},
