@@ -1,5 +1,6 @@
 #include "plot/PlotFile.h"
 #include "tests/plot/PlotFixtures.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -66,9 +66,7 @@ TEST(PlotFileTest, FileTakesTheImageOrTheReason)
     const auto path = TestTempPath("written.png");
     std::ofstream(path) << "an older picture";
     ASSERT_EQ(WritePlotFile(*model, view, 400, 300, PlotFileFormat::Png, path.string()), 0);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+    EXPECT_EQ(ReadFileText(path).substr(0, 4), "\x89PNG");
     EXPECT_EQ(WritePlotFile(*model, view, 400, 300, PlotFileFormat::Png, TestTempPath("none/x.png").string()), ENOENT);
 }
 

@@ -1,12 +1,11 @@
 #include "MainDlgFixture.h"
 
 #include "plot/PlotPainter.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <wx/app.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -159,9 +158,7 @@ TEST_F(GraphWindowTest, CtrlSSavesThePngTheChooserNames)
     ASSERT_EQ(modal.chooserRequests.size(), 2u);  // the open, then the save
     EXPECT_EQ(modal.chooserRequests[1].mode, FileChooserRequest::Mode::Save);
     EXPECT_EQ(modal.chooserRequests[1].defaultExtension, "png");
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(ReadFileText(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_TRUE(modal.messages.empty());
 
     modal.chooserAnswers.push_back(TestTempPath("no-such-folder/graph.png").string());
