@@ -30,15 +30,18 @@ std::string FullPath(const std::string& path)
 }
 
 // Only a lock that someone else holds refuses; a file system without locks
-// still takes the report. Devices such as /dev/null have nothing to empty.
+// still takes the report. Devices such as /dev/null are shared by everyone and
+// have nothing to empty: they are neither locked nor emptied.
 bool LockAndEmpty(int fd)
 {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-        return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
-    return !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
+    if (!S_ISREG(st.st_mode))
+        return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
+    return ::ftruncate(fd, 0) == 0;
 }
 
 } // namespace

@@ -95,8 +95,13 @@ TEST(StdioFileHoldTest, OpenVideoCannotBecomeTheReport)
     EXPECT_TRUE(file.Open(path.string()));
 }
 
+// Everyone shares a device: another export to it, holding it still, or a
+// lock someone put on it, refuses nothing.
 TEST(StdioFileHoldTest, DeviceTakesTheReportWithoutEmptying)
 {
+    const Holder other("/dev/null", LOCK_EX);
+    CStdioFile earlier;
+    ASSERT_TRUE(earlier.Open("/dev/null"));
     CStdioFile file;
     ASSERT_TRUE(file.Open("/dev/null"));
     file.WriteString("nothing kept\n");
