@@ -170,6 +170,8 @@ public:
     {
         if (m_severalFiles && m_json)
             m_out.Write(m_files == 0 ? "[]\n" : "]\n");
+        else if (m_json && m_files != 0)
+            m_out.Write("\n");
     }
 
 private:

@@ -151,7 +151,10 @@ INSTANTIATE_TEST_SUITE_P(Groupings, GroupingTest, testing::Values("", "--every 2
 TEST(CliTest, StatisticsAgreeWithThePackets)
 {
     const auto packets = ProbeVideoPackets(SampleAvi());
-    const json stats = json::parse(RunOnSample("--stats --format json").out);
+    const std::string statsText = RunOnSample("--stats --format json").out;
+    // Text on a terminal or in a file ends its last line, as every other output does.
+    EXPECT_TRUE(statsText.ends_with("}\n")) << statsText;
+    const json stats = json::parse(statsText);
     uint64_t total = 0;
     uint32_t largest = 0;
     for (const ProbedPacket& p : packets) {
@@ -174,7 +177,9 @@ TEST(CliTest, StatisticsAgreeWithThePackets)
 
 TEST(CliTest, InformationNamesTheStream)
 {
-    const json info = json::parse(RunOnSample("--info --format json").out);
+    const std::string infoText = RunOnSample("--info --format json").out;
+    EXPECT_TRUE(infoText.ends_with("}\n")) << infoText;
+    const json info = json::parse(infoText);
     EXPECT_EQ(info.at("width"), 320);
     EXPECT_EQ(info.at("height"), 240);
     EXPECT_EQ(info.at("frames"), kFrames);
