@@ -19,13 +19,9 @@ report="${QUORVEL_REPORT:-build/cli/quorvel-report}"
 [ -x "$report" ] || { echo "no $report: build first (scripts/test.sh)" >&2; exit 1; }
 command -v ffmpeg >/dev/null || scripts/deps.sh
 
-if [ -n "${COMPARE_DIR:-}" ]; then
-  work="$COMPARE_DIR"
-  mkdir -p "$work"
-else
-  work="$(mktemp -d "${TMPDIR:-/tmp}/quorvel-unindexed.XXXXXX")"
-  trap 'rm -rf "$work"' EXIT
-fi
+work="${COMPARE_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/quorvel-unindexed.XXXXXX")}"
+mkdir -p "$work"
+[ -n "${COMPARE_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
 
 file="$work/mpeg4-100k-unindexed.avi"
 if [ ! -f "$file" ]; then

@@ -75,9 +75,8 @@ public:
 private:
     IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info) override
     {
-        m_tsv.emplace(m_textMode, info.timeBase, m_unit, m_mode);
         WriteTsvHeader(m_textMode);
-        return *m_tsv;
+        return m_tsv.emplace(m_textMode, info.timeBase, m_unit, m_mode);
     }
 
     SizeUnit m_unit;

@@ -72,5 +72,6 @@ void TextModeOutput::Write(std::string_view text)
         m_out.Write("\r\n");
         rest.remove_prefix(lineEnd + 1);
     }
-    m_out.Write(rest);
+    if (!rest.empty())
+        m_out.Write(rest);
 }

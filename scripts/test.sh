@@ -2,6 +2,8 @@
 # Builds everything and runs every test. The dialog's tests need a display: they
 # run under Xvfb. Then the tests without a window run again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer gets a minute.
+# Among the tests, the install tree and the Debian package are made in folders
+# of their own and checked (tests/package); nothing is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

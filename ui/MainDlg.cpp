@@ -35,7 +35,6 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
     EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
     EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames)
     EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
-    EVT_DROP_FILES(CMainDlg::OnDropFiles)
 wxEND_EVENT_TABLE()
 
 CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
@@ -51,8 +50,14 @@ bool CMainDlg::OnInitDialog()
     SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
     SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
     ShowNoFile();
-    // A file dropped from a file manager opens as if chosen with "開く".
+    // A file dropped from a file manager opens as if chosen with "開く",
+    // wherever it lands: a field would otherwise take the path as text.
     DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
+    for (wxWindow* child : GetChildren()) {
+        child->DragAcceptFiles(true);
+        child->Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
+    }
     return true;
 }
 
@@ -73,10 +78,12 @@ void CMainDlg::OnOpen(wxCommandEvent&)
         OpenFile(*path);
 }
 
+// The drop is answered first and the file opened after: a box shown inside
+// the drop would leave the dragging program waiting, holding the keyboard.
 void CMainDlg::OnDropFiles(wxDropFilesEvent& event)
 {
     if (event.GetNumberOfFiles() > 0)
-        OpenFile(event.GetFiles()[0].utf8_string());
+        CallAfter([this, path = event.GetFiles()[0].utf8_string()] { OpenFile(path); });
 }
 
 void CMainDlg::OpenFile(const std::string& path)

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,11 +22,14 @@ std::string Trim(std::string text)
     return text;
 }
 
+// GTK keeps 1 × 1 windows of its own off the screen under the program's name
+// (for drag and drop, for instance); they are never what a test looks for.
 std::string VisibleWindowTitled(const std::string& title)
 {
     std::istringstream windows(Run("xdotool search --onlyvisible --class quorvel 2>/dev/null"));
     for (std::string window; std::getline(windows, window);) {
-        if (Trim(Run("xdotool getwindowname " + window + " 2>/dev/null")) == title)
+        if (Trim(Run("xdotool getwindowname " + window + " 2>/dev/null")) == title
+            && WindowSize(window).GetWidth() > 1)
             return window;
     }
     return {};
@@ -99,15 +103,39 @@ wxSize WindowSize(const std::string& window)
     return size;
 }
 
-pid_t Start(const std::filesystem::path& program, const std::filesystem::path& folder)
+pid_t Start(const std::filesystem::path& program, const std::filesystem::path& folder,
+            const std::vector<std::string>& arguments)
 {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     const pid_t process = fork();
     if (process == 0) {
         if (chdir(folder.c_str()) == 0)
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            execv(program.c_str(), argv.data());
         _exit(127);
     }
     return process;
+}
+
+void Stop(pid_t process)
+{
+    kill(process, SIGTERM);
+    WaitForExit(process);
+}
+
+void Drag(const std::string& from, wxPoint start, const std::string& to, wxPoint end)
+{
+    const auto at = [](const std::string& window, wxPoint point) {
+        return "mousemove --window " + window + " " + std::to_string(point.x) + " " + std::to_string(point.y);
+    };
+    Run("xdotool " + at(from, start) + " sleep 0.2 mousedown 1 sleep 0.2");
+    // Past the toolkit's drag threshold first, then over to the target.
+    Run("xdotool " + at(from, start + wxPoint(20, 20)) + " sleep 0.3");
+    for (int step = 1; step <= 4; ++step)
+        Run("xdotool " + at(to, end - wxPoint(5 * (4 - step), 0)) + " sleep 0.2");
+    Run("xdotool mouseup 1");
 }
 
 int WaitForExit(pid_t process)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 #include <wx/gdicmn.h>
@@ -29,8 +30,14 @@ void Keys(const std::string& keys);
 void Type(const std::string& text);
 wxSize WindowSize(const std::string& window);
 
-// Starts `program` in `folder`; its process id.
-pid_t Start(const std::filesystem::path& program, const std::filesystem::path& folder);
+// Starts `program` in `folder` with these arguments; its process id.
+pid_t Start(const std::filesystem::path& program, const std::filesystem::path& folder,
+            const std::vector<std::string>& arguments = {});
+// Ends a process started here and waits for it.
+void Stop(pid_t process);
+// Drags with the left button from a point of one window to a point of another,
+// in steps, as a hand does.
+void Drag(const std::string& from, wxPoint start, const std::string& to, wxPoint end);
 // The exit status once the process has ended.
 int WaitForExit(pid_t process);
 

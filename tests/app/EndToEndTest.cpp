@@ -3,25 +3,18 @@
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "tests/support/FfmpegFixtures.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr const char* kDialogTitle = "Quorvel V0.01";
 constexpr int kCompletionLookups = 20;
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // A point of a control in the shown window, `across` of the way into it from
 // the left, found from the template and the window's size.
@@ -74,8 +67,42 @@ protected:
         return desktop::WaitUntilGone(chooser);
     }
 
+    // A test that stopped half-way leaves no program behind.
+    void TearDown() override
+    {
+        for (const pid_t started : {process, dragSource}) {
+            if (started > 0 && ::kill(started, 0) == 0)
+                desktop::Stop(started);
+        }
+    }
+
+    // Waits for the window titled `title`, answers it with `keys` and waits
+    // until it is gone.
+    static void Answer(const std::string& title, const std::string& keys)
+    {
+        const std::string window = desktop::WaitForWindow(title);
+        ASSERT_FALSE(window.empty()) << title;
+        desktop::Focus(window);
+        desktop::Keys(keys);
+        ASSERT_TRUE(desktop::WaitUntilGone(window)) << title;
+    }
+
+    // Drags `files` from a stand-in file manager onto a point of the window.
+    // The source stays until the next drop or the end: the window asks it for
+    // the files only once the drop is over.
+    void DropFiles(const std::vector<std::string>& files, const std::string& window, wxPoint at)
+    {
+        if (dragSource > 0)
+            desktop::Stop(dragSource);
+        dragSource = desktop::Start(QUORVEL_DRAG_SOURCE, folder, files);
+        const std::string source = desktop::WaitForWindow("drag source");
+        ASSERT_FALSE(source.empty());
+        desktop::Drag(source, {100, 100}, window, at);
+    }
+
     std::filesystem::path folder;
     pid_t process = -1;
+    pid_t dragSource = -1;
 };
 
 TEST_F(EndToEndTest, EnterAtStartEndsTheProgram)
@@ -127,11 +154,7 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     ASSERT_FALSE(saver.empty());
     // Typed without an extension: report.txt exists, so the question comes.
     ASSERT_TRUE(Choose(saver, "report", false));
-    const std::string question = desktop::WaitForWindow("名前を付けて保存");
-    ASSERT_FALSE(question.empty());
-    desktop::Focus(question);
-    desktop::Keys("alt+n");
-    ASSERT_TRUE(desktop::WaitUntilGone(question));
+    ASSERT_NO_FATAL_FAILURE(Answer("名前を付けて保存", "alt+n"));
 
     // Back in the video's folder with the name as typed; now with the
     // extension, which brings the same question, ours.
@@ -140,18 +163,9 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     desktop::Focus(again);
     desktop::Keys("ctrl+a");
     ASSERT_TRUE(Choose(again, "report.txt", false));
-    const std::string secondQuestion = desktop::WaitForWindow("名前を付けて保存");
-    ASSERT_FALSE(secondQuestion.empty());
-    EXPECT_EQ(ReadFile(videos / "report.txt"), "an older report");
-    desktop::Focus(secondQuestion);
-    desktop::Keys("alt+y");
-    ASSERT_TRUE(desktop::WaitUntilGone(secondQuestion));
-
-    const std::string done = desktop::WaitForWindow("quorvel");
-    ASSERT_FALSE(done.empty());
-    desktop::Focus(done);
-    desktop::Keys("Return");
-    ASSERT_TRUE(desktop::WaitUntilGone(done));
+    EXPECT_EQ(ReadFileText(videos / "report.txt"), "an older report");
+    ASSERT_NO_FATAL_FAILURE(Answer("名前を付けて保存", "alt+y"));
+    ASSERT_NO_FATAL_FAILURE(Answer("quorvel", "Return"));
 
     desktop::Click(window, ControlPoint(window, IDOK));
     EXPECT_EQ(desktop::WaitForExit(process), 0);
@@ -159,10 +173,39 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     const std::string expected = desktop::Run(std::string(QUORVEL_REPORT_CLI) + " --every 25 --average --unit kb '"
                                               + (videos / "MOVIE.AVI").string() + "'");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(ReadFile(videos / "report.txt"), expected);
+    EXPECT_EQ(ReadFileText(videos / "report.txt"), expected);
     // Nothing else was written, here or in the working folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(videos), {}), 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// Files dragged from another program: the first one opens, whether it lands
+// on a field or elsewhere on the window; one that is not a video brings the
+// failure box.
+TEST_F(EndToEndTest, DroppedFilesOpenTheFirst)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    const auto movie = folder / "MOVIE.AVI";
+    std::filesystem::copy_file(
+        MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4"), movie);
+    const auto notes = folder / "notes.avi";
+    std::ofstream(notes) << "meeting notes, not a video";
+
+    const std::string window = StartProgram();
+    ASSERT_FALSE(window.empty());
+
+    DropFiles({movie.string(), notes.string()}, window, ControlPoint(window, IDC_WIDTH));
+    // With a file open the export asks for a name.
+    desktop::Click(window, ControlPoint(window, IDC_SAVE_FRAME_INFO));
+    ASSERT_NO_FATAL_FAILURE(Answer("名前を付けて保存", "Escape"));
+
+    // Between the two buttons: on the window itself.
+    DropFiles({notes.string(), movie.string()}, window, ControlPoint(window, IDC_OPEN, 1.3));
+    ASSERT_NO_FATAL_FAILURE(Answer("quorvel", "Return"));
+
+    desktop::Click(window, ControlPoint(window, IDOK));
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
 }
 
 } // namespace

@@ -191,6 +191,21 @@ std::function<void(const fs::path&)> Copies(const std::string& name)
     return [=](const fs::path& dir) { fs::copy_file(MadeInputs().six, dir / name); };
 }
 
+// The input copied in as in.avi, and given another name by `link`.
+std::function<void(const fs::path&)> InputNamedAgain(const std::string& name,
+                                                     void (*link)(const fs::path& in, const fs::path& name))
+{
+    return [=](const fs::path& dir) {
+        fs::copy_file(MadeInputs().six, dir / "in.avi");
+        link(dir / "in.avi", dir / name);
+    };
+}
+
+void InputUnchanged(const fs::path& dir)
+{
+    EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six));
+}
+
 const std::string kUsage = "usage: quorvel-report \\[OPTION\\]\\.\\.\\. FILE\\.avi\\.\\.\\.\n"
                            "Try 'quorvel-report --help' for more information\\.\n";
 std::string BadArguments(const std::string& pattern)
@@ -294,23 +309,22 @@ const RuleCase kRules[] = {
      "quorvel-report: .*/report\\.txt: in use: another program holds it open\n",
      "flock --shared {dir}/report.txt {cmd} >{out}", Puts("report.txt", kOld),
      Keeps("report.txt", kOld, {"report.txt"})},
+    {"DevStdoutKeepsTheShellsAppending", "--stats -o /dev/stdout {six}", 0, "^before\nframes: 6\n", "",
+     "echo before >{out} && {cmd} >>{out}"},
+    {"FifoIsWrittenDirectly", "--stats -o {dir}/pipe {six}", 0, "^frames: 6\n", "",
+     "mkfifo {dir}/pipe && { cat {dir}/pipe >{out} & } && {cmd}; status=$?; wait; exit $status",
+     [](const fs::path&) {}, Holds({"pipe"})},
     {"OutputIsTheInput", "-o {dir}/in.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/in\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}", Copies("in.avi"),
-     [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six)); }},
+     InputUnchanged},
     {"OutputIsTheInputThroughALink", "-o {dir}/link.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/link\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}",
-     [](const fs::path& dir) {
-         fs::copy_file(MadeInputs().six, dir / "in.avi");
-         fs::create_symlink(dir / "in.avi", dir / "link.avi");
-     },
-     [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six)); }},
+     InputNamedAgain("link.avi", [](const fs::path& in, const fs::path& name) { fs::create_symlink(in, name); }),
+     InputUnchanged},
     {"OutputIsTheInputThroughAHardLink", "--format json -o {dir}/second.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/second\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}",
-     [](const fs::path& dir) {
-         fs::copy_file(MadeInputs().six, dir / "in.avi");
-         fs::create_hard_link(dir / "in.avi", dir / "second.avi");
-     },
-     [](const fs::path& dir) { EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six)); }},
+     InputNamedAgain("second.avi", [](const fs::path& in, const fs::path& name) { fs::create_hard_link(in, name); }),
+     InputUnchanged},
 
     // Several files: each gets its block, rows or element; one that fails stops no other.
     {"StatsOfSeveralFiles", "--stats {six} {four}", 0,

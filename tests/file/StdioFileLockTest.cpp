@@ -1,27 +1,19 @@
 #include "platform/file/StdioFile.h"
 #include "video/AviStream.h"
 #include "tests/support/AviBuilder.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr const char* kOldContent = "what was there before\r\n";
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // Another holder of the file: its own open file description with a lock.
 class Holder {
@@ -55,14 +47,14 @@ TEST_P(StdioFileLockTest, AnotherHoldersLockRefusesAndLeavesTheFileAlone)
         CStdioFile file;
         EXPECT_FALSE(file.Open(path.string()));
         EXPECT_FALSE(file.IsOpen());
-        EXPECT_EQ(ReadFile(path), kOldContent);
+        EXPECT_EQ(ReadFileText(path), kOldContent);
     }
     // Once the holder lets go, the same path takes the report from empty.
     CStdioFile file;
     ASSERT_TRUE(file.Open(path.string()));
     file.WriteString("new\n");
     file.Close();
-    EXPECT_EQ(ReadFile(path), "new\r\n");
+    EXPECT_EQ(ReadFileText(path), "new\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, StdioFileLockTest,
@@ -91,13 +83,13 @@ TEST(StdioFileHoldTest, OpenVideoCannotBecomeTheReport)
     AviRecipe recipe;
     recipe.frames = MakeFrames(10, 5);
     WriteAviFile(recipe, path);
-    const std::string before = ReadFile(path);
+    const std::string before = ReadFileText(path);
 
     CAviStream avi;
     ASSERT_TRUE(avi.Open(path.c_str()));
     CStdioFile file;
     EXPECT_FALSE(file.Open(path.string()));
-    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(ReadFileText(path), before);
 
     avi.Close();
     EXPECT_TRUE(file.Open(path.string()));

@@ -213,6 +213,14 @@ const HandMadeCase kDamaged[] = {
      Aim([](const AviLayout& l) { return std::vector{U64At(IxHeader(l, 1) + kBaseOffset, 8)}; })},
     {"StandardIndexOfAnotherStream", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(IxHeader(l, 0) + kChunkId, Fcc("01dc"))}; })},
+    {"Idx1ReachingTheAvixPartsIsNotScannedAgain",
+     [] {
+         AviRecipe s = OpenDmlWithIdx1();
+         s.idx1AllParts = true;
+         return s;
+     },
+     IndexSource::Idx1, SIZE_MAX, SIZE_MAX,
+     Aim([](const AviLayout& l) { return std::vector{U32At(l.videoIndx + kHeader + kEntriesInUse, 0)}; })},
     {"StandardIndexFrameBeyondFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) {
          return std::vector{U32At(IxHeader(l, 2) + kIndexHeader + 4, 0x7FFFFFF0)};

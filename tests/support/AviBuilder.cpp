@@ -19,6 +19,7 @@ constexpr uint32_t kStandardIndexEntryBytes = 8;
 constexpr uint32_t kIndexHeaderBytes = 24;
 constexpr uint32_t kDmlhBytes = 248;
 constexpr uint32_t kPaletteChangeBytes = 8;
+constexpr uint32_t kIdx1EntryBytes = 16;
 
 std::string ChunkId(unsigned stream, const char* suffix)
 {
@@ -60,6 +61,8 @@ public:
         size_t parts = std::max<size_t>(1, (frameCount + perPart - 1) / perPart);
         if (m_spec.odmlStandardIndexInStrl && parts > 1)
             throw std::invalid_argument("a standard index in the strl covers one part only");
+        if (m_spec.idx1AllParts && (m_spec.recListFrames > 0 || m_spec.paletteChangeEvery > 0))
+            throw std::invalid_argument("an idx1 of every part is made of frame and audio chunks only");
 
         m_videoStream = m_spec.audioFirst ? 1u : 0u;
         m_streams = m_spec.audioFirst ? 2u : 1u;
@@ -76,12 +79,18 @@ public:
             WriteMovi(next, end, part == 0);
             next = end;
             if (part == 0 && (m_spec.index == AviIndexKind::Idx1Relative ||
-                              m_spec.index == AviIndexKind::Idx1Absolute || m_spec.odmlAlsoIdx1))
-                WriteIdx1();
+                              m_spec.index == AviIndexKind::Idx1Absolute || m_spec.odmlAlsoIdx1)) {
+                if (m_spec.idx1AllParts)
+                    ReserveIdx1();
+                else
+                    WriteIdx1();
+            }
             m_riff.EndList();
         }
         if (odml)
             PatchSuperIndexes();
+        if (m_spec.idx1AllParts)
+            m_riff.Patch(m_layout.idx1 + 8, Idx1Entries());
 
         ByteSink& sink = m_riff.Sink();
         for (const ByteDamage& d : m_spec.damage)
@@ -231,7 +240,7 @@ private:
 
     void WriteMovi(size_t begin, size_t end, bool firstPart)
     {
-        m_collectIdx1 = firstPart;
+        m_collectIdx1 = firstPart || m_spec.idx1AllParts;
         m_riff.BeginList("movi");
         uint64_t moviList = m_riff.Position() - 12;
         if (firstPart)
@@ -326,13 +335,22 @@ private:
         }
     }
 
-    void WriteIdx1()
+    LeBytes Idx1Entries() const
     {
         uint64_t base = m_spec.index == AviIndexKind::Idx1Absolute ? 0 : m_layout.moviFourcc;
         LeBytes idx1;
         for (const Idx1Entry& e : m_idx1)
             idx1.U32(e.ckid).U32(e.flags).U32(static_cast<uint32_t>(e.header - base)).U32(e.size);
-        m_layout.idx1 = m_riff.Chunk("idx1", idx1);
+        return idx1;
+    }
+
+    void WriteIdx1() { m_layout.idx1 = m_riff.Chunk("idx1", Idx1Entries()); }
+
+    // Room for an entry per chunk of every part, filled in once they are written.
+    void ReserveIdx1()
+    {
+        const auto chunks = static_cast<uint32_t>(m_spec.frames.size() * m_streams);
+        m_layout.idx1 = m_riff.ReserveChunk("idx1", chunks * kIdx1EntryBytes);
     }
 
     struct SuperEntry {

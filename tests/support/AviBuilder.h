@@ -40,6 +40,9 @@ struct AviRecipe {
     uint32_t framesPerPart = 0;
     // OpenDML: also write a legacy idx1 for the first part, as ffmpeg does.
     bool odmlAlsoIdx1 = false;
+    // OpenDML with idx1: the idx1 lists the chunks of every part, not only
+    // the first's (video and audio chunks only: no 'rec ' lists or palettes).
+    bool idx1AllParts = false;
     // OpenDML: the strl's indx is itself a standard index (one part only).
     bool odmlStandardIndexInStrl = false;
 

@@ -1,20 +1,11 @@
 #include "MainDlgFixture.h"
 
 #include "tests/support/AviBuilder.h"
+#include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 using MainDlgSaveOverVideoTest = MainDlgFixture;
 
@@ -26,7 +17,7 @@ TEST_F(MainDlgSaveOverVideoTest, ReportOverTheOpenVideoIsRefused)
     recipe.frames = MakeFrames(30, 10);
     const auto video = TestTempPath("victim.avi");
     WriteAviFile(recipe, video);
-    const std::string before = ReadFile(video);
+    const std::string before = ReadFileText(video);
 
     CMainDlg real(modal);
     ASSERT_TRUE(real.Create());
@@ -39,7 +30,7 @@ TEST_F(MainDlgSaveOverVideoTest, ReportOverTheOpenVideoIsRefused)
     ASSERT_EQ(modal.messages.size(), 1u);
     EXPECT_EQ(modal.messages[0].text, "ファイルの作成に失敗しました。");
     EXPECT_EQ(modal.messages[0].icon, MessageIcon::Error);
-    EXPECT_EQ(ReadFile(video), before);
+    EXPECT_EQ(ReadFileText(video), before);
     real.Destroy();
 }
 

@@ -6,6 +6,7 @@
 #include <wx/radiobut.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -103,17 +104,26 @@ TEST_F(MainDlgStateTest, SecondOpenReplacesTheValuesAndKeepsTheOptions)
     EXPECT_TRUE(Enabled(IDC_SIZE_MODE));
 }
 
-// Files dropped from a file manager: the first one opens as if chosen.
+// Files dropped from a file manager, on the window or on any of its
+// controls: the first one opens as if chosen.
 TEST_F(MainDlgStateTest, DroppedFilesOpenTheFirst)
 {
-    // The event owns the array it is given.
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, new wxString[2]{"/videos/first.avi", "/videos/second.avi"});
-    dialog.ProcessWindowEvent(drop);
+    std::vector<wxWindow*> targets{&dialog};
+    for (wxWindow* child : dialog.GetChildren())
+        targets.push_back(child);
+    for (wxWindow* target : targets) {
+        avi.calls.clear();
+        // The event owns the array it is given.
+        wxDropFilesEvent drop(wxEVT_DROP_FILES, 2, new wxString[2]{"/videos/first.avi", "/videos/second.avi"});
+        drop.SetEventObject(target);
+        target->ProcessWindowEvent(drop);
+        wxTheApp->ProcessPendingEvents();
 
-    EXPECT_EQ(avi.calls.front(), "FileOpen /videos/first.avi");
-    EXPECT_EQ(std::count_if(avi.calls.begin(), avi.calls.end(),
-                            [](const std::string& call) { return call.starts_with("FileOpen"); }),
-              1);
+        std::vector<std::string> opens;
+        std::copy_if(avi.calls.begin(), avi.calls.end(), std::back_inserter(opens),
+                     [](const std::string& call) { return call.starts_with("FileOpen"); });
+        EXPECT_EQ(opens, std::vector<std::string>{"FileOpen /videos/first.avi"}) << target->GetLabel();
+    }
     EXPECT_EQ(Text(IDC_WIDTH), "320");
     EXPECT_TRUE(Enabled(IDC_SAVE_FRAME_INFO));
     EXPECT_TRUE(modal.chooserRequests.empty());
@@ -125,6 +135,8 @@ TEST_F(MainDlgStateTest, DroppedFileThatFailsSaysWhy)
     avi.failOpen = true;
     wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, new wxString[1]{"/videos/notes.txt"});
     dialog.ProcessWindowEvent(drop);
+    EXPECT_TRUE(modal.messages.empty()) << "a box inside the drop keeps the dragging program waiting";
+    wxTheApp->ProcessPendingEvents();
 
     ExpectOnlyBox("ファイルを開けませんでした。\n/videos/notes.txt\nAVIファイルではありません。", MessageIcon::Error);
     EXPECT_EQ(Text(IDC_WIDTH), "");
