@@ -1,6 +1,9 @@
 // The formats over a 1,000,000-frame stream held in memory, one row per frame
-// (N = 1) and per 25 frames, written to /dev/null; beside them the walk alone
-// and the statistics. Items are frames, so the rates compare directly.
+// (N = 1) and per 25 frames, written to /dev/null: the tab-separated report
+// through the window's text file, CSV, JSON and the statistics through the
+// command line's output; beside them the walk alone. Items are frames, so the
+// rates compare directly.
+#include "cli/OutputStream.h"
 #include "platform/file/StdioFile.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
@@ -11,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,10 +60,6 @@ void Finish(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFormatFrames);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 void WalkOnly(benchmark::State& state)
 {
     const SyntheticStream stream;
@@ -88,19 +87,21 @@ void Tsv(benchmark::State& state)
     Finish(state);
 }
 
-// Runs `write` with a raw output over /dev/null, opened anew each iteration.
+// Runs `write` with the command line's output over /dev/null, opened anew
+// each iteration.
 template <typename Write>
 void RawToDiscard(benchmark::State& state, Write write)
 {
     for (auto _ : state) {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(kDiscard, "wb"));
-        if (!file) {
+        const int fd = ::open(kDiscard, O_WRONLY | O_CLOEXEC);
+        if (fd < 0) {
             state.SkipWithError("cannot open /dev/null");
             break;
         }
-        RawFileOutput out(file.get());
+        OutputStream out(fd);
         write(out);
         out.Flush();
+        ::close(fd);
     }
     Finish(state);
 }

@@ -8,8 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdio>
-#include <system_error>
 #include <string>
 #include <vector>
 
@@ -252,52 +250,6 @@ TEST(FormatStreamingTest, EachRowIsOneWriteOfItsOwn)
     EXPECT_EQ(tsvOut.writes, 100u);
     EXPECT_EQ(csvOut.writes, 100u);
     EXPECT_EQ(jsonOut.writes - jsonBefore, 100u);
-}
-
-} // namespace
-
-namespace {
-
-TEST(RawFileOutputTest, FailedWriteRaisesTheSystemsReason)
-{
-    std::FILE* full = std::fopen("/dev/full", "wb");
-    ASSERT_NE(full, nullptr);
-    std::setvbuf(full, nullptr, _IONBF, 0);
-    RawFileOutput out(full);
-    try {
-        out.Write("first_frame\n");
-        out.Flush();
-        ADD_FAILURE() << "a write to a full device succeeded";
-    } catch (const std::system_error& error) {
-        EXPECT_EQ(error.code(), std::errc::no_space_on_device);
-    }
-    std::fclose(full);
-}
-
-TEST(RawFileOutputTest, SmallWritesReachTheStreamWholeAndInOrder)
-{
-    std::FILE* memory = std::tmpfile();
-    ASSERT_NE(memory, nullptr);
-    std::string expected;
-    {
-        RawFileOutput out(memory);
-        for (int i = 0; i < 20000; ++i) {
-            const std::string row = std::to_string(i) + ",row\n";
-            out.Write(row);
-            expected += row;
-        }
-        const std::string large(100000, 'x'); // more than a block at once
-        out.Write(large);
-        expected += large;
-        out.Write("end\n");
-        expected += "end\n";
-        out.Flush();
-    }
-    std::rewind(memory);
-    std::string read(expected.size() + 1, '\0');
-    read.resize(std::fread(read.data(), 1, read.size(), memory));
-    std::fclose(memory);
-    EXPECT_EQ(read, expected);
 }
 
 } // namespace
