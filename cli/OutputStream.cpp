@@ -63,15 +63,8 @@ void OutputStream::WriteOut(std::string_view bytes)
 
 void TextModeOutput::Write(std::string_view text)
 {
-    // Rows are ASCII; only the header needs converting.
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    const std::string converted = ascii ? std::string() : Utf8ToCp932(text);
-    std::string_view rest = ascii ? text : converted;
-    for (size_t lineEnd = rest.find('\n'); lineEnd != std::string_view::npos; lineEnd = rest.find('\n')) {
-        m_out.Write(rest.substr(0, lineEnd));
-        m_out.Write("\r\n");
-        rest.remove_prefix(lineEnd + 1);
-    }
-    if (!rest.empty())
-        m_out.Write(rest);
+    WriteAsReportText(text, [this](std::string_view piece) {
+        m_out.Write(piece);
+        return true;
+    });
 }

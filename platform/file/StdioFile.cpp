@@ -3,7 +3,6 @@
 #include "platform/file/Cp932.h"
 #include "platform/file/FileException.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,11 +15,6 @@
 namespace {
 
 constexpr size_t kStreamBufferSize = 1 << 16;
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 std::string FullPath(const std::string& path)
 {
@@ -89,20 +83,10 @@ void CStdioFile::OpenStandardOutput()
 
 void CStdioFile::WriteString(std::string_view text)
 {
-    const std::string converted = IsAscii(text) ? std::string() : Utf8ToCp932(text);
-    if (!converted.empty())
-        text = converted;
-
-    // Text mode: each line feed goes out as CR LF.
-    bool ok = true;
-    while (ok && !text.empty()) {
-        const size_t lineEnd = text.find('\n');
-        const size_t count = lineEnd == std::string_view::npos ? text.size() : lineEnd;
-        ok = fwrite_unlocked(text.data(), 1, count, m_pStream) == count;
-        if (ok && lineEnd != std::string_view::npos)
-            ok = fwrite_unlocked("\r\n", 1, 2, m_pStream) == 2;
-        text.remove_prefix(std::min(text.size(), count + 1));
-    }
+    // Text mode: code page 932, each line feed as CR LF.
+    const bool ok = WriteAsReportText(text, [this](std::string_view piece) {
+        return fwrite_unlocked(piece.data(), 1, piece.size(), m_pStream) == piece.size();
+    });
     if (!ok)
         throw CFileException(CFileException::diskFull, m_strPath);
 }
