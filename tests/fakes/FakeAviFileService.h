@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/avi/AviFileService.h"
+#include "containers/avi/AviFileService.h"
 
 #include <cstdint>
 #include <optional>

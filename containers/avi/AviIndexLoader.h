@@ -1,0 +1,17 @@
+#pragma once
+
+#include "containers/avi/AviLayout.h"
+#include "containers/common/FileReader.h"
+#include "containers/avi/FrameTable.h"
+
+#include <vector>
+
+struct StreamFrames {
+    FrameTable table;
+    IndexSource source = IndexSource::None;
+};
+
+// The frames of every video stream of the layout, each from the best source
+// that reads without damage. One entry per stream; non-video streams stay
+// empty, so memory goes to video frames only.
+std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileLayout& layout);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The video codecs Quorvel can name. The frame-type readers key on these.
+enum class CodecId {
+    Unknown,
+    H264,
+    Hevc,
+    Mpeg4Part2,
+    MsMpeg4,
+    Mpeg1,
+    Mpeg2,
+    Vp8,
+    Vp9,
+    Av1,
+    H263,
+    SorensonH263,
+    Vp6,
+    Vp6Alpha,
+    Mjpeg,
+    ProRes,
+    Dnxhd,
+    Raw,
+    HuffYuv,
+    Ffv1,
+    Cinepak,
+    MsVideo1,
+    CineForm,
+    Theora,
+    Vc1,
+};
+
+// A stream's codec: what it is, and the container's own code for it (a
+// four-character code, read little-endian, where the container has one).
+struct Codec {
+    CodecId id = CodecId::Unknown;
+    uint32_t fourcc = 0;
+
+    // The one printed form: a readable name such as "h264", or, for a codec we
+    // cannot name, its four-character code; empty when there is neither.
+    std::string Name() const;
+    friend bool operator==(const Codec&, const Codec&) = default;
+};
+
+// A codec from an AVI handler or compression code or an MP4/MOV sample entry
+// type (four characters, little-endian; case does not matter).
+Codec CodecFromFourCc(uint32_t fourcc);
+
+// Four characters, little-endian; anything unprintable shows as '.'.
+std::string FourCcText(uint32_t code);
+
+// A four-character code from its text, as a file stores it.
+constexpr uint32_t FourCc(const char (&text)[5])
+{
+    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(text[3])) << 24;
+}

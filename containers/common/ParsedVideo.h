@@ -1,0 +1,44 @@
+#pragma once
+
+#include "containers/common/Codec.h"
+#include "containers/common/Container.h"
+#include "containers/common/FrameIndex.h"
+#include "containers/common/OpenError.h"
+#include "containers/common/TimeBase.h"
+
+#include <cstdint>
+#include <optional>
+
+// How a reader learned the frames.
+enum class FrameIndexKind {
+    OpenDml,   // AVI: the OpenDML super index
+    Idx1,      // AVI: the legacy idx1
+    Scan,      // a walk over the file's own frame headers (AVI movi, Matroska clusters, FLV tags, TS packets)
+    Table,     // MP4/MOV: the sample tables
+    Fragments, // fragmented MP4: every fragment's track runs
+};
+
+// One video stream as a reader found it: what the container says of the
+// stream, and every complete frame in the neutral index.
+struct ParsedVideo {
+    Container container = Container::Avi;
+    Codec codec;
+    int32_t width = 0, height = 0;
+    TimeBase timeBase;            // the ticks the frames' times are given in
+    FrameRate nominalRate;        // the container's nominal rate, kept apart from the time base
+    uint32_t headerFrames = 0;    // the frames the headers or tables promise; 0 when they promise none
+    bool cut = false;             // the file ends before the frames its tables promise
+    FrameIndexKind index = FrameIndexKind::Scan;
+    // Ticks from the first frame's decode time to where presentation starts,
+    // as an edit list says; none without one.
+    std::optional<int64_t> presentationStart;
+    FrameIndex frames;
+};
+
+// What a reader gives: the stream, or why there is none.
+struct ReadResult {
+    std::optional<ParsedVideo> video;
+    OpenFailure failure;
+
+    static ReadResult Failed(OpenError error) { return {std::nullopt, {error, {}}}; }
+};
