@@ -45,14 +45,15 @@ std::string Capture(const std::string& command)
     return out;
 }
 
-std::filesystem::path Make(const std::string& name, const std::string& args, bool pipe)
+std::filesystem::path Make(const std::string& name, const std::string& args, bool pipe,
+                           const std::string& muxer = "avi", const std::string& extension = "avi")
 {
     static std::map<std::string, std::filesystem::path> cache;
-    std::string key = (pipe ? "pipe:" : "file:") + name;
+    std::string key = (pipe ? "pipe:" : "file:") + name + "." + extension;
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
-    std::filesystem::path out = TestTempPath(name + ".avi");
-    std::string command = "ffmpeg -hide_banner -v error -y -nostdin " + args + " -f avi ";
+    std::filesystem::path out = TestTempPath(name + "." + extension);
+    std::string command = "ffmpeg -hide_banner -v error -y -nostdin " + args + " -f " + muxer + " ";
     command += pipe ? "pipe:1 > " + Quote(out.string()) : Quote(out.string());
     Run(command);
     cache[key] = out;
@@ -75,6 +76,64 @@ std::filesystem::path MakeFfmpegAvi(const std::string& name, const std::string& 
 std::filesystem::path MakeFfmpegAviThroughPipe(const std::string& name, const std::string& ffmpegArgs)
 {
     return Make(name, ffmpegArgs, true);
+}
+
+std::filesystem::path MakeFfmpegFile(const std::string& name, const std::string& ffmpegArgs,
+                                     const std::string& muxer, const std::string& extension)
+{
+    return Make(name, ffmpegArgs, false, muxer, extension);
+}
+
+namespace {
+
+std::optional<int64_t> TimeField(const std::string& field)
+{
+    if (field.empty() || field == "N/A")
+        return std::nullopt;
+    return std::stoll(field);
+}
+
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ','))
+        fields.push_back(field);
+    return fields;
+}
+
+} // namespace
+
+ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex, const std::string& extraArgs)
+{
+    const std::string input = extraArgs + " " + Quote(file.string());
+    const std::string select = " -select_streams v:" + std::to_string(videoIndex);
+    ProbedStream stream;
+    const std::string timeBase =
+        Capture("ffprobe -v error" + select + " -show_entries stream=time_base -of csv=p=0 " + input);
+    if (std::sscanf(timeBase.c_str(), "%u/%u", &stream.timeBaseNum, &stream.timeBaseDen) != 2)
+        throw std::runtime_error("unexpected ffprobe time base: " + timeBase);
+    // Fields come in ffprobe's own order: pts, dts, size, pos, flags.
+    const std::string out = Capture("ffprobe -v error" + select +
+                                    " -show_entries packet=pts,dts,size,pos,flags -of csv=p=0 " + input);
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 5)
+            throw std::runtime_error("unexpected ffprobe line: " + line);
+        TimedPacket p;
+        p.pts = TimeField(f[0]);
+        p.dts = TimeField(f[1]);
+        p.size = static_cast<uint32_t>(std::stoul(f[2]));
+        p.pos = TimeField(f[3]).value_or(-1);
+        p.key = f[4].find('K') != std::string::npos;
+        stream.packets.push_back(p);
+    }
+    return stream;
 }
 
 std::vector<ProbedPacket> ProbeVideoPackets(const std::filesystem::path& file, int videoIndex)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ std::filesystem::path MakeFfmpegAvi(const std::string& name, const std::string& 
 // the header sizes are left as first written.
 std::filesystem::path MakeFfmpegAviThroughPipe(const std::string& name, const std::string& ffmpegArgs);
 
+// Any container: runs `ffmpeg -v error -y -nostdin <ffmpegArgs> -f <muxer>
+// <out>`, where out is NAME.EXTENSION in the test folder; cached per name as
+// MakeFfmpegAvi. Throws std::runtime_error when ffmpeg fails.
+std::filesystem::path MakeFfmpegFile(const std::string& name, const std::string& ffmpegArgs,
+                                     const std::string& muxer, const std::string& extension);
+
 struct ProbedPacket {
     uint32_t size = 0;
     bool key = false;
@@ -29,6 +36,25 @@ struct ProbedPacket {
 // The packets of the file's `videoIndex`-th video stream as ffprobe lists them,
 // in order. Throws std::runtime_error when ffprobe fails.
 std::vector<ProbedPacket> ProbeVideoPackets(const std::filesystem::path& file, int videoIndex = 0);
+
+// A packet with its times, in ticks of the stream's time base.
+struct TimedPacket {
+    uint32_t size = 0;
+    bool key = false;
+    std::optional<int64_t> dts, pts; // none where ffprobe prints N/A
+    int64_t pos = -1;                // the packet's file position, -1 when unknown
+};
+
+struct ProbedStream {
+    uint32_t timeBaseNum = 0, timeBaseDen = 0; // one tick is num / den seconds
+    std::vector<TimedPacket> packets;
+};
+
+// The packets of the file's `videoIndex`-th video stream with their times, in
+// stored order. `extraArgs` go before the input (e.g. "-ignore_editlist 1").
+// Throws std::runtime_error when ffprobe fails.
+ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex = 0,
+                               const std::string& extraArgs = "");
 
 // A copy of `source` cut to `size` bytes, named `name` in the test folder.
 std::filesystem::path TruncatedCopy(const std::filesystem::path& source, const std::string& name, uint64_t size);
