@@ -1,4 +1,4 @@
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 
 #include <ostream>
 

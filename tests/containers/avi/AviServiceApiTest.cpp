@@ -1,6 +1,6 @@
 // The service's answers beyond frame sizes: stream information, key-frame
 // search, positions, handles.
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/TempDir.h"
 

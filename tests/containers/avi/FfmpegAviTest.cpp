@@ -1,6 +1,6 @@
 // Real files written by ffmpeg, read through the service and compared with
 // ffprobe's reading of the same packets.
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 #include "tests/support/FfmpegFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Inputs the fuzzer (tests/fuzz) or a review of its reach found to crash, hang
 // or blow up the reader, kept as fixtures: each must open with the frames its
 // honest parts hold, or fail cleanly.
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/TempDir.h"
 

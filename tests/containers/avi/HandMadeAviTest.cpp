@@ -1,6 +1,6 @@
 // Files made by the RIFF builder: every index source, and the layouts that
 // real writers produce, read back frame for frame.
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,6 @@
 // Inputs that are not AVI files, or AVI files with lying sizes: each must open
 // or fail cleanly, without a crash, a hang or a read out of bounds.
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/TempDir.h"
 

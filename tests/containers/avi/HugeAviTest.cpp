@@ -3,7 +3,7 @@
 // data are holes, so the files cost only their headers and indexes on disk.
 // Opening must read little more than the index and hold at most eight bytes a
 // frame.
-#include "tests/platform/AviReadBack.h"
+#include "tests/containers/avi/AviReadBack.h"
 #include "tests/support/RiffBuilder.h"
 #include "tests/support/TempDir.h"
 
