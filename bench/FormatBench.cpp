@@ -5,6 +5,7 @@
 // rates compare directly.
 #include "cli/OutputStream.h"
 #include "platform/file/StdioFile.h"
+#include "report/BitrateWindow.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
 #include "report/NameValueFormat.h"
@@ -31,7 +32,9 @@ public:
     {
         VideoStreamInfo info;
         info.frameCount = kFormatFrames;
+        info.endTicks = kFormatFrames;
         info.timeBase = {30000, 1001};
+        info.nominalRate = {30000, 1001};
         info.headerFrames = kFormatFrames;
         return info;
     }
@@ -134,7 +137,7 @@ void Stats(benchmark::State& state)
     const SyntheticStream stream;
     RawToDiscard(state, [&](TextOutput& out) {
         const VideoStreamInfo info = stream.Info();
-        StatisticsGatherer gatherer(info.timeBase);
+        StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate));
         NoRows rows;
         WalkRows(stream, info, {Grouping::Kind::Gop}, rows, &gatherer);
         NameValueFormat lines(out, NameValueFormat::Style::Lines);

@@ -62,7 +62,8 @@ void BuildFrameSummaries(benchmark::State& state)
     for (auto _ : state) {
         FrameSeries series;
         series.Reserve(kPlotFrames);
-        for (const TestFrame& frame : frames) series.Add(frame.bytes, frame.key);
+        uint64_t start = 0;
+        for (const TestFrame& frame : frames) series.Add(frame.bytes, frame.key, start++);
         series.Finish(30);
         benchmark::DoNotOptimize(series.Count());
     }

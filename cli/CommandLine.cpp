@@ -9,7 +9,7 @@
 #include <string_view>
 
 const char* const kUsage =
-    "usage: quorvel-report [OPTION]... FILE.avi...\n"
+    "usage: quorvel-report [OPTION]... FILE...\n"
     "Try 'quorvel-report --help' for more information.\n";
 
 namespace {
@@ -174,6 +174,14 @@ const std::array kOptions{
                s.line.action = CommandLine::Action::Info;
                return "";
            }},
+    Option{"--stream", "", "N",
+           "read the N-th video stream of each file (0, the\n"
+           "first, by default)",
+           [](ParseState& s, std::string_view v) -> std::string {
+               const auto stream = WholeNumber<uint32_t>(v);
+               s.line.videoStream = stream.value_or(0);
+               return stream ? "" : "--stream takes a whole number from 0, not " + Quoted(v);
+           }},
     Option{"-o", "", "FILE",
            "write to FILE, not standard output ('-': standard\n"
            "output); with tsv, FILE may be an existing folder,\n"
@@ -311,11 +319,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 namespace {
 
 constexpr std::string_view kHelpIntro =
-    "usage: quorvel-report [OPTION]... FILE.avi...\n"
+    "usage: quorvel-report [OPTION]... FILE...\n"
     "\n"
-    "Reports how the first video stream of each AVI file spends its bits: a line\n"
+    "Reports how the first video stream of each file spends its bits: a line\n"
     "per frame or per group of frames, with times, bitrate and sizes, taken from\n"
-    "the file's index alone (no picture is decoded).\n"
+    "the file's own index and headers (no picture is decoded). It reads AVI,\n"
+    "MP4/MOV/3GP, Matroska/WebM, FLV and MPEG-TS/M2TS, each known by its first\n"
+    "bytes whatever its name.\n"
     "\n"
     "Options:\n";
 
@@ -356,31 +366,55 @@ constexpr std::string_view kHelpSections =
     "Statistics (--stats), a 'name: value' line each, or with --format json an\n"
     "object with the same names:\n"
     "  frames, key_frames, empty_frames   frame counts (empty: zero bytes)\n"
-    "  duration_s                 frames x scale / rate\n"
+    "  duration_s                 from the first frame's start to the last\n"
+    "                             frame's end\n"
     "  total_bytes, average_kbps  all frames' bytes, and total_bytes x 8 /\n"
     "                             duration_s / 1000\n"
-    "  peak_kbps, peak_first_frame  the highest bitrate of any W consecutive\n"
-    "                             frames (W = the frame rate rounded, at least 1)\n"
-    "                             and the first frame of that run\n"
+    "  peak_kbps, peak_first_frame  the highest bitrate of the frames that\n"
+    "                             start within one window W of a frame's start,\n"
+    "                             and that frame; W is one second, or with a\n"
+    "                             nominal frame rate the whole frames nearest to\n"
+    "                             one second\n"
     "  min_frame_bytes, max_frame_bytes, max_frame  the smallest and largest\n"
     "                             frame, and the number of the largest\n"
     "  gop_count, gop_min, gop_max, gop_average  GOPs (from a key frame to the\n"
     "                             frame before the next) and their lengths in frames\n"
-    "  index                      where the sizes came from: opendml, idx1 or scan\n"
-    "  header_frames              the stream header's own frame count\n"
+    "  index                      where the sizes came from: opendml, idx1,\n"
+    "                             table (MP4), fragments (fragmented MP4) or\n"
+    "                             scan (a walk over the file's frames)\n"
+    "  header_frames              the frames the headers promise\n"
+    "  cut                        true when the file ends before its tables do;\n"
+    "                             only its complete frames are counted\n"
     "  Decimals have three places; values that need a frame rate are empty\n"
     "  (null in json) without one.\n"
     "\n"
     "Information (--info), a 'name: value' line each, or a json object:\n"
+    "  container                  avi, mp4, mov, matroska, webm, flv or mpegts\n"
+    "  codec                      h264, hevc, mpeg4, vp9, av1, ... (or the\n"
+    "                             four-character code of a codec without a name)\n"
     "  width, height              the picture size\n"
-    "  frames                     the frames the index holds\n"
-    "  frame_rate, rate           frames per second, and as rate/scale\n"
-    "  duration_s                 frames x scale / rate\n"
-    "  handler, compression       the codec: the stream header's handler and\n"
+    "  frames                     the complete frames the file holds\n"
+    "  frame_rate, rate           the nominal frames per second, and as num/den\n"
+    "                             (without a nominal rate: the average, and rate\n"
+    "                             empty)\n"
+    "  time_base                  the seconds of one tick of the frames' times\n"
+    "  duration_s                 from the first frame's start to the last\n"
+    "                             frame's end\n"
+    "  handler, compression       AVI only: the stream header's handler and\n"
     "                             the format's compression, four characters\n"
-    "  index                      opendml, idx1 or scan\n"
-    "  header_frames              the stream header's frame count, only where it\n"
+    "  index                      opendml, idx1, table, fragments or scan\n"
+    "  header_frames              the frames the headers promise, only where it\n"
     "                             differs from frames\n"
+    "  cut                        true when the file ends before its tables do\n"
+    "  presentation_start_s       where an MP4 edit list starts presentation\n"
+    "\n"
+    "Times: frames are listed in stored (decode) order; a frame's start is its\n"
+    "decode time from the first frame's, exact in the container's own ticks.\n"
+    "A frame lasts until the next one starts; the last lasts the nominal frame\n"
+    "duration, or without one the average. Matroska stores presentation times\n"
+    "only: its frames' decode times are its presentation times in order (the\n"
+    "i-th frame gets the i-th smallest), so a stream without reordering keeps\n"
+    "its own times.\n"
     "\n"
     "Several files: --info and --stats give a block per file that starts with\n"
     "'file: PATH', blocks parted by a blank line (with json, an array of\n"

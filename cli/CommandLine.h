@@ -24,6 +24,7 @@ struct CommandLine {
     SizeMode sizeMode = SizeMode::Total;
     SizeUnit sizeUnit = SizeUnit::Byte;
     std::vector<std::string> inputs;
+    uint32_t videoStream = 0;  // --stream: the N-th video stream of each input
     std::string output;  // empty or "-": standard output
     std::optional<PlotRequest> plot;
     // The report, statistics or information are written; false when --plot

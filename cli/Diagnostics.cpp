@@ -12,18 +12,22 @@ namespace {
 
 constexpr const char* kProgramName = "quorvel-report";
 
-std::string OpenErrorText(AviResult cause)
+std::string OpenErrorText(const OpenFailure& cause)
 {
-    switch (cause) {
-    case kAviErrNotFound: return std::strerror(ENOENT);
-    case kAviErrAccessDenied: return std::strerror(EACCES);
-    case kAviErrNotRegularFile: return "not a regular file";
-    case kAviErrNotAvi: return "not an AVI file";
-    case kAviErrDamaged: return "damaged: its AVI headers cannot be read";
-    case kAviErrInUse: return "in use: another program is writing it";
-    case kAviErrNoStream: return "no video stream";
-    default: return "cannot be opened";
+    switch (cause.error) {
+    case OpenError::NotFound: return std::strerror(ENOENT);
+    case OpenError::AccessDenied: return std::strerror(EACCES);
+    case OpenError::NotRegularFile: return "not a regular file";
+    case OpenError::NotVideo:
+        return "not a video file that can be read (AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are)";
+    case OpenError::Unsupported: return "not a supported video container: " + cause.format;
+    case OpenError::Damaged: return "damaged: its headers cannot be read";
+    case OpenError::InUse: return "in use: another program is writing it";
+    case OpenError::NoVideoStream: return "no video stream";
+    case OpenError::None:
+    case OpenError::Unreadable: break;
     }
+    return "cannot be read";
 }
 
 std::string WriteErrorText(int error)
@@ -48,7 +52,7 @@ int Say(const std::string& path, const std::string& reason)
     return kExitFailed;
 }
 
-int SayOpenFailed(const std::string& path, AviResult cause)
+int SayOpenFailed(const std::string& path, const OpenFailure& cause)
 {
     return Say(path, OpenErrorText(cause));
 }

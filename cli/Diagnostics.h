@@ -1,12 +1,12 @@
 #pragma once
 
-#include "containers/avi/AviFileService.h"
+#include "containers/common/OpenError.h"
 
 #include <string>
 
 // The command line's words for what went wrong, one line each on standard
 // error in the form "quorvel-report: PATH: reason". Lower layers carry causes
-// (an AVI service result, an errno); only these turn them into words.
+// (an open failure, an errno); only these turn them into words.
 
 enum ExitStatus { kExitOk = 0, kExitFailed = 1, kExitBadArguments = 2 };
 
@@ -18,6 +18,6 @@ int SayBadArguments(const std::string& error);
 // "quorvel-report: PATH: reason"; kExitFailed.
 int Say(const std::string& path, const std::string& reason);
 // Why a video could not be opened; kExitFailed.
-int SayOpenFailed(const std::string& path, AviResult cause);
+int SayOpenFailed(const std::string& path, const OpenFailure& cause);
 // Why a file could not be written (an errno value); kExitFailed.
 int SayWriteFailed(const std::string& path, int error);

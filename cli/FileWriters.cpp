@@ -1,6 +1,7 @@
 #include "cli/FileWriters.h"
 
 #include "cli/OutputStream.h"
+#include "report/BitrateWindow.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
 #include "report/NameValueFormat.h"
@@ -19,11 +20,11 @@ class FrameCounter final : public IFrameObserver {
 public:
     explicit FrameCounter(IFrameObserver* next) : m_next(next) {}
 
-    void OnFrame(uint32_t frame, const VideoFrame& data) override
+    void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
     {
         m_following = frame + 1;
         if (m_next)
-            m_next->OnFrame(frame, data);
+            m_next->OnFrame(frame, start, data);
     }
 
     uint32_t Following() const { return m_following; }
@@ -142,7 +143,7 @@ public:
         const VideoStreamInfo info = video.Info();
         std::optional<StreamStatistics> statistics;
         if (m_statistics) {
-            StatisticsGatherer gatherer(info.timeBase);
+            StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate));
             NoRows rows;
             Grouping whole; // one row, the fewest to make
             whole.frames = UINT32_MAX;

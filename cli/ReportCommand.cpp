@@ -5,7 +5,7 @@
 #include "cli/OutputStream.h"
 #include "cli/PlotOutput.h"
 #include "platform/file/ReplacementFile.h"
-#include "video/AviStream.h"
+#include "video/OpenVideo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,14 +136,15 @@ bool DrawPlot(const std::optional<PlotOutput>& plot, const std::string& path, co
 
 // Opens one input and writes what `writer` makes of it (nothing without a
 // writer), then its graph. False, with the reason said, when the input fails.
-bool WriteFile(FileWriter* writer, const std::string& path, const std::optional<PlotOutput>& plot,
-               const InputFiles& inputs)
+bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream,
+               const std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
-    CAviStream video;
-    if (!video.Open(path.c_str())) {
-        SayOpenFailed(path, video.GetOpenError());
+    const OpenedVideo opened = OpenVideo(path.c_str(), videoStream);
+    if (!opened.stream) {
+        SayOpenFailed(path, opened.failure);
         return false;
     }
+    const IVideoStream& video = *opened.stream;
     if (writer) {
         const FileOutcome outcome = writer->File(path, video);
         if (outcome.result == FileResult::NoFrameRate)
@@ -161,7 +162,7 @@ int DrawAll(const CommandLine& line, const std::optional<PlotOutput>& plot, cons
 {
     bool allDrawn = true;
     for (const std::string& path : line.inputs)
-        allDrawn = WriteFile(nullptr, path, plot, inputs) && allDrawn;
+        allDrawn = WriteFile(nullptr, path, line.videoStream, plot, inputs) && allDrawn;
     return allDrawn ? kExitOk : kExitFailed;
 }
 
@@ -175,7 +176,7 @@ int WriteAll(const CommandLine& line, const std::optional<PlotOutput>& plot, con
     try {
         const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
         for (const std::string& path : line.inputs)
-            allWritten = WriteFile(writer.get(), path, plot, inputs) && allWritten;
+            allWritten = WriteFile(writer.get(), path, line.videoStream, plot, inputs) && allWritten;
         writer->End();
     } catch (const OutputFailed& failed) {
         return SayWriteFailed(destination.Name(), failed.error);
@@ -205,7 +206,7 @@ int WriteIntoFolder(const CommandLine& line, const std::optional<PlotOutput>& pl
         bool fileWritten = false;
         try {
             const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
-            fileWritten = WriteFile(writer.get(), path, plot, inputs);
+            fileWritten = WriteFile(writer.get(), path, line.videoStream, plot, inputs);
             writer->End();
         } catch (const OutputFailed& failed) {
             SayWriteFailed(destination.Name(), failed.error);

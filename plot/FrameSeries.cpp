@@ -8,17 +8,19 @@ void FrameSeries::Reserve(uint32_t frames)
     m_keys.reserve(frames / 64 + 1);
 }
 
-void FrameSeries::Add(uint32_t bytes, bool key)
+void FrameSeries::Add(uint32_t bytes, bool key, uint64_t start)
 {
+    m_starts.Append(static_cast<int64_t>(start));
     const size_t frame = m_bytes.size();
     if (frame % 64 == 0) m_keys.push_back(0);
     if (key) m_keys.back() |= uint64_t{1} << (frame % 64);
     m_bytes.push_back(bytes);
 }
 
-void FrameSeries::Finish(uint32_t window)
+void FrameSeries::Finish(uint64_t windowTicks)
 {
-    m_window = std::max<uint32_t>(window, 1);
+    m_windowTicks = std::max<uint64_t>(windowTicks, 1);
+    m_starts.ShrinkToFit();
     const uint32_t count = Count();
     const uint32_t blocks = (count + kBlock - 1) / kBlock;
 
@@ -33,6 +35,7 @@ void FrameSeries::Finish(uint32_t window)
         m_blockStart[b + 1] = m_blockStart[b] + sum;
     }
     m_frames.Build(std::move(frameBase));
+    m_firstWhole = FirstWholeWindowEnd();
 
     std::vector<WindowSpan> windowBase(blocks);
     for (uint32_t b = 0; b < blocks; ++b)
@@ -55,24 +58,43 @@ uint64_t FrameSeries::BytesBefore(uint32_t frame) const
     return sum;
 }
 
+uint32_t FrameSeries::FirstWholeWindowEnd() const
+{
+    // The first frame that starts a whole window after the first frame ends
+    // the first whole window one frame before it.
+    const uint32_t after = FrameAtOrAfter(m_windowTicks);
+    return after == 0 ? 0 : after - 1;
+}
+
+uint32_t FrameSeries::WindowFirst(uint32_t frame) const
+{
+    const uint64_t start = Start(std::max(frame, m_firstWhole));
+    return start < m_windowTicks ? 0 : FrameAtOrAfter(start - m_windowTicks + 1);
+}
+
 uint64_t FrameSeries::WindowBytes(uint32_t frame) const
 {
-    const uint32_t frames = WindowFrames();
-    const uint32_t end = std::max(frame + 1, frames);
-    return BytesBefore(end) - BytesBefore(end - frames);
+    const uint32_t last = std::max(frame, m_firstWhole);
+    return BytesBefore(last + 1) - BytesBefore(WindowFirst(frame));
 }
 
 WindowSpan FrameSeries::ScanWindows(uint32_t first, uint32_t end) const
 {
     WindowSpan span;
     if (first >= end) return span;
-    // One sum from the blocks, then the window slides a frame at a time.
+    // One sum from the blocks, then the window slides a frame at a time: its
+    // end takes the next frame, its start drops the frames now too early.
+    uint32_t last = std::max(first, m_firstWhole);
+    uint32_t windowFirst = WindowFirst(first);
     uint64_t sum = WindowBytes(first);
-    const uint32_t frames = WindowFrames();
     for (uint32_t f = first;;) {
         span = WindowSpan::Combine(span, {sum, sum});
         if (++f >= end) break;
-        if (f >= frames) sum = sum + m_bytes[f] - m_bytes[f - frames];
+        if (f <= last) continue; // still the first whole window
+        last = f;
+        sum += m_bytes[f];
+        const uint64_t start = Start(f);
+        while (windowFirst < f && start - Start(windowFirst) >= m_windowTicks) sum -= m_bytes[windowFirst++];
     }
     return span;
 }
@@ -93,6 +115,6 @@ WindowSpan FrameSeries::WindowRange(uint32_t first, uint32_t end) const
 
 size_t FrameSeries::MemoryBytes() const
 {
-    return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) +
+    return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) + m_starts.MemoryBytes() +
            m_blockStart.capacity() * sizeof(uint64_t) + m_frames.MemoryBytes() + m_windows.MemoryBytes();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "containers/common/Timeline.h"
 #include "plot/SpanPyramid.h"
 
 #include <cstdint>
@@ -37,8 +38,9 @@ struct WindowSpan {
     }
 };
 
-// Every frame's size and key flag, about four bytes a frame, with the summaries
-// the painter needs so that a picture of any part of the stream costs
+// Every frame's size, key flag and start time, about four bytes a frame (the
+// start times of a steady stream cost next to nothing), with the summaries the
+// painter needs so that a picture of any part of the stream costs
 // O(columns × log frames), never a pass over the frames.
 class FrameSeries {
 public:
@@ -47,25 +49,30 @@ public:
     static constexpr uint32_t kBlock = 32;
 
     void Reserve(uint32_t frames);
-    void Add(uint32_t bytes, bool key);
-    // Builds the summaries. window: the frames of one bitrate window, those of
-    // the statistics' peak (the frame rate rounded, at least 1).
-    void Finish(uint32_t window);
+    // start: the frame's decode time in ticks, from the first frame's.
+    void Add(uint32_t bytes, bool key, uint64_t start);
+    // Builds the summaries. windowTicks: the span of one bitrate window, that
+    // of the statistics' peak (BitrateWindowTicks).
+    void Finish(uint64_t windowTicks);
 
     uint32_t Count() const { return static_cast<uint32_t>(m_bytes.size()); }
     uint32_t Bytes(uint32_t frame) const { return m_bytes[frame]; }
     bool Key(uint32_t frame) const { return (m_keys[frame / 64] >> (frame % 64)) & 1U; }
-    uint32_t Window() const { return m_window; }
+    uint64_t Start(uint32_t frame) const { return m_starts.At(frame); }
+    // The first frame that starts at or after `ticks`; Count() when none does.
+    uint32_t FrameAtOrAfter(uint64_t ticks) const { return static_cast<uint32_t>(m_starts.FirstAtOrAfter(ticks)); }
+    uint64_t WindowTicks() const { return m_windowTicks; }
 
     // Frames [first, end), clamped to the stream.
     FrameSpan Span(uint32_t first, uint32_t end) const;
 
-    // The bytes of the bitrate window that ends at the frame: the Window()
-    // frames up to and including it, or the first Window() frames while the
-    // stream has not yet had that many (the whole stream when it is shorter).
+    // The bytes of the bitrate window that ends at the frame: the frames up to
+    // and including it that start less than WindowTicks() before it; until
+    // the stream has lasted a whole window, those of the first whole window
+    // (the whole stream when it is shorter).
     uint64_t WindowBytes(uint32_t frame) const;
-    // Frames in the window of WindowBytes.
-    uint32_t WindowFrames() const { return m_window < Count() ? m_window : Count(); }
+    // The first frame of the window that ends at `frame`.
+    uint32_t WindowFirst(uint32_t frame) const;
     // The lowest and highest WindowBytes of the frames [first, end).
     WindowSpan WindowRange(uint32_t first, uint32_t end) const;
 
@@ -76,10 +83,16 @@ private:
     FrameSpan ScanFrames(uint32_t first, uint32_t end) const;
     WindowSpan ScanWindows(uint32_t first, uint32_t end) const;
 
+    // The last frame of the first whole window: windows that end before it
+    // are those of this frame.
+    uint32_t FirstWholeWindowEnd() const;
+
     std::vector<uint32_t> m_bytes;
     std::vector<uint64_t> m_keys;            // one bit a frame
     std::vector<uint64_t> m_blockStart;      // BytesBefore(block × kBlock)
     SpanPyramid<FrameSpan> m_frames;
     SpanPyramid<WindowSpan> m_windows;
-    uint32_t m_window = 1;
+    Timeline m_starts;
+    uint64_t m_windowTicks = 1;
+    uint32_t m_firstWhole = 0; // FirstWholeWindowEnd, once finished
 };

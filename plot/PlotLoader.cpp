@@ -1,5 +1,6 @@
 #include "plot/PlotLoader.h"
 
+#include "report/BitrateWindow.h"
 #include "report/ReportRows.h"
 #include "report/StreamStatistics.h"
 
@@ -10,10 +11,10 @@ class FrameCollector : public IFrameObserver {
 public:
     FrameCollector(FrameSeries& frames, StatisticsGatherer& statistics) : m_frames(frames), m_statistics(statistics) {}
 
-    void OnFrame(uint32_t frame, const VideoFrame& data) override
+    void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
     {
-        m_frames.Add(data.bytes, data.key);
-        m_statistics.OnFrame(frame, data);
+        m_frames.Add(data.bytes, data.key, start);
+        m_statistics.OnFrame(frame, start, data);
     }
 
 private:
@@ -40,7 +41,7 @@ PlotSummary SummaryOf(const StreamStatistics& s)
     summary.emptyFrames = s.emptyFrames;
     summary.averageKbps = KbpsOf(s.totalBytes, s.durationTicks, s.timeBase);
     if (s.peakFirstFrame) {
-        summary.peakKbps = KbpsOf(s.peakBytes, s.peakFrames, s.timeBase);
+        summary.peakKbps = KbpsOf(s.peakBytes, s.peakTicks, s.timeBase);
         summary.peakFirstFrame = *s.peakFirstFrame;
     }
     summary.gopCount = s.gopCount;
@@ -52,26 +53,15 @@ PlotSummary SummaryOf(const StreamStatistics& s)
 
 }  // namespace
 
-std::string FourCcText(uint32_t code)
-{
-    std::string text;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const auto c = static_cast<unsigned char>(code >> shift);
-        text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : c == 0 ? ' ' : '?';
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}
-
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
                                          uint32_t* unreadableFrame)
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
-    model->source = {name, info.width, info.height, info.timeBase,
-                     FourCcText(info.compression != 0 ? info.compression : info.handler)};
+    model->source = {name, info.width, info.height, info.timeBase, FrameRateOf(info), info.endTicks, info.codec.Name()};
 
-    StatisticsGatherer statistics(info.timeBase);
+    const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate);
+    StatisticsGatherer statistics(windowTicks);
     FrameCollector frames(model->frames, statistics);
     model->frames.Reserve(info.frameCount);
     BarCollector gops(model->gops);
@@ -93,7 +83,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     }
 
     const StreamStatistics result = statistics.Result(info);
-    model->frames.Finish(result.peakFrames);
+    model->frames.Finish(windowTicks);
     model->gops.Finish(info.timeBase.rate, info.timeBase.scale);
     model->seconds.Finish(info.timeBase.rate, info.timeBase.scale);
     model->summary = SummaryOf(result);

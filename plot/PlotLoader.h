@@ -14,6 +14,3 @@
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
                                          uint32_t* unreadableFrame = nullptr);
 
-// A four-character code as text: printable ASCII kept, trailing blanks and
-// zeros dropped, anything else as '?'.
-std::string FourCcText(uint32_t code);

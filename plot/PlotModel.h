@@ -13,8 +13,9 @@
 struct PlotSource {
     std::string name;   // the file's name, UTF-8, without its folder
     int32_t width = 0, height = 0;
-    // Frame f starts at tick f: one tick, one nominal frame.
-    TimeBase timeBase;
+    TimeBase timeBase;  // the ticks of the frames' start times
+    std::optional<Fraction> frameRate; // nominal, or the average; none without a time base
+    uint64_t endTicks = 0; // where the last frame ends
     std::string codec;  // printable, may be empty
 
     bool HasRate() const { return timeBase.HasRate(); }
@@ -38,14 +39,17 @@ struct PlotModel {
     GroupSeries seconds, gops;
     PlotSummary summary;
 
-    double SecondsPerFrame() const
+    double SecondsPerTick() const
     {
         return source.HasRate() ? static_cast<double>(source.timeBase.scale) / source.timeBase.rate : 0.0;
     }
     // The bitrate in kbit/s of a bitrate window that holds the given bytes.
     std::optional<Fraction> WindowKbps(uint64_t bytes) const
     {
-        return KbpsOf(bytes, frames.WindowFrames(), source.timeBase);
+        return KbpsOf(bytes, frames.WindowTicks(), source.timeBase);
     }
+    // Where on the frame axis a time falls: inside frame f at f and the part
+    // of the frame's duration gone by.
+    double FramePositionAt(double ticks) const;
 };
 

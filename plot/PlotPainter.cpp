@@ -160,6 +160,18 @@ private:
     const GroupSeries& Groups() const { return m_view.kind == PlotKind::Seconds ? m_model.seconds : m_model.gops; }
 
     double X(double frame) const { return m_area.left + (frame - m_view.first) / m_framesPerColumn; }
+    // The time at a frame position, in seconds from the first frame: frame f
+    // at its start, a part of it that far into its duration.
+    double SecondsAt(double frame) const
+    {
+        const FrameSeries& frames = m_model.frames;
+        if (frames.Count() == 0 || frame <= 0) return 0;
+        const auto whole = static_cast<uint32_t>(std::min<double>(frame, frames.Count() - 1));
+        const uint64_t start = frames.Start(whole);
+        const uint64_t end = whole + 1 < frames.Count() ? frames.Start(whole + 1) : m_model.source.endTicks;
+        const double ticks = start + std::min(1.0, frame - whole) * (static_cast<double>(end) - static_cast<double>(start));
+        return ticks * m_model.SecondsPerTick();
+    }
     // Frames [first, end) that column c covers when decimated; every frame
     // falls in exactly one column.
     uint32_t ColumnFirst(int c) const { return FloorFrame(m_view.first + c * m_framesPerColumn); }
@@ -329,7 +341,9 @@ private:
     {
         if (!m_model.summary.peakKbps) return;
         // The line reaches the peak at the last frame of the peak's window.
-        const double frame = m_model.summary.peakFirstFrame + m_model.frames.WindowFrames() - 1 + 0.5;
+        const FrameSeries& frames = m_model.frames;
+        const uint32_t after = frames.FrameAtOrAfter(frames.Start(m_model.summary.peakFirstFrame) + frames.WindowTicks());
+        const double frame = std::max(after, m_model.summary.peakFirstFrame + 1) - 1 + 0.5;
         if (frame < m_view.first || frame > m_view.end) return;
         const double x = Decimated() ? m_area.left + std::floor((frame - m_view.first) / m_framesPerColumn) + 0.5
                                      : X(frame);
@@ -423,12 +437,17 @@ private:
         const double frameBaseline = timeBaseline + 15;
         const double spacingColumns = HasRate() ? kMinTimeTickSpacing : kMinFrameTickSpacing;
         const double roughFrames = spacingColumns * m_framesPerColumn;
-        const double secondsPerFrame = m_model.SecondsPerFrame();
+        const double secondsPerTick = m_model.SecondsPerTick();
         // Ticks at round times with the frame shown at each, or at round frame
-        // numbers when the stream has no time.
-        const double step = HasRate() ? TimeStep(roughFrames * secondsPerFrame) : std::max(1.0, NiceStep(roughFrames));
-        const double unitFrames = HasRate() ? 1 / secondsPerFrame : 1;
-        const double firstUnit = std::ceil(m_view.first / unitFrames / step - 1e-9) * step;
+        // numbers when the stream has no time. Frames may last unequally long,
+        // so times map to frames through the frames' own start times.
+        const double viewSeconds = SecondsAt(m_view.end) - SecondsAt(m_view.first);
+        const double roughSeconds = m_view.end > m_view.first ? viewSeconds * roughFrames / (m_view.end - m_view.first) : 1;
+        const double step = HasRate() ? TimeStep(roughSeconds) : std::max(1.0, NiceStep(roughFrames));
+        const auto frameOf = [&](double unit) {
+            return HasRate() ? m_model.FramePositionAt(unit / secondsPerTick) : unit;
+        };
+        const double firstUnit = std::ceil((HasRate() ? SecondsAt(m_view.first) : m_view.first) / step - 1e-9) * step;
         const int decimals = DecimalsFor(step);
         const char* timeName = HasRate() ? plot_words::kTime : plot_words::kFrameNumber;
         SetColor(m_cr, kFaintInkColor);
@@ -439,8 +458,9 @@ private:
         const auto label = [&](const std::string& text, double x, double baseline) {
             if (x - TextWidth(m_cr, text) / 2 >= clear) Text(m_cr, text, x, baseline, Align::Center);
         };
-        for (double unit = firstUnit; unit * unitFrames <= m_view.end + 1e-9; unit += step) {
-            const double frame = unit * unitFrames;
+        for (double unit = firstUnit; frameOf(unit) <= m_view.end + 1e-9; unit += step) {
+            const double frame = frameOf(unit);
+            if (HasRate() && unit / secondsPerTick > static_cast<double>(m_model.source.endTicks)) break;
             const double x = std::round(X(frame)) + 0.5;
             SetColor(m_cr, kInkColor);
             cairo_move_to(m_cr, x, m_area.Bottom());
@@ -461,10 +481,10 @@ private:
     {
         const PlotSource& source = m_model.source;
         std::string title = source.name + "   " + std::to_string(source.width) + "×" + std::to_string(source.height);
-        if (HasRate()) title += "   " + TrimmedDecimal(ValueOf({source.timeBase.rate, source.timeBase.scale}), 3) + " " + plot_words::kFps;
+        if (source.frameRate) title += "   " + TrimmedDecimal(ValueOf(*source.frameRate), 3) + " " + plot_words::kFps;
         if (!source.codec.empty()) title += "   " + source.codec;
         title += "   " + GroupedDigits(m_model.frames.Count()) + " " + plot_words::kFrames;
-        if (HasRate()) title += "   " + StreamClock(m_model.frames.Count(), source.timeBase);
+        if (HasRate()) title += "   " + StreamClock(source.endTicks, source.timeBase);
         cairo_set_font_size(m_cr, kTitleFont);
         SetColor(m_cr, kInkColor);
         Text(m_cr, title, m_area.left, kTitleBaseline, Align::Left);
@@ -625,7 +645,7 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit)
     if (hit.kind == PlotKind::Frames) {
         const uint32_t f = hit.index;
         text = std::string(plot_words::kFrames) + " " + GroupedDigits(f);
-        if (hasRate) text += "   " + StreamClock(f, timeBase);
+        if (hasRate) text += "   " + StreamClock(model.frames.Start(f), timeBase);
         text += "   " + GroupedDigits(model.frames.Bytes(f)) + " B   ";
         text += model.frames.Key(f) ? plot_words::kKey : plot_words::kNotKey;
         if (hasRate)
@@ -640,7 +660,8 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit)
            GroupedDigits(bar.firstFrame) + "〜" + GroupedDigits(last);
     text += "   " + std::string(plot_words::kLength) + " " + GroupedDigits(bar.frames) + " " + plot_words::kFrames;
     if (hasRate) {
-        text += "   " + StreamClock(bar.firstFrame, timeBase) + "〜" + StreamClock(bar.firstFrame + bar.ticks, timeBase);
+        const uint64_t start = model.frames.Start(bar.firstFrame);
+        text += "   " + StreamClock(start, timeBase) + "〜" + StreamClock(start + bar.ticks, timeBase);
         if (const auto kbps = KbpsOf(bar.bytes, bar.ticks, timeBase))
             text += "   " + GroupedRounded(*kbps, 3) + " " + plot_words::kKbps;
     }

@@ -94,3 +94,14 @@ std::optional<Fraction> KbpsOf(uint64_t bytes, uint64_t ticks, const TimeBase& t
     return Fraction{WideUint{bytes} * kBitsPerByte * timeBase.rate,
                     WideUint{ticks} * timeBase.scale * kBitsPerKilobit};
 }
+
+std::optional<Fraction> FrameRateOf(const VideoStreamInfo& info)
+{
+    const uint64_t streamEnd = info.endTicks;
+    if (info.nominalRate.Known())
+        return Fraction{info.nominalRate.num, info.nominalRate.den};
+    const TimeBase& tb = info.timeBase;
+    if (!tb.HasRate() || streamEnd == 0)
+        return std::nullopt;
+    return Fraction{WideUint{info.frameCount} * tb.rate, WideUint{streamEnd} * tb.scale};
+}

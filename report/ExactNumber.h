@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/WideInt.h"
+#include "containers/common/WideInt.h"
 #include "video/VideoStream.h"
 
 #include <cstddef>
@@ -33,3 +33,7 @@ std::optional<Fraction> SecondsOf(uint64_t ticks, const TimeBase& timeBase);
 // bytes × 8 ÷ (ticks × scale ÷ rate) ÷ 1000 kbit/s; none without a rate or
 // without any time.
 std::optional<Fraction> KbpsOf(uint64_t bytes, uint64_t ticks, const TimeBase& timeBase);
+
+// Frames per second: the nominal rate where the container names one, else the
+// frames over the time they last; none without a time base.
+std::optional<Fraction> FrameRateOf(const VideoStreamInfo& info);

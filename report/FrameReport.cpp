@@ -18,6 +18,7 @@ ExportOutcome ExportFrameReport(CStdioFile& file, const CAviStream& avi,
     // A negative count from the reader means there is nothing to export.
     const LONG length = avi.GetLength();
     info.frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
+    info.endTicks = avi.EndOf(length);
     info.timeBase = timeBase;
     const ReportSettings settings = readSettings();
     TsvFormat tsv(output, timeBase, settings.unit, settings.mode);

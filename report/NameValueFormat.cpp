@@ -7,29 +7,17 @@
 namespace {
 
 constexpr unsigned kFigureDecimals = 3;
-constexpr size_t kFourCcChars = 4;
-constexpr unsigned kBitsPerByte = 8;
 
 std::string_view IndexName(FrameIndexKind index)
 {
     switch (index) {
     case FrameIndexKind::OpenDml: return "opendml";
     case FrameIndexKind::Idx1: return "idx1";
+    case FrameIndexKind::Table: return "table";
+    case FrameIndexKind::Fragments: return "fragments";
     case FrameIndexKind::Scan: break;
     }
     return "scan";
-}
-
-// Four characters, little-endian; anything unprintable shows as '.'.
-std::string FourCcText(uint32_t code)
-{
-    std::string text(kFourCcChars, '.');
-    for (size_t i = 0; i < kFourCcChars; ++i) {
-        const auto c = static_cast<char>(code >> (kBitsPerByte * i));
-        if (c >= ' ' && c <= '~')
-            text[i] = c;
-    }
-    return text;
 }
 
 std::optional<int64_t> Unless(bool absent, int64_t value)
@@ -119,6 +107,12 @@ void NameValueFormat::Text(std::string_view name, std::string_view value)
     Value(text);
 }
 
+void NameValueFormat::Flag(std::string_view name, bool value)
+{
+    Name(name);
+    Value(value ? "true" : "false");
+}
+
 void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
 {
     const bool noFrames = s.frames == 0;
@@ -129,7 +123,7 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
     format.Decimal("duration_s", SecondsOf(s.durationTicks, s.timeBase), kFigureDecimals);
     format.Integer("total_bytes", static_cast<int64_t>(s.totalBytes));
     format.Decimal("average_kbps", KbpsOf(s.totalBytes, s.durationTicks, s.timeBase), kFigureDecimals);
-    format.Decimal("peak_kbps", KbpsOf(s.peakBytes, s.peakFrames, s.timeBase), kFigureDecimals);
+    format.Decimal("peak_kbps", KbpsOf(s.peakBytes, s.peakTicks, s.timeBase), kFigureDecimals);
     format.Integer("peak_first_frame", s.timeBase.HasRate() ? FromOptional(s.peakFirstFrame) : std::nullopt);
     format.Integer("min_frame_bytes", Unless(noFrames, s.minFrameBytes));
     format.Integer("max_frame_bytes", Unless(noFrames, s.maxFrameBytes));
@@ -141,21 +135,39 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
                    kFigureDecimals);
     format.Text("index", IndexName(s.index));
     format.Integer("header_frames", s.headerFrames);
+    if (s.cut)
+        format.Flag("cut", true);
 }
 
 void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)
 {
+    const uint64_t streamEnd = info.endTicks;
     const TimeBase& tb = info.timeBase;
+    const FrameRate& rate = info.nominalRate;
+    format.Text("container", ContainerName(info.container));
+    format.Text("codec", info.codec.Name());
     format.Integer("width", info.width);
     format.Integer("height", info.height);
     format.Integer("frames", info.frameCount);
-    format.Decimal("frame_rate", tb.HasRate() ? std::optional<Fraction>(Fraction{tb.rate, tb.scale}) : std::nullopt,
-                   kFigureDecimals);
-    format.Text("rate", std::to_string(tb.rate) + "/" + std::to_string(tb.scale));
-    format.Decimal("duration_s", SecondsOf(info.frameCount, tb), kFigureDecimals);
-    format.Text("handler", FourCcText(info.handler));
-    format.Text("compression", FourCcText(info.compression));
+    format.Decimal("frame_rate", FrameRateOf(info), kFigureDecimals);
+    format.Text("rate", rate.Known() || info.container == Container::Avi
+                            ? std::to_string(rate.num) + "/" + std::to_string(rate.den)
+                            : std::string());
+    format.Text("time_base", std::to_string(tb.scale) + "/" + std::to_string(tb.rate));
+    format.Decimal("duration_s", SecondsOf(streamEnd, tb), kFigureDecimals);
+    if (info.container == Container::Avi) {
+        format.Text("handler", FourCcText(info.handler));
+        format.Text("compression", FourCcText(info.compression));
+    }
     format.Text("index", IndexName(info.index));
-    if (info.headerFrames != info.frameCount)
+    // AVI's header always gives a count; other containers promise one only
+    // where their tables do.
+    const bool promised = info.container == Container::Avi || info.headerFrames != 0;
+    if (promised && info.headerFrames != info.frameCount)
         format.Integer("header_frames", info.headerFrames);
+    if (info.cut)
+        format.Flag("cut", true);
+    if (info.presentationStart && *info.presentationStart >= 0)
+        format.Decimal("presentation_start_s", SecondsOf(static_cast<uint64_t>(*info.presentationStart), tb),
+                       kFigureDecimals);
 }

@@ -27,6 +27,7 @@ public:
     void Integer(std::string_view name, std::optional<int64_t> value);
     void Decimal(std::string_view name, const std::optional<Fraction>& value, unsigned decimals);
     void Text(std::string_view name, std::string_view value);
+    void Flag(std::string_view name, bool value);
 
 private:
     void Name(std::string_view name);
@@ -41,10 +42,14 @@ private:
 // The figures of --stats: frames, key_frames, empty_frames, duration_s,
 // total_bytes, average_kbps, peak_kbps, peak_first_frame, min_frame_bytes,
 // max_frame_bytes, max_frame, gop_count, gop_min, gop_max, gop_average,
-// index, header_frames.
+// index, header_frames, and cut: true for a file that ends before its tables.
 void WriteStatistics(NameValueFormat& format, const StreamStatistics& stats);
 
-// What --info tells of a stream: width, height, frames, frame_rate, rate
-// ("rate/scale"), duration_s, handler, compression, index, and header_frames
-// where the header's count differs from the index's.
+// What --info tells of a stream: container, codec, width, height, frames,
+// frame_rate (the nominal rate, or the average where the container names
+// none), rate (the nominal rate as "num/den", empty without one), time_base
+// ("scale/rate", the seconds of one tick), duration_s, AVI's handler and
+// compression, index, header_frames where the header's count differs from the
+// frames found, cut: true for a file that ends before its tables, and
+// presentation_start_s where an edit list moves the start.
 void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info);

@@ -1,6 +1,8 @@
 #include "report/ReportRows.h"
 
-#include "report/WideInt.h"
+#include "containers/common/WideInt.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -79,7 +81,7 @@ WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, con
         if (!stream.ReadFrame(frame, data))
             return WalkResult::ReadFailed;
         if (observer)
-            observer->OnFrame(frame, data);
+            observer->OnFrame(frame, start, data);
         if (row.frames != 0 && cuts.BeginsAfterRead(data))
             close(start);
         if (row.frames == 0) {
@@ -93,6 +95,6 @@ WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, con
         row.emptyFrames += data.bytes == 0 ? 1 : 0;
     }
     if (row.frames != 0)
-        close(stream.FrameStart(row.lastFrame) + 1);
+        close(std::max(info.endTicks, stream.FrameStart(row.lastFrame)));
     return WalkResult::Completed;
 }

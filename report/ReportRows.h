@@ -26,7 +26,8 @@ public:
 class IFrameObserver {
 public:
     virtual ~IFrameObserver() = default;
-    virtual void OnFrame(uint32_t frame, const VideoFrame& data) = 0;
+    // start: the frame's decode time in ticks (IVideoStream::FrameStart).
+    virtual void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) = 0;
 };
 
 enum class WalkResult { Completed, ReadFailed };

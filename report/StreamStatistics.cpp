@@ -4,15 +4,6 @@
 
 namespace {
 
-// The frame rate rounded to the nearest whole number, halves up; at least 1.
-uint32_t PeakWindow(const TimeBase& timeBase)
-{
-    if (!timeBase.HasRate())
-        return 1;
-    const uint64_t rounded = (uint64_t{timeBase.rate} * 2 + timeBase.scale) / (uint64_t{timeBase.scale} * 2);
-    return static_cast<uint32_t>(std::max<uint64_t>(rounded, 1));
-}
-
 void AddGop(StreamStatistics& s, uint32_t length)
 {
     s.gopMin = s.gopCount == 0 ? length : std::min(s.gopMin, length);
@@ -21,11 +12,24 @@ void AddGop(StreamStatistics& s, uint32_t length)
     ++s.gopCount;
 }
 
+void OfferWindow(StreamStatistics& s, uint64_t bytes, uint64_t ticks, uint32_t firstFrame)
+{
+    // Strictly more: the earliest of equal windows stays.
+    if (!s.peakFirstFrame || bytes > s.peakBytes) {
+        s.peakBytes = bytes;
+        s.peakTicks = ticks;
+        s.peakFirstFrame = firstFrame;
+    }
+}
+
 } // namespace
 
-StatisticsGatherer::StatisticsGatherer(const TimeBase& timeBase) : m_window(PeakWindow(timeBase)) {}
+StatisticsGatherer::StatisticsGatherer(uint64_t windowTicks)
+    : m_windowTicks(std::max<uint64_t>(windowTicks, 1))
+{
+}
 
-void StatisticsGatherer::OnFrame(uint32_t frame, const VideoFrame& data)
+void StatisticsGatherer::OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data)
 {
     StreamStatistics& s = m_stats;
     if (s.frames == 0 || data.bytes < s.minFrameBytes)
@@ -39,18 +43,16 @@ void StatisticsGatherer::OnFrame(uint32_t frame, const VideoFrame& data)
     s.emptyFrames += data.bytes == 0 ? 1 : 0;
     s.totalBytes += data.bytes;
 
-    // The ring grows only as far as the frames seen, so a huge rate on a short
-    // stream costs nothing.
-    if (m_recent.size() < m_window) {
-        m_recent.push_back(data.bytes);
-        m_windowBytes += data.bytes;
-    } else {
-        m_windowBytes = m_windowBytes - m_recent[m_next] + data.bytes;
-        m_recent[m_next] = data.bytes;
-        m_next = (m_next + 1) % m_window;
+    // Each window that this frame starts too late for is complete: it ends
+    // where this frame starts.
+    while (!m_recent.empty() && WindowPassed(m_recent.front().start, start)) {
+        const Recent& first = m_recent.front();
+        OfferWindow(s, m_windowBytes, m_windowTicks, first.frame);
+        m_windowBytes -= first.bytes;
+        m_recent.pop_front();
     }
-    if (m_recent.size() == m_window)
-        OfferWindow(frame + 1 - m_window);
+    m_recent.push_back({frame, start, data.bytes});
+    m_windowBytes += data.bytes;
 
     if (data.key) {
         if (m_gopStart)
@@ -60,29 +62,33 @@ void StatisticsGatherer::OnFrame(uint32_t frame, const VideoFrame& data)
     m_lastFrame = frame;
 }
 
-void StatisticsGatherer::OfferWindow(uint32_t firstFrame)
-{
-    // Strictly more: the earliest of equal windows stays.
-    if (!m_stats.peakFirstFrame || m_windowBytes > m_stats.peakBytes) {
-        m_stats.peakBytes = m_windowBytes;
-        m_stats.peakFirstFrame = firstFrame;
-    }
-}
-
 StreamStatistics StatisticsGatherer::Result(const VideoStreamInfo& info) const
 {
+    const uint64_t streamEnd = info.endTicks;
     StreamStatistics s = m_stats;
     if (m_gopStart)
         AddGop(s, m_lastFrame - *m_gopStart + 1);
-    s.peakFrames = m_window;
-    if (s.frames != 0 && s.frames < m_window) {
-        s.peakFrames = s.frames;
+    // The open windows that the stream's end leaves a whole second are
+    // complete too; the rest are shorter and count only when no window was
+    // complete: the whole stream is then the peak.
+    uint64_t bytes = m_windowBytes;
+    for (const Recent& first : m_recent) {
+        if (!WindowPassed(first.start, streamEnd))
+            break;
+        OfferWindow(s, bytes, m_windowTicks, first.frame);
+        bytes -= first.bytes;
+    }
+    if (s.frames == 0)
+        s.peakTicks = m_windowTicks; // an empty window: no bytes over its span
+    else if (!s.peakFirstFrame) {
         s.peakBytes = s.totalBytes;
+        s.peakTicks = streamEnd;
         s.peakFirstFrame = 0;
     }
     s.timeBase = info.timeBase;
-    s.durationTicks = s.frames;
+    s.durationTicks = streamEnd;
     s.index = info.index;
     s.headerFrames = info.headerFrames;
+    s.cut = info.cut;
     return s;
 }

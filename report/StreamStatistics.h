@@ -4,8 +4,8 @@
 #include "video/VideoStream.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <vector>
 
 // Figures of a whole stream, as numbers. Those given in seconds or kbps are
 // fractions over the time base (timeBase.HasRate() false: they have no value).
@@ -14,13 +14,14 @@ struct StreamStatistics {
     uint32_t keyFrames = 0;
     uint32_t emptyFrames = 0;
     TimeBase timeBase;
-    uint64_t durationTicks = 0; // duration_s = durationTicks × scale ÷ rate
+    uint64_t durationTicks = 0; // from the first frame's start to the last one's end
     uint64_t totalBytes = 0;    // average_kbps: over durationTicks
-    // The busiest run of `peakFrames` consecutive frames (the frame rate
-    // rounded, at least 1; the whole stream when shorter): its bytes and its
-    // first frame, the earliest where several tie. None without frames.
+    // The busiest bitrate window (BitrateWindowTicks): of the frames that
+    // start within one window of a frame's start, the bytes of the most, the
+    // window's span, and its first frame, the earliest where several tie. The
+    // whole stream when it is shorter than a window. None without frames.
     uint64_t peakBytes = 0;
-    uint32_t peakFrames = 0;
+    uint64_t peakTicks = 0;
     std::optional<uint32_t> peakFirstFrame;
     uint32_t minFrameBytes = 0;
     uint32_t maxFrameBytes = 0;
@@ -33,24 +34,31 @@ struct StreamStatistics {
     uint64_t gopFrames = 0;
     FrameIndexKind index = FrameIndexKind::Scan;
     uint32_t headerFrames = 0;
+    bool cut = false;
 };
 
-// Gathers the statistics while a walk reads the frames; memory is one frame
-// size per frame of the peak window.
+// Gathers the statistics while a walk reads the frames; memory is one entry
+// per frame of the peak window.
 class StatisticsGatherer : public IFrameObserver {
 public:
-    explicit StatisticsGatherer(const TimeBase& timeBase);
+    // windowTicks: the span of the peak window (BitrateWindowTicks).
+    explicit StatisticsGatherer(uint64_t windowTicks);
 
-    void OnFrame(uint32_t frame, const VideoFrame& data) override;
+    void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override;
     StreamStatistics Result(const VideoStreamInfo& info) const;
 
 private:
-    void OfferWindow(uint32_t firstFrame);
+    struct Recent {
+        uint32_t frame;
+        uint64_t start;
+        uint32_t bytes;
+    };
+    // True when `later` starts a whole window or more after `earlier`.
+    bool WindowPassed(uint64_t earlier, uint64_t later) const { return later - earlier >= m_windowTicks; }
 
-    uint32_t m_window;
-    std::vector<uint32_t> m_recent; // the last m_window sizes, as a ring
-    size_t m_next = 0;
-    uint64_t m_windowBytes = 0;
+    uint64_t m_windowTicks;
+    std::deque<Recent> m_recent; // the frames of the open windows, oldest first
+    uint64_t m_windowBytes = 0;  // their bytes
     StreamStatistics m_stats;
     std::optional<uint32_t> m_gopStart;
     uint32_t m_lastFrame = 0;

@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr const char* kAviFilter = "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
+// Every file Quorvel reads first, then AVI alone, as the chooser always offered.
+constexpr const char* kAviFilter =
+    "動画ファイル|*.avi;*.mp4;*.m4v;*.mov;*.3gp;*.3g2;*.mkv;*.webm;*.flv;*.ts;*.m2ts;*.mts|"
+    "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
 constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
 
 // What there is nothing to do with while no file is open, in the order they

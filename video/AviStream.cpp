@@ -1,5 +1,8 @@
 #include "video/AviStream.h"
 
+#include "video/OpenVideo.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -17,6 +20,19 @@ FrameIndexKind IndexKindOf(IndexSource source)
     return FrameIndexKind::Scan;
 }
 
+// Uncompressed frames carry compression 0; otherwise the compression names
+// the codec better than the handler, which some writers leave blank.
+Codec CodecOf(uint32_t handler, uint32_t compression)
+{
+    constexpr uint32_t kUncompressed = 0;
+    constexpr uint32_t kDibHandler = FourCc("DIB ");
+    if (compression == kUncompressed)
+        return handler == 0 || handler == kDibHandler || handler == FourCc("RAW ") ? Codec{CodecId::Raw, handler}
+                                                                                    : CodecFromFourCc(handler);
+    const Codec codec = CodecFromFourCc(compression);
+    return codec.id != CodecId::Unknown || handler == 0 ? codec : CodecFromFourCc(handler);
+}
+
 } // namespace
 
 CAviStream::CAviStream() : CAviStream(DefaultAviFileService()) {}
@@ -28,28 +44,53 @@ CAviStream::~CAviStream()
     Close();
 }
 
-bool CAviStream::Open(const char* path)
+bool CAviStream::Open(const char* path, long videoStream)
 {
     Close();
     m_strPath = path;
-    m_openError = m_service.FileOpen(&m_pFile, m_strPath.c_str());
-    if (m_openError != kAviOk) {
+    m_openError = {};
+    const AviResult opened = m_service.FileOpen(&m_pFile, m_strPath.c_str());
+    if (opened == kAviErrNotAvi)
+        return OpenOtherContainer(path, videoStream);
+    if (opened != kAviOk) {
         m_pFile = nullptr;
+        m_openError = {OpenErrorOf(opened), {}};
         return false;
     }
-    m_openError = m_service.FileGetStream(m_pFile, &m_pStream, kStreamTypeVideo, 0);
-    if (m_openError != kAviOk) {
+    m_lastWasOther = false;
+    const AviResult found = m_service.FileGetStream(m_pFile, &m_pStream, kStreamTypeVideo, videoStream);
+    if (found != kAviOk) {
         m_pStream = nullptr;
         m_service.FileRelease(m_pFile);
         m_pFile = nullptr;
+        m_openError = {OpenErrorOf(found), {}};
         return false;
     }
     m_service.StreamInfo(m_pStream, &m_info, sizeof m_info);
     return true;
 }
 
+bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
+{
+    OpenedVideo opened = OpenVideo(path, static_cast<uint32_t>(videoStream));
+    if (!opened.stream) {
+        // What the other readers know of the file says more than "not AVI";
+        // where they know nothing, it is not a video file we read.
+        const OpenError error = opened.failure.error;
+        const bool known = error == OpenError::Unsupported || error == OpenError::Damaged ||
+                           error == OpenError::NoVideoStream;
+        m_openError = known ? opened.failure : OpenFailure{OpenError::NotVideo, {}};
+        return false;
+    }
+    m_other = std::move(opened.stream);
+    m_otherInfo = m_other->Info();
+    m_lastWasOther = true;
+    return true;
+}
+
 void CAviStream::Close()
 {
+    m_other.reset();
     if (m_pStream) {
         m_service.StreamRelease(m_pStream);
         m_pStream = nullptr;
@@ -62,16 +103,34 @@ void CAviStream::Close()
 
 bool CAviStream::IsOpen() const
 {
-    return m_pFile != nullptr && m_pStream != nullptr;
+    return m_other != nullptr || (m_pFile != nullptr && m_pStream != nullptr);
 }
 
 LONG CAviStream::GetLength() const
 {
+    if (m_other)
+        return static_cast<LONG>(std::min<uint32_t>(m_otherInfo.frameCount, INT32_MAX));
     return static_cast<LONG>(m_service.StreamLength(m_pStream));
+}
+
+TimeBase CAviStream::GetTimeBase() const
+{
+    if (m_lastWasOther)
+        return m_otherInfo.timeBase;
+    return {m_info.dwRate, m_info.dwScale};
 }
 
 double CAviStream::GetFrameRate() const
 {
+    if (m_lastWasOther) {
+        // Frames over the time they last: the nominal rate for a stream of
+        // constant frame duration, the average for one of varying duration.
+        const TimeBase tb = m_otherInfo.timeBase;
+        const uint64_t end = m_other ? m_otherInfo.endTicks : 0;
+        if (!tb.HasRate() || end == 0)
+            return 0.0;
+        return static_cast<double>(m_otherInfo.frameCount) * tb.rate / (static_cast<double>(end) * tb.scale);
+    }
     if (m_info.dwScale == 0)
         return 0.0;
     return static_cast<double>(m_info.dwRate) / static_cast<double>(m_info.dwScale);
@@ -79,16 +138,27 @@ double CAviStream::GetFrameRate() const
 
 int CAviStream::GetWidth() const
 {
+    if (m_lastWasOther)
+        return m_otherInfo.width;
     return static_cast<int>(int64_t{m_info.rcFrame.right} - m_info.rcFrame.left);
 }
 
 int CAviStream::GetHeight() const
 {
+    if (m_lastWasOther)
+        return m_otherInfo.height;
     return static_cast<int>(int64_t{m_info.rcFrame.bottom} - m_info.rcFrame.top);
 }
 
 bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
 {
+    if (m_other) {
+        VideoFrame frameData;
+        if (frame < 0 || !m_other->ReadFrame(static_cast<uint32_t>(frame), frameData))
+            return false;
+        info = {frame, static_cast<LONG>(frameData.bytes), frameData.key};
+        return true;
+    }
     if (!IsOpen())
         return false;
     long bytes = 0;
@@ -103,7 +173,15 @@ bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
 
 VideoStreamInfo CAviStream::Info() const
 {
+    if (m_lastWasOther) {
+        VideoStreamInfo info = m_otherInfo;
+        if (!m_other)
+            info.frameCount = 0;
+        return info;
+    }
     VideoStreamInfo info;
+    info.container = Container::Avi;
+    info.nominalRate = {m_info.dwRate, m_info.dwScale};
     info.width = GetWidth();
     info.height = GetHeight();
     info.timeBase = GetTimeBase();
@@ -114,11 +192,14 @@ VideoStreamInfo CAviStream::Info() const
     // A negative length from the service means there is nothing to read.
     const LONG length = GetLength();
     info.frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
+    info.endTicks = EndOf(length);
     AviStreamFormat format;
     if (m_service.StreamFormat(m_pStream, &format) == kAviOk) {
         info.compression = format.compression;
         info.index = IndexKindOf(format.index);
     }
+    info.codec = CodecOf(info.handler, info.compression);
+    info.cut = format.cut;
     return info;
 }
 
@@ -133,4 +214,21 @@ bool CAviStream::ReadFrame(uint32_t frame, VideoFrame& out) const
     out.bytes = static_cast<uint32_t>(info.lBytes);
     out.key = info.bKeyFrame;
     return true;
+}
+
+uint64_t CAviStream::FrameStart(uint32_t frame) const
+{
+    return m_other ? m_other->FrameStart(frame) : frame;
+}
+
+uint64_t CAviStream::EndOf(LONG length) const
+{
+    if (m_other)
+        return m_otherInfo.endTicks;
+    return length > 0 ? static_cast<uint64_t>(length) : 0;
+}
+
+std::optional<int64_t> CAviStream::PresentationTime(uint32_t frame) const
+{
+    return m_other ? m_other->PresentationTime(frame) : std::nullopt;
 }

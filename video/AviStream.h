@@ -4,6 +4,7 @@
 #include "video/VideoStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 using LONG = int32_t;
@@ -18,6 +19,10 @@ struct FRAMEINFO {
 // The first video stream of one AVI file. Every answer comes from the file
 // service; no frame data is ever read. Failures are results, never messages.
 // As a video stream, one tick is one frame: frame k starts at tick k.
+//
+// A file of another container (MP4, Matroska, FLV, MPEG-TS) opens too: the
+// same questions are then answered from that container's reader, so the window
+// works on every file the command line reads.
 class CAviStream : public IVideoStream {
 public:
     CAviStream();
@@ -26,12 +31,12 @@ public:
     CAviStream& operator=(const CAviStream&) = delete;
     virtual ~CAviStream();
 
-    bool Open(const char* path);
+    // videoStream: the N-th video stream of the file, 0 for the first.
+    bool Open(const char* path, long videoStream = 0);
     void Close();
     bool IsOpen() const;
-    // Why the last Open failed (kAviErrNotFound, kAviErrNoStream, ...), or
-    // kAviOk after one that succeeded and before any.
-    AviResult GetOpenError() const { return m_openError; }
+    // Why the last Open failed, or nothing after one that succeeded and before any.
+    const OpenFailure& GetOpenError() const { return m_openError; }
 
     // Asks the service anew at every call; callers ask only while open.
     LONG GetLength() const;
@@ -40,8 +45,9 @@ public:
     double GetFrameRate() const;
     int GetWidth() const;
     int GetHeight() const;
-    // dwRate and dwScale of the stream information, as they are.
-    TimeBase GetTimeBase() const { return {m_info.dwRate, m_info.dwScale}; }
+    // dwRate and dwScale of the stream information, as they are; for another
+    // container, its own time base.
+    TimeBase GetTimeBase() const;
 
     bool GetFrameInfo(LONG frame, FRAMEINFO& info) const;
 
@@ -49,13 +55,24 @@ public:
     // anew; while closed it gives no frames.
     VideoStreamInfo Info() const override;
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override;
-    uint64_t FrameStart(uint32_t frame) const override { return frame; }
+    uint64_t FrameStart(uint32_t frame) const override;
+    // Where the last of `length` frames ends: for AVI one tick a frame, so
+    // the service is not asked again.
+    uint64_t EndOf(LONG length) const;
+    std::optional<int64_t> PresentationTime(uint32_t frame) const override;
 
 private:
+    bool OpenOtherContainer(const char* path, long videoStream);
+
     PAVISTREAM m_pStream = nullptr;
     PAVIFILE m_pFile = nullptr;
     AviStreamInfo m_info{};
     std::string m_strPath;
     IAviFileService& m_service;
-    AviResult m_openError = kAviOk;
+    OpenFailure m_openError;
+    // The stream of a file of another container while one is open, and what
+    // it said of itself, kept after Close as the AVI information is.
+    std::unique_ptr<IVideoStream> m_other;
+    VideoStreamInfo m_otherInfo;
+    bool m_lastWasOther = false;
 };

@@ -1,28 +1,38 @@
 #pragma once
 
+#include "containers/common/Codec.h"
+#include "containers/common/Container.h"
+#include "containers/common/ParsedVideo.h"
+#include "containers/common/TimeBase.h"
+
 #include <cstdint>
+#include <optional>
 
 // A video stream as the report sees it, whatever the container: each frame's
-// size and key flag, and each frame's start as a whole number of ticks of the
-// stream's time base. Nothing here knows about AVI.
-
-enum class FrameIndexKind { OpenDml, Idx1, Scan };
-
-// One tick lasts scale / rate seconds. Without a rate no time can be given.
-struct TimeBase {
-    uint32_t rate = 0;
-    uint32_t scale = 0;
-    bool HasRate() const { return rate != 0 && scale != 0; }
-};
+// size and key flag, and each frame's decode time as a whole number of ticks
+// of the stream's time base, counted from the first frame's. Nothing here
+// knows about AVI, MP4 or any other container.
 
 struct VideoStreamInfo {
+    Container container = Container::Avi;
+    Codec codec;
     int32_t width = 0, height = 0;
-    uint32_t frameCount = 0;         // frames the index holds
-    TimeBase timeBase;               // nominal rate and scale: one tick is one nominal frame
-    uint32_t headerFrames = 0;       // the stream header's own count
+    uint32_t frameCount = 0;         // the complete frames the stream holds
+    TimeBase timeBase;               // the ticks times are given in
+    // Where the last frame ends, in ticks from the first frame's start: its
+    // start and the nominal frame duration (or, without one, the average).
+    uint64_t endTicks = 0;
+    FrameRate nominalRate;           // the container's own rate, when it names one
+    uint32_t headerFrames = 0;       // the frames the headers promise; 0 when they promise none
+    bool cut = false;                // the file ends before the frames its tables promise
     FrameIndexKind index = FrameIndexKind::Scan;
-    uint32_t handler = 0, compression = 0; // four-character codes, little-endian
+    std::optional<int64_t> presentationStart; // where an edit list starts presentation, in ticks
+    uint32_t handler = 0, compression = 0;    // AVI's own four-character codes; 0 elsewhere
 };
+
+// The ticks a frame lasts at the nominal rate, rounded to the nearest tick
+// (halves up); none without a rate, or when it lasts no tick.
+std::optional<uint64_t> NominalFrameTicks(const TimeBase& timeBase, const FrameRate& rate);
 
 struct VideoFrame {
     uint32_t bytes = 0;
@@ -35,7 +45,11 @@ public:
     virtual VideoStreamInfo Info() const = 0;
     // False when the frame cannot be read; `out` is then unchanged.
     virtual bool ReadFrame(uint32_t frame, VideoFrame& out) const = 0;
-    // In ticks of Info().timeBase. A frame ends where the next one starts; the
-    // last one lasts one tick.
+    // The frame's decode time in ticks of Info().timeBase from the first
+    // frame's: 0 for frame 0, never less than the frame before. A frame ends
+    // where the next one starts.
     virtual uint64_t FrameStart(uint32_t frame) const = 0;
+    // The frame's presentation time, on the same scale as FrameStart (it may
+    // be negative); none where the container gives none.
+    virtual std::optional<int64_t> PresentationTime(uint32_t) const { return std::nullopt; }
 };

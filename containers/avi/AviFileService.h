@@ -78,6 +78,7 @@ enum class IndexSource {
 struct AviStreamFormat {
     uint32_t compression = 0; // the format's compression code (a bitmap's biCompression), 0 when absent
     IndexSource index = IndexSource::None;
+    bool cut = false; // the file ends before its RIFF parts say
 };
 
 // Opaque handles; each one is released exactly once.

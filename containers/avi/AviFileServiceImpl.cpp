@@ -17,6 +17,7 @@ namespace {
 struct ParsedAvi {
     std::vector<StreamHeaders> streams;
     std::vector<StreamFrames> frames;
+    bool cut = false;
 };
 
 } // namespace
@@ -99,6 +100,7 @@ AviResult AviFileServiceImpl::FileOpen(PAVIFILE* file, const char* path)
     auto avi = std::make_shared<ParsedAvi>();
     avi->frames = LoadFrameTables(*reader, layout);
     avi->streams = std::move(layout.streams);
+    avi->cut = layout.cut;
     auto object = new AviFileObject{std::move(avi), std::move(reader)};
     Handles().Add(object);
     *file = object;
@@ -168,6 +170,7 @@ AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* f
         return kAviErrBadHandle;
     format->compression = stream->avi->streams[stream->stream].compression;
     format->index = frames->source;
+    format->cut = stream->avi->cut;
     return kAviOk;
 }
 

@@ -101,6 +101,9 @@ AviResult ParseAviLayout(const FileReader& reader, AviFileLayout& layout)
     ChunkRef riff;
     if (!top.Next(riff) || riff.id != fcc::kRiff || riff.listType != fcc::kAvi)
         return kAviErrNotAvi;
+    // A part that says it runs past the end of the file was cut short; one too
+    // small to hold its type was never finished by its writer, which is not a cut.
+    layout.cut = !riff.complete && riff.size >= kListTypeBytes;
     ExtendUnfinishedList(riff, file.Size());
     if (!WalkPart(file, riff, true, layout))
         return kAviErrDamaged;
@@ -115,6 +118,7 @@ AviResult ParseAviLayout(const FileReader& reader, AviFileLayout& layout)
     while (parts < kMaxRiffParts && rest.Next(part)) {
         if (part.id != fcc::kRiff || part.listType != fcc::kAvix)
             break;
+        layout.cut = layout.cut || (!part.complete && part.size >= kListTypeBytes);
         WalkPart(file, part, false, layout);
         ++parts;
     }

@@ -31,6 +31,7 @@ struct AviFileLayout {
     std::vector<StreamHeaders> streams; // in strl order: the stream number is the position
     std::vector<MoviList> movis;        // the 'RIFF AVI ' part's first, then each 'RIFF AVIX'
     std::optional<ChunkSpan> idx1;
+    bool cut = false; // a RIFF part runs past the end of the file
 };
 
 // Chunk ids are two decimal digits: no file has more streams than this.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "containers/common/Timeline.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,9 +39,9 @@ public:
     void SetKey(size_t frame, bool key);
 
     // The decode time of the first frame, as the container gave it.
-    int64_t FirstDecodeTicks() const { return m_runs.empty() ? 0 : m_runs.front().firstTicks; }
+    int64_t FirstDecodeTicks() const { return m_decode.First(); }
     // Ticks from the first frame's decode time: 0 for the first frame.
-    uint64_t DecodeTicks(size_t frame) const;
+    uint64_t DecodeTicks(size_t frame) const { return m_decode.At(frame); }
     // Ticks from the first frame's decode time, which may be negative; none
     // where the container gives no presentation times.
     std::optional<int64_t> PresentationTicks(size_t frame) const;
@@ -48,18 +50,7 @@ public:
 private:
     static constexpr uint32_t kKeyBit = 0x80000000u;
 
-    // Frames firstFrame, firstFrame + 1, … start at firstTicks, firstTicks +
-    // step, …, up to the next run's first frame.
-    struct Run {
-        uint32_t firstFrame;
-        uint32_t step;
-        int64_t firstTicks;
-    };
-
-    bool AppendTime(int64_t decodeTicks);
-
     std::vector<uint32_t> m_frames;          // size, with the key flag in the top bit
-    std::vector<Run> m_runs;
+    Timeline m_decode;
     std::vector<int32_t> m_presentationOffsets; // presentation − decode, per frame, once any differs
-    int64_t m_lastTicks = 0;
 };

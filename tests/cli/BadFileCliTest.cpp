@@ -24,7 +24,7 @@ constexpr uint64_t kSuperEntryBytes = 16;
 constexpr uint64_t kIdx1EntryBytes = 16;
 constexpr uint64_t kIdx1OffsetField = 8;
 constexpr uint32_t kFrames = 6;
-constexpr const char* kNotAvi = "not an AVI file";
+constexpr const char* kNotAvi = "not a video file that can be read (AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are)";
 
 // Root reads and writes whatever it likes: permission cases run as the
 // unprivileged user then.

@@ -206,7 +206,7 @@ void InputUnchanged(const fs::path& dir)
     EXPECT_EQ(ReadAll(dir / "in.avi"), ReadAll(MadeInputs().six));
 }
 
-const std::string kUsage = "usage: quorvel-report \\[OPTION\\]\\.\\.\\. FILE\\.avi\\.\\.\\.\n"
+const std::string kUsage = "usage: quorvel-report \\[OPTION\\]\\.\\.\\. FILE\\.\\.\\.\n"
                            "Try 'quorvel-report --help' for more information\\.\n";
 std::string BadArguments(const std::string& pattern)
 {
@@ -258,7 +258,7 @@ const RuleCase kRules[] = {
     // Inputs that cannot be read: exit 1, one line saying why.
     {"NoSuchFile", "{inputs}/absent.avi", 1, "", "quorvel-report: .*/absent\\.avi: No such file or directory\n"},
     {"Folder", "{dir}", 1, "", "quorvel-report: .*: not a regular file\n"},
-    {"NotAnAviFile", "{text}", 1, "", "quorvel-report: .*/notes\\.avi: not an AVI file\n"},
+    {"NotAnAviFile", "{text}", 1, "", "quorvel-report: .*/notes\\.avi: not a video file that can be read \\(AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are\\)\n"},
     {"NoVideoStream", "{audio}", 1, "", "quorvel-report: .*/audio\\.avi: no video stream\n"},
     {"DamagedHeaders", "{damaged}", 1, "", "quorvel-report: .*/damaged\\.avi: damaged: .*\n"},
     {"NoPermissionToRead", "{dir}/secret.avi", 1, "", "quorvel-report: .*/secret\\.avi: Permission denied\n",
@@ -338,7 +338,7 @@ const RuleCase kRules[] = {
     {"TsvOfSeveralFilesIntoAFolder", "-o {dir} {six} {four}", 0, "", "", "{cmd} >{out}", [](const fs::path&) {},
      Holds({"four.txt", "six.txt"})},
     {"TsvIntoAFolderOneFailing", "-o {dir} {six} {text} {four}", 1, "",
-     "quorvel-report: .*/notes\\.avi: not an AVI file\n", "{cmd} >{out}", [](const fs::path&) {},
+     "quorvel-report: .*/notes\\.avi: not a video file that can be read \\(AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are\\)\n", "{cmd} >{out}", [](const fs::path&) {},
      Holds({"four.txt", "six.txt"})},
     {"TsvIntoAFolderTwoOfTheSameName", "-o {dir} {six} {dir}/other/six.avi", 1, "",
      "quorvel-report: .*/other/six\\.avi: its report .*/six\\.txt would replace the report of .*/inputs/six\\.avi\n",

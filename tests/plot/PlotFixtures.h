@@ -28,8 +28,10 @@ public:
         info.width = 320;
         info.height = 240;
         info.frameCount = static_cast<uint32_t>(m_frames.size());
+        info.endTicks = m_frames.size();
         info.timeBase = {m_rate, m_scale};
-        info.compression = 0x54534554;  // "TEST"
+        info.nominalRate = {m_rate, m_scale};
+        info.codec = {CodecId::Unknown, FourCc("TEST")};
         return info;
     }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override

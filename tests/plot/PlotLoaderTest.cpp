@@ -65,7 +65,7 @@ TEST(PlotLoaderTest, SummaryHoldsTheStatistics)
     // frames 5 and 6 (350 bytes) in one second
     EXPECT_EQ(s.peakFirstFrame, 5U);
     EXPECT_EQ(GroupedRounded(*s.peakKbps, 3), "2.800");
-    EXPECT_EQ(model->frames.WindowFrames(), 2U);
+    EXPECT_EQ(model->frames.WindowTicks(), 2U);
     EXPECT_EQ(GroupedRounded(*model->WindowKbps(model->frames.WindowBytes(6)), 3), "2.800") << "the line reaches the peak";
 }
 
@@ -94,14 +94,6 @@ TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
     EXPECT_EQ(model->source.name, "test.avi");
     EXPECT_EQ(model->source.width, 320);
     EXPECT_EQ(model->source.codec, "TEST");
-}
-
-TEST(FourCcTextTest, PrintableKeptOthersMarked)
-{
-    EXPECT_EQ(FourCcText(0x34363248), "H264");
-    EXPECT_EQ(FourCcText(0x00766964), "div");
-    EXPECT_EQ(FourCcText(0), "");
-    EXPECT_EQ(FourCcText(0x41FF0A41), "A??A");
 }
 
 }  // namespace

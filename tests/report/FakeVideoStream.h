@@ -7,20 +7,28 @@
 #include <vector>
 
 // A video stream made by hand: frames, their start ticks (one tick per frame
-// unless given), and a frame that cannot be read.
+// unless given), where the last one ends (a tick after its start unless
+// given), and a frame that cannot be read.
 struct FakeVideoStream : IVideoStream {
     VideoStreamInfo info;
     std::vector<VideoFrame> frames;
     std::vector<uint64_t> starts; // empty: frame k starts at tick k
+    std::optional<uint64_t> end;
     std::optional<uint32_t> failAt;
 
     FakeVideoStream(TimeBase timeBase, std::vector<VideoFrame> frameList) : frames(std::move(frameList))
     {
         info.timeBase = timeBase;
+        info.nominalRate = {timeBase.rate, timeBase.scale}; // one tick, one frame, as in AVI
         info.frameCount = static_cast<uint32_t>(frames.size());
     }
 
-    VideoStreamInfo Info() const override { return info; }
+    VideoStreamInfo Info() const override
+    {
+        VideoStreamInfo withEnd = info;
+        withEnd.endTicks = end.value_or(frames.empty() ? 0 : FrameStart(static_cast<uint32_t>(frames.size() - 1)) + 1);
+        return withEnd;
+    }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override
     {
         if (failAt == frame || frame >= frames.size())

@@ -1,5 +1,6 @@
 #include "FakeVideoStream.h"
 #include "StringOutput.h"
+#include "report/BitrateWindow.h"
 #include "report/NameValueFormat.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +23,10 @@ StreamStatistics StatisticsOf(TimeBase timeBase)
     FakeVideoStream stream(timeBase, SizedFrames({10, 0, 30, 30, 5}, {1, 3}));
     stream.info.index = FrameIndexKind::Idx1;
     stream.info.headerFrames = 6;
-    StatisticsGatherer gatherer(timeBase);
+    StatisticsGatherer gatherer(BitrateWindowTicks(timeBase, {}));
     NoRows rows;
     EXPECT_EQ(WalkRows(stream, {}, rows, &gatherer), WalkResult::Completed);
-    return gatherer.Result(stream.info);
+    return gatherer.Result(stream.Info());
 }
 
 std::string Lines(const StreamStatistics& stats)
@@ -101,8 +102,8 @@ TEST(StatisticsFormatTest, JsonHoldsTheSameNamesAndValues)
 TEST(StatisticsFormatTest, NoFramesLeaveTheFiguresOfFramesEmpty)
 {
     FakeVideoStream stream({25, 1}, {});
-    StatisticsGatherer gatherer(stream.info.timeBase);
-    const Json json = AsJson(gatherer.Result(stream.info));
+    StatisticsGatherer gatherer(BitrateWindowTicks(stream.info.timeBase, {}));
+    const Json json = AsJson(gatherer.Result(stream.Info()));
     EXPECT_EQ(json["frames"], 0);
     EXPECT_EQ(json["duration_s"], 0.0);
     EXPECT_TRUE(json["average_kbps"].is_null());
@@ -117,11 +118,14 @@ VideoStreamInfo NtscInfo()
     info.width = 720;
     info.height = 480;
     info.frameCount = 100;
+    info.endTicks = 100;
     info.timeBase = {30000, 1001};
     info.headerFrames = 100;
     info.index = FrameIndexKind::OpenDml;
     info.handler = 0x34363248; // "H264"
     info.compression = 0x00000001;
+    info.codec = CodecFromFourCc(info.handler);
+    info.nominalRate = {30000, 1001};
     return info;
 }
 
@@ -135,11 +139,14 @@ std::string InfoLines(const VideoStreamInfo& info)
 
 TEST(InfoFormatTest, LinesGiveCodecRateDurationAndIndex)
 {
-    EXPECT_EQ(InfoLines(NtscInfo()), "width: 720\n"
+    EXPECT_EQ(InfoLines(NtscInfo()), "container: avi\n"
+                                     "codec: h264\n"
+                                     "width: 720\n"
                                      "height: 480\n"
                                      "frames: 100\n"
                                      "frame_rate: 29.970\n"
                                      "rate: 30000/1001\n"
+                                     "time_base: 1001/30000\n"
                                      "duration_s: 3.337\n"
                                      "handler: H264\n"
                                      "compression: ....\n"
@@ -152,6 +159,7 @@ TEST(InfoFormatTest, HeaderCountOnlyWhereItDiffers)
     info.headerFrames = 2311;
     EXPECT_NE(InfoLines(info).find("\nheader_frames: 2311\n"), std::string::npos);
     info.timeBase = {0, 0};
+    info.nominalRate = {0, 0};
     StringOutput out;
     NameValueFormat format(out, NameValueFormat::Style::Json);
     format.Begin();

@@ -23,7 +23,7 @@ struct Recorder : IRowSink, IFrameObserver {
         rows.push_back(row);
         events.push_back("row " + std::to_string(row.firstFrame) + "-" + std::to_string(row.lastFrame));
     }
-    void OnFrame(uint32_t frame, const VideoFrame&) override { events.push_back("frame " + std::to_string(frame)); }
+    void OnFrame(uint32_t frame, uint64_t, const VideoFrame&) override { events.push_back("frame " + std::to_string(frame)); }
 };
 
 Grouping EveryFrames(uint32_t n)
@@ -153,6 +153,7 @@ TEST(WalkRowsInfoTest, CountComesFromTheInfoGiven)
     FakeVideoStream stream({25, 1}, SizedFrames({1, 1, 1, 1}, {}));
     VideoStreamInfo info = stream.Info();
     info.frameCount = 2;
+    info.endTicks = 2;
     Recorder recorder;
     ASSERT_EQ(WalkRows(stream, info, EveryFrames(5), recorder), WalkResult::Completed);
     EXPECT_EQ(recorder.rows, (std::vector<ReportRow>{{0, 1, 0, 2, 2, 2, 0, 0}}));

@@ -1,4 +1,5 @@
 #include "FakeVideoStream.h"
+#include "report/BitrateWindow.h"
 #include "report/StreamStatistics.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ struct NoRows : IRowSink {
 
 StreamStatistics Gather(const FakeVideoStream& stream)
 {
-    StatisticsGatherer gatherer(stream.info.timeBase);
+    StatisticsGatherer gatherer(BitrateWindowTicks(stream.info.timeBase, stream.info.nominalRate));
     NoRows rows;
     EXPECT_EQ(WalkRows(stream, {Grouping::Kind::Gop}, rows, &gatherer), WalkResult::Completed);
     return gatherer.Result(stream.Info());
@@ -54,7 +55,7 @@ TEST_P(StreamStatisticsTest, EveryFigureIsKnown)
     EXPECT_EQ(s.emptyFrames, e.emptyFrames);
     EXPECT_EQ(s.totalBytes, e.totalBytes);
     EXPECT_EQ(s.durationTicks, e.frames) << "one nominal frame each";
-    EXPECT_EQ(s.peakFrames, e.peakFrames);
+    EXPECT_EQ(s.peakTicks, e.peakFrames);
     EXPECT_EQ(s.peakBytes, e.peakBytes);
     EXPECT_EQ(s.peakFirstFrame, e.peakFirstFrame);
     EXPECT_EQ(s.minFrameBytes, e.minFrameBytes);
@@ -105,7 +106,7 @@ TEST(StreamStatisticsInfoTest, HugeRateOnAShortStreamHoldsOnlyItsFrames)
 {
     FakeVideoStream stream({0xFFFFFFFF, 1}, SizedFrames({3, 4}, {}));
     const StreamStatistics s = Gather(stream);
-    EXPECT_EQ(s.peakFrames, 2u);
+    EXPECT_EQ(s.peakTicks, 2u);
     EXPECT_EQ(s.peakBytes, 7u);
 }
 

@@ -42,7 +42,9 @@ TEST_F(MainDlgStateTest, OpenShowsTheStreamAndEnablesTheOptions)
     ASSERT_EQ(modal.chooserRequests.size(), 1u);
     EXPECT_EQ(modal.chooserRequests[0].mode, FileChooserRequest::Mode::Open);
     EXPECT_EQ(modal.chooserRequests[0].defaultExtension, "avi");
-    EXPECT_EQ(modal.chooserRequests[0].filter, "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||");
+    EXPECT_EQ(modal.chooserRequests[0].filter,
+              "動画ファイル|*.avi;*.mp4;*.m4v;*.mov;*.3gp;*.3g2;*.mkv;*.webm;*.flv;*.ts;*.m2ts;*.mts|"
+              "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||");
     EXPECT_EQ(avi.calls.front(), "FileOpen /videos/clip.avi");
 
     EXPECT_EQ(Text(IDC_WIDTH), "320");
@@ -138,7 +140,7 @@ TEST_F(MainDlgStateTest, DroppedFileThatFailsSaysWhy)
     EXPECT_TRUE(modal.messages.empty()) << "a box inside the drop keeps the dragging program waiting";
     wxTheApp->ProcessPendingEvents();
 
-    ExpectOnlyBox("ファイルを開けませんでした。\n/videos/notes.txt\nAVIファイルではありません。", MessageIcon::Error);
+    ExpectOnlyBox("ファイルを開けませんでした。\n/videos/notes.txt\n読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。", MessageIcon::Error);
     EXPECT_EQ(Text(IDC_WIDTH), "");
     EXPECT_FALSE(Enabled(IDC_SAVE_FRAME_INFO));
 }

@@ -48,7 +48,7 @@ TEST_F(AviStreamTest, FailedFileOpenHoldsNothingAndKeepsWhy)
         CAviStream avi(service);
         EXPECT_FALSE(avi.Open("a.avi"));
         EXPECT_FALSE(avi.IsOpen());
-        EXPECT_EQ(avi.GetOpenError(), kAviErrAccessDenied);
+        EXPECT_EQ(avi.GetOpenError().error, OpenError::AccessDenied);
     }
     EXPECT_EQ(service.calls, Calls{"FileOpen a.avi"});
 }
@@ -60,7 +60,7 @@ TEST_F(AviStreamTest, FileWithoutVideoIsReleasedAtOnce)
         CAviStream avi(service);
         EXPECT_FALSE(avi.Open("a.avi"));
         EXPECT_FALSE(avi.IsOpen());
-        EXPECT_EQ(avi.GetOpenError(), kAviErrNoStream);
+        EXPECT_EQ(avi.GetOpenError().error, OpenError::NoVideoStream);
     }
     // Destroying the closed reader releases nothing more.
     EXPECT_EQ(service.calls, (Calls{"FileOpen a.avi", "FileGetStream file vids 0", "FileRelease file"}));
@@ -73,7 +73,7 @@ TEST_F(AviStreamTest, OpenErrorIsClearedByAnOpenThatSucceeds)
     EXPECT_FALSE(avi.Open("a.avi"));
     service.hasVideo = true;
     EXPECT_TRUE(avi.Open("a.avi"));
-    EXPECT_EQ(avi.GetOpenError(), kAviOk);
+    EXPECT_EQ(avi.GetOpenError().error, OpenError::None);
 }
 
 TEST_F(AviStreamTest, SecondOpenReleasesStreamThenFileBeforeOpening)

@@ -1,0 +1,19 @@
+#include "plot/PlotModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+double PlotModel::FramePositionAt(double ticks) const
+{
+    const uint32_t count = frames.Count();
+    if (count == 0 || ticks <= 0)
+        return 0;
+    // The frame that starts at or before the time; frame 0 starts at 0.
+    const auto whole = static_cast<uint64_t>(std::floor(ticks));
+    const uint32_t frame = frames.FrameAtOrAfter(whole + 1) - 1;
+    const uint64_t start = frames.Start(frame);
+    const uint64_t end = frame + 1 < count ? frames.Start(frame + 1) : std::max(source.endTicks, start);
+    if (end <= start)
+        return frame;
+    return frame + std::min(1.0, (ticks - static_cast<double>(start)) / static_cast<double>(end - start));
+}

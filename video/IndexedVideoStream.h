@@ -1,0 +1,23 @@
+#pragma once
+
+#include "containers/common/ParsedVideo.h"
+#include "video/VideoStream.h"
+
+// A stream whose frames a container reader has read into memory: every
+// answer comes from that index, without touching the file again.
+class IndexedVideoStream final : public IVideoStream {
+public:
+    explicit IndexedVideoStream(ParsedVideo video);
+
+    VideoStreamInfo Info() const override { return m_info; }
+    bool ReadFrame(uint32_t frame, VideoFrame& out) const override;
+    uint64_t FrameStart(uint32_t frame) const override { return m_video.frames.DecodeTicks(frame); }
+    std::optional<int64_t> PresentationTime(uint32_t frame) const override
+    {
+        return m_video.frames.PresentationTicks(frame);
+    }
+
+private:
+    ParsedVideo m_video;
+    VideoStreamInfo m_info;
+};

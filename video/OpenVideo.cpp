@@ -1,0 +1,67 @@
+#include "video/OpenVideo.h"
+
+#include "containers/common/FileReader.h"
+#include "video/AviStream.h"
+#include "video/ContainerProbe.h"
+#include "video/IndexedVideoStream.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <vector>
+
+namespace {
+
+using Reader = ReadResult (*)(const FileReader&, uint32_t);
+
+// The readers of the containers other than AVI, by what the probe found.
+Reader ReaderFor(ProbedKind kind)
+{
+    switch (kind) {
+    case ProbedKind::Avi:
+    case ProbedKind::Mp4:
+    case ProbedKind::Matroska:
+    case ProbedKind::Flv:
+    case ProbedKind::MpegTs:
+    case ProbedKind::Unsupported:
+    case ProbedKind::Unknown: break;
+    }
+    return nullptr;
+}
+
+OpenedVideo Failed(OpenError error, std::string format = {})
+{
+    return {nullptr, {error, std::move(format)}};
+}
+
+} // namespace
+
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream)
+{
+    FileReader file;
+    if (const OpenError error = file.Open(path); error != OpenError::None)
+        return Failed(error);
+    std::array<uint8_t, kProbeBytes> head{};
+    const auto headBytes = static_cast<size_t>(std::min<uint64_t>(file.Size(), head.size()));
+    if (!file.ReadAt(0, std::span(head.data(), headBytes)))
+        return Failed(OpenError::Unreadable);
+    const Probe probe = ProbeContainer(std::span(head.data(), headBytes));
+
+    if (probe.kind == ProbedKind::Avi) {
+        if (videoStream > static_cast<uint32_t>(LONG_MAX))
+            return Failed(OpenError::NoVideoStream);
+        auto avi = std::make_unique<CAviStream>();
+        if (!avi->Open(path, static_cast<long>(videoStream)))
+            return Failed(avi->GetOpenError().error, avi->GetOpenError().format);
+        return {std::move(avi), {}};
+    }
+    if (probe.kind == ProbedKind::Unsupported)
+        return Failed(OpenError::Unsupported, std::string(probe.format));
+    const Reader reader = ReaderFor(probe.kind);
+    if (reader == nullptr)
+        return Failed(OpenError::NotVideo);
+    ReadResult read = reader(file, videoStream);
+    if (!read.video)
+        return {nullptr, read.failure};
+    return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "containers/common/OpenError.h"
+#include "video/VideoStream.h"
+
+#include <cstdint>
+#include <memory>
+
+// The one place a video file is opened: the reader is chosen by the file's
+// first bytes, never by its name.
+struct OpenedVideo {
+    std::unique_ptr<IVideoStream> stream; // null when the file cannot be read
+    OpenFailure failure;                  // why, when it cannot
+};
+
+// videoStream: the N-th video stream of the file, 0 for the first.
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream = 0);
