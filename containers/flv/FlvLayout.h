@@ -26,7 +26,6 @@ constexpr uint8_t kCodecVp6 = 4;
 constexpr uint8_t kCodecVp6Alpha = 5;
 constexpr uint8_t kCodecScreenVideo2 = 6;
 constexpr uint8_t kCodecAvc = 7;
-constexpr uint8_t kCodecMpeg4 = 9; // written by ffmpeg when told to be lax
 constexpr uint8_t kCodecHevc = 12; // a common extension of the classic codes
 
 // Frame types, in both the classic and the extended header.
@@ -34,7 +33,7 @@ constexpr uint8_t kFrameKey = 1;
 constexpr uint8_t kFrameGeneratedKey = 4;
 constexpr uint8_t kFrameCommand = 5;
 
-// Classic AVC, HEVC and MPEG-4 packet types.
+// Classic AVC and HEVC packet types.
 constexpr uint8_t kAvcSequenceHeader = 0;
 constexpr uint8_t kAvcEndOfSequence = 2;
 

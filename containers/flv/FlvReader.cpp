@@ -104,8 +104,9 @@ ReadResult ReadFlv(const FileReader& file, uint32_t videoStream)
         if (!AppendPicture(video.frames, tag, *h))
             break;
     }
+    // A file cut before its first video tag ends cannot say whether it has video.
     if (!sawVideo)
-        return ReadResult::Failed(OpenError::NoVideoStream);
+        return ReadResult::Failed(walker.Cut() ? OpenError::Damaged : OpenError::NoVideoStream);
     video.cut = walker.Cut();
     video.frames.Finish();
     return {std::move(video), {}};
