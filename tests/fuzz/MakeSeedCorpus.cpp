@@ -101,7 +101,7 @@ const FlvSeed kFlvSeeds[] = {
 const FfmpegSeed kFfmpegFlvSeeds[] = {
     {"ffmpeg-h264-bframes", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -bf 2", false},
     {"ffmpeg-flv1-with-audio",
-     "-f lavfi -i testsrc=size=16x16:rate=10 -f lavfi -i sine=d=0.3:r=8000 -t 0.3 -c:v flv1 -c:a libmp3lame", false},
+     "-f lavfi -i testsrc=size=16x16:rate=10 -f lavfi -i sine=d=0.3 -t 0.3 -c:v flv1 -c:a libmp3lame", false},
 };
 
 void WriteFlvSeeds(const std::filesystem::path& dir)
