@@ -1,9 +1,11 @@
-// Writes the fuzzer's seed corpus into the folder given as the argument: small
-// files from the tests' RIFF builder, one per layout it can make, and a few
-// made by ffmpeg when it is there. Frames are tiny so that mutations reach the
-// headers and indexes rather than frame data.
+// Writes the fuzzers' seed corpora: AVI seeds into the folder given first,
+// FLV seeds into the second when given. Small files from the tests' builders,
+// one per layout they can make, and a few made by ffmpeg when it is there.
+// Frames are tiny so that mutations reach the headers and indexes rather than
+// frame data.
 #include "tests/support/AviBuilder.h"
 #include "tests/support/FfmpegFixtures.h"
+#include "tests/support/FlvBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -58,14 +60,78 @@ const FfmpegSeed kFfmpegSeeds[] = {
     {"ffmpeg-piped", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 5 -c:v mpeg4", true},
 };
 
+struct FlvSeed {
+    const char* name;
+    std::function<void(FlvWriter&)> body;
+};
+
+const FlvSeed kFlvSeeds[] = {
+    {"h263-with-metadata",
+     [](FlvWriter& w) {
+         w.Script(flvfix::OnMetaData({{"width", 16}, {"height", 16}, {"framerate", 25}}));
+         for (uint32_t i = 0; i < kSeedFrames; ++i)
+             w.Video(i * 40, flvfix::ClassicHeader(i % kSeedKeyInterval == 0 ? flvfix::kKey : flvfix::kInter,
+                                                  flvfix::kH263),
+                     kSeedFirstSize + i * kSeedSizeStep);
+     }},
+    {"vp6-with-audio",
+     [](FlvWriter& w) {
+         for (uint32_t i = 0; i < kSeedFrames; ++i) {
+             w.Audio(i * 40, kSeedFirstSize);
+             w.Video(i * 40, flvfix::Vp6Header(i == 0 ? flvfix::kKey : flvfix::kInter, flvfix::kVp6), kSeedFirstSize);
+         }
+     }},
+    {"avc-classic",
+     [](FlvWriter& w) {
+         w.Video(0, flvfix::AvcHeader(flvfix::kKey, flvfix::kAvc, flvfix::kSequenceHeader, 0), kSeedFirstSize);
+         for (uint32_t i = 0; i < kSeedFrames; ++i)
+             w.Video(i * 40, flvfix::AvcHeader(i == 0 ? flvfix::kKey : flvfix::kInter, flvfix::kAvc, flvfix::kNalu, 80),
+                     kSeedFirstSize);
+         w.Video(kSeedFrames * 40, flvfix::AvcHeader(flvfix::kKey, flvfix::kAvc, flvfix::kEndOfSequence, 0), 0);
+     }},
+    {"hvc1-extended",
+     [](FlvWriter& w) {
+         w.Video(0, flvfix::ExHeader(flvfix::kKey, flvfix::kExSequenceStart, "hvc1"), kSeedFirstSize);
+         w.Video(0, flvfix::ExHeader(flvfix::kKey, flvfix::kExCodedFrames, "hvc1", 40), kSeedFirstSize);
+         w.Video(40, flvfix::ExHeader(flvfix::kInter, flvfix::kExCodedFramesX, "hvc1"), kSeedFirstSize);
+         w.Video(80, flvfix::ExHeader(flvfix::kInter, flvfix::kExCodedFrames, "av01"), kSeedFirstSize);
+     }},
+};
+
+const FfmpegSeed kFfmpegFlvSeeds[] = {
+    {"ffmpeg-h264-bframes", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -bf 2", false},
+    {"ffmpeg-flv1-with-audio",
+     "-f lavfi -i testsrc=size=16x16:rate=10 -f lavfi -i sine=d=0.3 -t 0.3 -c:v flv1 -c:a libmp3lame", false},
+};
+
+void WriteFlvSeeds(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    for (const FlvSeed& seed : kFlvSeeds) {
+        MemorySink sink;
+        FlvWriter w(sink);
+        w.FileHeader();
+        seed.body(w);
+        WriteFileBytes(dir / (std::string(seed.name) + ".flv"), sink.Bytes());
+    }
+    if (!FfmpegAvailable())
+        return;
+    for (const FfmpegSeed& seed : kFfmpegFlvSeeds)
+        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "flv", "flv"),
+                                   dir / (std::string(seed.name) + ".flv"),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s AVI_CORPUS_DIR [FLV_CORPUS_DIR]\n", argv[0]);
         return 2;
     }
+    if (argc == 3)
+        WriteFlvSeeds(argv[2]);
     const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
 

@@ -1,0 +1,40 @@
+#include "tests/containers/flv/FlvReadBack.h"
+
+#include "containers/flv/FlvReader.h"
+#include "tests/support/ByteSink.h"
+#include "tests/support/TempDir.h"
+
+#include <stdexcept>
+
+void PrintTo(const SeenFrame& f, std::ostream* os)
+{
+    *os << "{" << f.bytes << (f.key ? " K" : " _") << " dts " << f.dts << " pts " << f.pts << "}";
+}
+
+std::vector<SeenFrame> FramesOf(const ParsedVideo& video)
+{
+    const FrameIndex& index = video.frames;
+    std::vector<SeenFrame> frames;
+    const int64_t first = index.FirstDecodeTicks();
+    for (size_t i = 0; i < index.Count(); ++i) {
+        const int64_t dts = first + static_cast<int64_t>(index.DecodeTicks(i));
+        const std::optional<int64_t> pts = index.PresentationTicks(i);
+        frames.push_back({index.Bytes(i), index.Key(i), dts, pts ? first + *pts : dts});
+    }
+    return frames;
+}
+
+ReadResult ReadFlvFile(const std::filesystem::path& file, uint32_t videoStream)
+{
+    FileReader reader;
+    if (reader.Open(file.c_str()) != OpenError::None)
+        throw std::runtime_error("cannot open " + file.string());
+    return ReadFlv(reader, videoStream);
+}
+
+ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
+{
+    const std::filesystem::path file = TestTempPath(name + ".flv");
+    WriteFileBytes(file, bytes);
+    return ReadFlvFile(file, videoStream);
+}
