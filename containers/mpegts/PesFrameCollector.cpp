@@ -6,6 +6,21 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// ffprobe's HEVC framing counts the zero byte before a frame's first start
+// code (00 00 00 01) with the frame before it; sizes follow, so they agree.
+uint32_t LeadingZeroOfHevcFrame(CodecId codec, std::span<const uint8_t> frameStart)
+{
+    constexpr uint8_t kFourByteStartCode[] = {0, 0, 0, 1};
+    return codec == CodecId::Hevc && frameStart.size() > sizeof kFourByteStartCode &&
+                   std::equal(std::begin(kFourByteStartCode), std::end(kFourByteStartCode), frameStart.begin())
+               ? 1
+               : 0;
+}
+
+} // namespace
+
 bool PesFrameCollector::NeedsFrameStart() const
 {
     return m_video.width == 0 || !(m_streamMarksRandomAccess || m_randomAccess);
@@ -38,6 +53,18 @@ void PesFrameCollector::Finish()
 {
     if (m_open)
         Close(true);
+    if (m_held)
+        m_video.frames.Append(m_held->bytes, m_held->key, m_held->decodeTicks, m_held->presentationTicks);
+    m_held.reset();
+}
+
+void PesFrameCollector::Push(Frame frame, uint32_t bytesOfPrevious)
+{
+    if (m_held)
+        m_video.frames.Append(m_held->bytes + bytesOfPrevious, m_held->key, m_held->decodeTicks,
+                              m_held->presentationTicks);
+    frame.bytes -= m_held ? bytesOfPrevious : 0;
+    m_held = frame;
 }
 
 bool PesFrameCollector::IsKey(bool randomAccess, std::span<const uint8_t> frameStart)
@@ -48,6 +75,8 @@ bool PesFrameCollector::IsKey(bool randomAccess, std::span<const uint8_t> frameS
         m_streamMarksRandomAccess = true;
         for (size_t i = 0; i < m_video.frames.Count(); ++i)
             m_video.frames.SetKey(i, false);
+        if (m_held)
+            m_held->key = false;
     }
     return m_streamMarksRandomAccess ? randomAccess : FrameStartIsKey(m_video.codec.id, frameStart);
 }
@@ -88,5 +117,5 @@ void PesFrameCollector::Close(bool atFileEnd)
     if (decodeRaw)
         m_lastDecode = m_times.Decode(*decodeRaw);
     const int64_t presentation = header->pts ? m_times.Presentation(*header->pts) : m_lastDecode;
-    m_video.frames.Append(bytes, key, m_lastDecode, presentation);
+    Push({bytes, key, m_lastDecode, presentation}, LeadingZeroOfHevcFrame(m_video.codec.id, frameStart));
 }

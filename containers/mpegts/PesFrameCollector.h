@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Turns the packets of the video stream's PID into frames: each PES packet is
 // one frame, whose size is its payload (every byte after the PES header).
@@ -25,7 +26,16 @@ public:
     void Finish();
 
 private:
+    // A frame held back until the next one is known (see Close).
+    struct Frame {
+        uint32_t bytes = 0;
+        bool key = false;
+        int64_t decodeTicks = 0;
+        int64_t presentationTicks = 0;
+    };
+
     void Close(bool atFileEnd);
+    void Push(Frame frame, uint32_t bytesOfPrevious);
     bool NeedsFrameStart() const;
     bool IsKey(bool randomAccess, std::span<const uint8_t> frameStart);
 
@@ -37,6 +47,7 @@ private:
     bool m_randomAccess = false; // the open PES began in a packet marked for random access
     // Once any PES is marked, the marks are trusted and frames' own starts are not read.
     bool m_streamMarksRandomAccess = false;
+    std::optional<Frame> m_held;
     TimestampUnwrapper m_times;
     int64_t m_lastDecode = 0;
 };
