@@ -75,37 +75,45 @@ ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream)
     if (!layout)
         return ReadResult::Failed(OpenError::NotVideo);
 
+    // First the tables, then the frames from the start again: a file cut out
+    // of a broadcast may carry its PMT only after packets of the video stream.
+    // The PMT usually lies in the first packets, so the second walk costs a
+    // read of the first block again, no more.
+    TableState tables;
+    {
+        TsPacketSource source(file, *layout);
+        std::span<const uint8_t> bytes;
+        while (!tables.pmtRead && source.Next(bytes)) {
+            TsPacket packet;
+            if (ParseTsPacket(bytes, packet))
+                ReadTables(packet, videoStream, tables);
+        }
+        if (source.ReadFailed())
+            return ReadResult::Failed(OpenError::Unreadable);
+    }
+    if (!tables.pmtRead)
+        return ReadResult::Failed(OpenError::Damaged);
+    if (!tables.video)
+        return ReadResult::Failed(OpenError::NoVideoStream);
+
     ParsedVideo video;
     video.container = Container::MpegTs;
+    video.codec = Codec{tables.video->codec, 0};
     video.timeBase = {kTicksPerSecond, 1};
     video.index = FrameIndexKind::Scan;
     PesFrameCollector frames(video);
-    TableState tables;
     bool videoPidSeen = false;
-
     TsPacketSource source(file, *layout);
     std::span<const uint8_t> bytes;
     while (source.Next(bytes)) {
         TsPacket packet;
-        if (!ParseTsPacket(bytes, packet))
-            continue;
-        if (tables.video) {
-            if (packet.pid == tables.video->pid) {
-                videoPidSeen = true;
-                frames.Add(packet);
-            }
-            continue;
+        if (ParseTsPacket(bytes, packet) && packet.pid == tables.video->pid) {
+            videoPidSeen = true;
+            frames.Add(packet);
         }
-        ReadTables(packet, videoStream, tables);
-        if (tables.pmtRead && !tables.video)
-            return ReadResult::Failed(OpenError::NoVideoStream);
-        if (tables.video)
-            video.codec = Codec{tables.video->codec, 0};
     }
     if (source.ReadFailed())
         return ReadResult::Failed(OpenError::Unreadable);
-    if (!tables.pmtRead)
-        return ReadResult::Failed(OpenError::Damaged);
     if (!videoPidSeen)
         return ReadResult::Failed(OpenError::NoVideoStream);
     frames.Finish();

@@ -10,6 +10,9 @@
 // stream of its PMT, and every PES packet of that stream as a frame, in
 // ticks of 90 kHz. The whole file is read, in large sequential blocks.
 //
+// The tables are read first; the frames are then read from the file's start,
+// so a PMT that comes late loses none.
+//
 // Fails with NotVideo when the bytes are not packets, Damaged when no PAT or
 // PMT can be read, NoVideoStream when the PMT lists no such video stream or no
 // packet of its PID is in the file.
