@@ -45,7 +45,13 @@ std::optional<TsLayout> FindTsLayout(std::span<const uint8_t> head)
 }
 
 TsPacketSource::TsPacketSource(const FileReader& file, TsLayout layout)
-    : m_file(file), m_stride(layout.stride), m_buffer(kBufferBytes), m_fileNext(layout.firstSync)
+    : m_file(file),
+      m_stride(layout.stride),
+      // A small file fits in one read, and needs no more room than that.
+      m_capacity(static_cast<size_t>(std::clamp<uint64_t>(file.Size() - std::min(file.Size(), layout.firstSync), 1,
+                                                          kBufferBytes))),
+      m_buffer(std::make_unique_for_overwrite<uint8_t[]>(m_capacity)),
+      m_fileNext(layout.firstSync)
 {
 }
 
@@ -61,7 +67,7 @@ bool TsPacketSource::Next(std::span<const uint8_t>& packet)
         if (!m_searching && m_buffer[m_pos] != kTsSyncByte)
             m_searching = true;
         if (!m_searching) {
-            packet = std::span<const uint8_t>(m_buffer).subspan(m_pos, kTsPacketBytes);
+            packet = std::span<const uint8_t>(m_buffer.get() + m_pos, kTsPacketBytes);
             m_pos += std::min<size_t>(m_stride, m_end - m_pos);
             return true;
         }
@@ -72,11 +78,11 @@ bool TsPacketSource::Next(std::span<const uint8_t>& packet)
 void TsPacketSource::Refill()
 {
     const size_t kept = m_end - m_pos;
-    std::memmove(m_buffer.data(), m_buffer.data() + m_pos, kept);
+    std::memmove(m_buffer.get(), m_buffer.get() + m_pos, kept);
     m_pos = 0;
     m_end = kept;
-    const auto length = static_cast<size_t>(std::min<uint64_t>(m_buffer.size() - kept, m_file.Size() - m_fileNext));
-    if (!m_file.ReadAt(m_fileNext, {m_buffer.data() + kept, length})) {
+    const auto length = static_cast<size_t>(std::min<uint64_t>(m_capacity - kept, m_file.Size() - m_fileNext));
+    if (!m_file.ReadAt(m_fileNext, {m_buffer.get() + kept, length})) {
         m_readFailed = true;
         return;
     }

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 // Where the packets of a transport stream lie: the offset of the first sync
 // byte and the distance between sync bytes (188, or 192 where each packet
@@ -43,7 +43,8 @@ private:
 
     const FileReader& m_file;
     uint32_t m_stride;
-    std::vector<uint8_t> m_buffer;
+    size_t m_capacity;
+    std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_pos = 0;         // the next packet's sync byte in m_buffer
     size_t m_end = 0;         // bytes of m_buffer that hold the file's
     uint64_t m_fileNext;      // file offset of the byte after m_buffer[m_end - 1]

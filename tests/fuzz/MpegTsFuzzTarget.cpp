@@ -1,6 +1,6 @@
 // libFuzzer entry: any bytes are read as a transport stream through a memory
 // file, for each of the first two video streams, and every frame read is
-// asked for its size, key flag and times.
+// checked for what the reader promises.
 #include "containers/mpegts/MpegTsReader.h"
 
 #include <cstddef>
@@ -54,13 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const ReadResult result = ReadMpegTs(file, stream);
         if (result.failure)
             continue;
+        // What the reader promises of every frame: some bytes, and decode
+        // times that never go back.
         const FrameIndex& frames = result.video->frames;
-        uint64_t sum = 0;
-        for (size_t i = 0; i < frames.Count(); ++i)
-            sum += frames.Bytes(i) + frames.DecodeTicks(i) + (frames.Key(i) ? 1 : 0) +
-                   static_cast<uint64_t>(frames.PresentationTicks(i).value_or(0));
-        static volatile uint64_t keep;
-        keep = sum;
+        for (size_t i = 0; i < frames.Count(); ++i) {
+            if (frames.Bytes(i) == 0 || (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)))
+                std::abort();
+            (void)frames.Key(i);
+            (void)frames.PresentationTicks(i);
+        }
         if (result.video->width < 0 || result.video->height < 0)
             std::abort();
     }

@@ -18,7 +18,7 @@ void PutBe16(std::vector<uint8_t>& b, uint32_t v)
 // The 5-byte time field: 4 flag bits, 33 bits with marker bits between.
 void PutTimestamp(std::vector<uint8_t>& b, uint8_t flagBits, uint64_t t)
 {
-    b.push_back(static_cast<uint8_t>(flagBits << 4 | (t >> 30 & 0x07) << 1 | 1));
+    b.push_back(static_cast<uint8_t>(uint64_t{flagBits} << 4 | (t >> 30 & 0x07) << 1 | 1));
     PutBe16(b, static_cast<uint32_t>((t >> 15 & 0x7FFF) << 1 | 1));
     PutBe16(b, static_cast<uint32_t>((t & 0x7FFF) << 1 | 1));
 }
