@@ -58,12 +58,12 @@ void PesFrameCollector::Finish()
     m_held.reset();
 }
 
-void PesFrameCollector::Push(Frame frame, uint32_t bytesOfPrevious)
+void PesFrameCollector::Push(Frame frame, uint32_t bytesToPrevious)
 {
     if (m_held)
-        m_video.frames.Append(m_held->bytes + bytesOfPrevious, m_held->key, m_held->decodeTicks,
+        m_video.frames.Append(m_held->bytes + bytesToPrevious, m_held->key, m_held->decodeTicks,
                               m_held->presentationTicks);
-    frame.bytes -= m_held ? bytesOfPrevious : 0;
+    frame.bytes -= m_held ? bytesToPrevious : 0;
     m_held = frame;
 }
 

@@ -26,7 +26,8 @@ public:
     void Finish();
 
 private:
-    // A frame held back until the next one is known (see Close).
+    // A frame held back until the next one is read, which may give it a byte
+    // (see LeadingZeroOfHevcFrame).
     struct Frame {
         uint32_t bytes = 0;
         bool key = false;
@@ -35,7 +36,7 @@ private:
     };
 
     void Close(bool atFileEnd);
-    void Push(Frame frame, uint32_t bytesOfPrevious);
+    void Push(Frame frame, uint32_t bytesToPrevious);
     bool NeedsFrameStart() const;
     bool IsKey(bool randomAccess, std::span<const uint8_t> frameStart);
 
