@@ -166,7 +166,13 @@ const HandMadeCase kCases[] = {
      }},
     {"ContinuityErrorsAreIgnored",
      [] {
-         return Plain(5, TsWriter::kPacketBytes, [](TsWriter& w, size_t) { w.Packet(kVideoPid, false, {}); });
+         // Each frame's last packet jumps its continuity counter ahead, and
+         // an adaptation-only packet follows: no payload byte is lost.
+         return Plain(5, TsWriter::kPacketBytes, [](TsWriter& w, size_t) {
+             uint8_t& control = w.Bytes()[w.Bytes().size() - TsWriter::kPacketBytes + 3];
+             control = static_cast<uint8_t>((control & 0xF0) | ((control + 5) & 0x0F));
+             w.Packet(kVideoPid, false, {});
+         });
      }},
     {"NetworkPidFirstInPat",
      [] {
