@@ -3,6 +3,11 @@
 # in all (default 60, shared out evenly) with libFuzzer under AddressSanitizer
 # and UndefinedBehaviorSanitizer. The corpora grow in build-fuzz/corpus and
 # build-fuzz/corpus-flv between runs; crashes land in build-fuzz/artifacts.
+# Fuzzes the container readers (the AVI reader with the report walk, the
+# MPEG-TS reader) for SECONDS (default 60) in all, shared evenly, with
+# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer. Each
+# target's corpus grows in build-fuzz/corpus-TARGET between runs (AVI's in
+# build-fuzz/corpus); crashes land in build-fuzz/artifacts.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,3 +39,27 @@ share=$(( seconds / targets ))
   -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -artifact_prefix="$build/artifacts/flv-" -print_final_stats=1 \
   "$build/corpus-flv" "$build/seeds-flv"
+targets=(avi mpegts)
+cmake --build "$build" -j"$(nproc)" --target quorvel_fuzz_seeds "${targets[@]/#/quorvel_fuzz_}"
+
+rm -rf "$build/seeds"
+"$build/tests/fuzz/quorvel_fuzz_seeds" "$build/seeds"
+mkdir -p "$build/artifacts"
+share=$(( seconds / ${#targets[@]} ))
+(( share > 0 )) || share=1
+
+# A hang or a quadratic blow-up shows as a timeout; an input that makes the
+# reader hold far more than its size shows against the memory limit.
+for target in "${targets[@]}"; do
+  corpus="$build/corpus-$target"
+  dict=()
+  if [[ $target == avi ]]; then
+    corpus="$build/corpus"
+    dict=(-dict=tests/fuzz/avi.dict)
+  fi
+  mkdir -p "$corpus"
+  "$build/tests/fuzz/quorvel_fuzz_$target" \
+    -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    "${dict[@]}" -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
+    "$corpus" "$build/seeds"
+done

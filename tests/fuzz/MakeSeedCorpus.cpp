@@ -3,9 +3,15 @@
 // one per layout they can make, and a few made by ffmpeg when it is there.
 // Frames are tiny so that mutations reach the headers and indexes rather than
 // frame data.
+// Writes the fuzzers' seed corpus into the folder given as the argument: small
+// files from the tests' RIFF and TS builders, one per layout they can make,
+// and a few made by ffmpeg when it is there. Frames are tiny so that mutations reach the
+// headers and indexes rather than frame data.
 #include "tests/support/AviBuilder.h"
+#include "tests/support/ByteSink.h"
 #include "tests/support/FfmpegFixtures.h"
 #include "tests/support/FlvBuilder.h"
+#include "tests/support/TsBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -122,6 +128,53 @@ void WriteFlvSeeds(const std::filesystem::path& dir)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+// Transport streams: tables, then a few tiny H.264 frames, every second one
+// marked for random access; `late` puts the tables after the first frame.
+std::vector<uint8_t> TsSeed(uint32_t stride, bool declareLengths, bool late)
+{
+    constexpr uint16_t kPmtPid = 0x1000, kVideoPid = 0x100, kAudioPid = 0x101;
+    TsWriter w(stride);
+    const auto tables = [&] {
+        w.Pat(1, kPmtPid, true);
+        w.Pmt(kPmtPid, 1, {{0x0F, kAudioPid}, {0x1B, kVideoPid, 4}});
+    };
+    if (!late)
+        tables();
+    for (uint32_t i = 0; i < kSeedFrames; ++i) {
+        TsWriter::Pes pes;
+        pes.payload = {0, 0, 0, 1, 0x09, 0xF0, 0, 0, 1, static_cast<uint8_t>(i % 2 == 0 ? 0x65 : 0x41)};
+        pes.payload.resize(kSeedFirstSize + kSeedSizeStep * i + pes.payload.size(), 0xAA);
+        pes.randomAccess = i % 2 == 0;
+        pes.pts = 126000 + 7200 * i;
+        pes.dts = 122400 + 3600 * i;
+        pes.declareLength = declareLengths;
+        w.PesPacket(kVideoPid, pes);
+        if (late && i == 0)
+            tables();
+    }
+    return w.Bytes();
+}
+
+struct TsSeedRecipe {
+    const char* name;
+    uint32_t stride;
+    bool declareLengths;
+    bool late;
+};
+
+const TsSeedRecipe kTsSeeds[] = {
+    {"ts-plain", 188, false, false},
+    {"ts-m2ts", 192, false, false},
+    {"ts-declared-lengths", 188, true, false},
+    {"ts-tables-late", 188, false, true},
+};
+
+const FfmpegSeed kFfmpegTsSeeds[] = {
+    {"ffmpeg-h264", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -bf 2 -g 3", false},
+    {"ffmpeg-mpeg2-m2ts", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v mpeg2video -mpegts_m2ts_mode 1",
+     false},
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +195,9 @@ int main(int argc, char** argv)
         WriteAviFile(recipe, dir / (std::string(seed.name) + ".avi"));
     }
 
+    for (const TsSeedRecipe& seed : kTsSeeds)
+        WriteFileBytes(dir / (std::string(seed.name) + ".ts"), TsSeed(seed.stride, seed.declareLengths, seed.late));
+
     if (!FfmpegAvailable()) {
         std::fprintf(stderr, "ffmpeg not found: builder seeds only\n");
         return 0;
@@ -152,5 +208,9 @@ int main(int argc, char** argv)
         std::filesystem::copy_file(made, dir / (std::string(seed.name) + ".avi"),
                                    std::filesystem::copy_options::overwrite_existing);
     }
+    for (const FfmpegSeed& seed : kFfmpegTsSeeds)
+        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "mpegts", "ts"),
+                                   dir / (std::string(seed.name) + ".ts"),
+                                   std::filesystem::copy_options::overwrite_existing);
     return 0;
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "containers/common/ParsedVideo.h"
+#include "containers/mpegts/PesHeader.h"
+#include "containers/mpegts/TsPacket.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Turns the packets of the video stream's PID into frames: each PES packet is
+// one frame, whose size is its payload (every byte after the PES header).
+// Only the start of each PES is kept: its header, and the first bytes of the
+// frame while they are still needed for the key flag or the picture size.
+class PesFrameCollector {
+public:
+    // Bytes of a frame's start looked at: enough to pass the parameter sets
+    // and the long SEI some encoders put before the first slice.
+    static constexpr size_t kFrameStartBytes = 2048;
+
+    // Frames go to video.frames; video.width, height and cut are set as found.
+    explicit PesFrameCollector(ParsedVideo& video) : m_video(video) {}
+
+    void Add(const TsPacket& packet);
+    // The file has ended: the open PES is the last frame, if it is complete.
+    void Finish();
+
+private:
+    // A frame held back until the next one is read, which may give it a byte
+    // (see LeadingZeroOfHevcFrame).
+    struct Frame {
+        uint32_t bytes = 0;
+        bool key = false;
+        int64_t decodeTicks = 0;
+        int64_t presentationTicks = 0;
+    };
+
+    void Close(bool atFileEnd);
+    void Push(Frame frame, uint32_t bytesToPrevious);
+    bool NeedsFrameStart() const;
+    bool IsKey(bool randomAccess, std::span<const uint8_t> frameStart);
+
+    ParsedVideo& m_video;
+    std::array<uint8_t, kMaxPesHeaderBytes + kFrameStartBytes> m_head{};
+    size_t m_headSize = 0;
+    uint64_t m_bytes = 0;      // of the open PES, header included
+    bool m_open = false;
+    bool m_randomAccess = false; // the open PES began in a packet marked for random access
+    // Once any PES is marked, the marks are trusted and frames' own starts are not read.
+    bool m_streamMarksRandomAccess = false;
+    std::optional<Frame> m_held;
+    TimestampUnwrapper m_times;
+    int64_t m_lastDecode = 0;
+};

@@ -1,0 +1,199 @@
+#include "containers/mpegts/PictureSize.h"
+
+#include "containers/mpegts/BitReader.h"
+#include "containers/mpegts/StartCodes.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int64_t kMaxDimension = 65535;
+constexpr uint32_t kMaxChromaFormat = 3;
+constexpr uint32_t kChroma420 = 1, kChroma444 = 3;
+
+std::optional<PictureSize> Checked(int64_t width, int64_t height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
+        return std::nullopt;
+    return PictureSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+}
+
+bool SkipScalingList(BitReader& r, int size)
+{
+    int32_t last = 8, next = 8, delta = 0;
+    for (int i = 0; i < size; ++i) {
+        if (next != 0) {
+            if (!r.Se(delta))
+                return false;
+            next = static_cast<int32_t>((int64_t{last} + delta + 256) % 256);
+        }
+        last = next == 0 ? last : next;
+    }
+    return true;
+}
+
+bool HasChromaFields(uint32_t profile)
+{
+    constexpr std::array<uint32_t, 13> kProfiles = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
+    return std::find(kProfiles.begin(), kProfiles.end(), profile) != kProfiles.end();
+}
+
+struct Crop {
+    uint32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+
+bool ReadCrop(BitReader& r, Crop& crop)
+{
+    bool present = false;
+    if (!r.Flag(present))
+        return false;
+    return !present || (r.Ue(crop.left) && r.Ue(crop.right) && r.Ue(crop.top) && r.Ue(crop.bottom));
+}
+
+std::optional<PictureSize> H264Sps(std::span<const uint8_t> unit)
+{
+    BitReader r(unit.subspan(1), BitReader::Escapes::Removed);
+    uint32_t profile = 0, unused = 0, chroma = kChroma420, pocType = 0;
+    bool separatePlanes = false, flag = false;
+    if (!r.Bits(8, profile) || !r.Skip(16) || !r.Ue(unused))
+        return std::nullopt;
+    if (HasChromaFields(profile)) {
+        if (!r.Ue(chroma) || chroma > kMaxChromaFormat)
+            return std::nullopt;
+        if (chroma == kChroma444 && !r.Flag(separatePlanes))
+            return std::nullopt;
+        bool scalingMatrix = false;
+        if (!r.Ue(unused) || !r.Ue(unused) || !r.Skip(1) || !r.Flag(scalingMatrix))
+            return std::nullopt;
+        const int lists = scalingMatrix ? (chroma == kChroma444 ? 12 : 8) : 0;
+        for (int i = 0; i < lists; ++i) {
+            if (!r.Flag(flag) || (flag && !SkipScalingList(r, i < 6 ? 16 : 64)))
+                return std::nullopt;
+        }
+    }
+    if (!r.Ue(unused) || !r.Ue(pocType))
+        return std::nullopt;
+    if (pocType == 0 && !r.Ue(unused))
+        return std::nullopt;
+    if (pocType == 1) {
+        constexpr uint32_t kMaxPocCycle = 255;
+        int32_t offset = 0;
+        uint32_t cycle = 0;
+        if (!r.Skip(1) || !r.Se(offset) || !r.Se(offset) || !r.Ue(cycle) || cycle > kMaxPocCycle)
+            return std::nullopt;
+        for (uint32_t i = 0; i < cycle; ++i)
+            if (!r.Se(offset))
+                return std::nullopt;
+    }
+    uint32_t widthMbs = 0, heightUnits = 0;
+    bool frameMbsOnly = false;
+    Crop crop;
+    if (!r.Ue(unused) || !r.Skip(1) || !r.Ue(widthMbs) || !r.Ue(heightUnits) || !r.Flag(frameMbsOnly) ||
+        (!frameMbsOnly && !r.Skip(1)) || !r.Skip(1) || !ReadCrop(r, crop))
+        return std::nullopt;
+    // Cropping counts in chroma samples, and in field pairs for interlaced coding.
+    const bool chromaSubsampled = chroma != 0 && !separatePlanes;
+    const int64_t cropX = chromaSubsampled && chroma != kChroma444 ? 2 : 1;
+    const int64_t fieldFactor = frameMbsOnly ? 1 : 2;
+    const int64_t cropY = (chromaSubsampled && chroma == kChroma420 ? 2 : 1) * fieldFactor;
+    const int64_t width = (int64_t{widthMbs} + 1) * 16 - cropX * (int64_t{crop.left} + crop.right);
+    const int64_t height = fieldFactor * (int64_t{heightUnits} + 1) * 16 - cropY * (int64_t{crop.top} + crop.bottom);
+    return Checked(width, height);
+}
+
+std::optional<PictureSize> HevcSps(std::span<const uint8_t> unit)
+{
+    constexpr unsigned kProfileBits = 88, kLevelBits = 8, kMaxSubLayers = 8;
+    if (unit.size() < 2)
+        return std::nullopt;
+    BitReader r(unit.subspan(2), BitReader::Escapes::Removed);
+    uint32_t subLayers = 0, unused = 0, chroma = 0, width = 0, height = 0;
+    if (!r.Skip(4) || !r.Bits(3, subLayers) || !r.Skip(1) || !r.Skip(kProfileBits + kLevelBits))
+        return std::nullopt;
+    std::array<bool, kMaxSubLayers> profilePresent{}, levelPresent{};
+    for (uint32_t i = 0; i < subLayers; ++i)
+        if (!r.Flag(profilePresent[i]) || !r.Flag(levelPresent[i]))
+            return std::nullopt;
+    if (subLayers > 0 && !r.Skip(2 * (kMaxSubLayers - subLayers)))
+        return std::nullopt;
+    for (uint32_t i = 0; i < subLayers; ++i)
+        if ((profilePresent[i] && !r.Skip(kProfileBits)) || (levelPresent[i] && !r.Skip(kLevelBits)))
+            return std::nullopt;
+    bool separatePlanes = false;
+    if (!r.Ue(unused) || !r.Ue(chroma) || chroma > kMaxChromaFormat ||
+        (chroma == kChroma444 && !r.Flag(separatePlanes)))
+        return std::nullopt;
+    Crop crop;
+    if (!r.Ue(width) || !r.Ue(height) || !ReadCrop(r, crop))
+        return std::nullopt;
+    const bool subsampled = !separatePlanes && (chroma == 1 || chroma == 2);
+    const int64_t unitX = subsampled ? 2 : 1;
+    const int64_t unitY = !separatePlanes && chroma == kChroma420 ? 2 : 1;
+    return Checked(width - unitX * (int64_t{crop.left} + crop.right),
+                   height - unitY * (int64_t{crop.top} + crop.bottom));
+}
+
+std::optional<PictureSize> MpegSequenceHeader(std::span<const uint8_t> unit)
+{
+    if (unit.size() < 4)
+        return std::nullopt;
+    return Checked(unit[1] << 4 | unit[2] >> 4, (unit[2] & 0x0F) << 8 | unit[3]);
+}
+
+std::optional<PictureSize> Mpeg4VideoObjectLayer(std::span<const uint8_t> unit)
+{
+    constexpr uint32_t kExtendedPar = 0x0F, kRectangular = 0, kGrayscale = 3;
+    constexpr unsigned kVbvParameterBits = 79;
+    BitReader r(unit.subspan(1), BitReader::Escapes::Kept);
+    uint32_t version = 1, aspect = 0, shape = 0, resolution = 0, width = 0, height = 0;
+    bool identified = false, control = false, vbv = false, fixedRate = false;
+    if (!r.Skip(1 + 8) || !r.Flag(identified) || (identified && (!r.Bits(4, version) || !r.Skip(3))) ||
+        !r.Bits(4, aspect) || (aspect == kExtendedPar && !r.Skip(16)) || !r.Flag(control))
+        return std::nullopt;
+    if (control && (!r.Skip(3) || !r.Flag(vbv) || (vbv && !r.Skip(kVbvParameterBits))))
+        return std::nullopt;
+    if (!r.Bits(2, shape) || (shape == kGrayscale && version != 1 && !r.Skip(4)) || !r.Skip(1) ||
+        !r.Bits(16, resolution) || resolution == 0 || !r.Skip(1) || !r.Flag(fixedRate))
+        return std::nullopt;
+    // The fixed increment takes as many bits as resolution - 1 needs, at least one.
+    unsigned incrementBits = 1;
+    while (incrementBits < 16 && (resolution - 1) >> incrementBits != 0)
+        ++incrementBits;
+    if ((fixedRate && !r.Skip(incrementBits)) || shape != kRectangular)
+        return std::nullopt;
+    if (!r.Skip(1) || !r.Bits(13, width) || !r.Skip(1) || !r.Bits(13, height))
+        return std::nullopt;
+    return Checked(width, height);
+}
+
+std::optional<PictureSize> SizeFromUnit(CodecId codec, std::span<const uint8_t> unit)
+{
+    constexpr uint8_t kH264Sps = 7, kHevcSps = 33, kSequenceHeader = 0xB3, kVolFirst = 0x20, kVolLast = 0x2F;
+    switch (codec) {
+    case CodecId::H264:
+        return (unit[0] & 0x1F) == kH264Sps ? H264Sps(unit) : std::nullopt;
+    case CodecId::Hevc:
+        return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSps(unit) : std::nullopt;
+    case CodecId::Mpeg1:
+    case CodecId::Mpeg2:
+        return unit[0] == kSequenceHeader ? MpegSequenceHeader(unit) : std::nullopt;
+    case CodecId::Mpeg4Part2:
+        return unit[0] >= kVolFirst && unit[0] <= kVolLast ? Mpeg4VideoObjectLayer(unit) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<PictureSize> FindPictureSize(CodecId codec, std::span<const uint8_t> bytes)
+{
+    for (size_t pos = NextStartCode(bytes, 0); pos < bytes.size(); pos = NextStartCode(bytes, pos)) {
+        // A unit runs to the next start code; a few zero bytes before it do no harm.
+        const size_t end = NextStartCode(bytes, pos);
+        if (std::optional<PictureSize> size = SizeFromUnit(codec, bytes.subspan(pos, end - pos)))
+            return size;
+    }
+    return std::nullopt;
+}

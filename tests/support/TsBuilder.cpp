@@ -1,0 +1,143 @@
+#include "tests/support/TsBuilder.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+constexpr size_t kHeaderBytes = 4;
+constexpr size_t kMaxPayload = TsWriter::kPacketBytes - kHeaderBytes;
+constexpr size_t kM2tsTimestampBytes = 4;
+
+void PutBe16(std::vector<uint8_t>& b, uint32_t v)
+{
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+}
+
+// The 5-byte time field: 4 flag bits, 33 bits with marker bits between.
+void PutTimestamp(std::vector<uint8_t>& b, uint8_t flagBits, uint64_t t)
+{
+    b.push_back(static_cast<uint8_t>(uint64_t{flagBits} << 4 | (t >> 30 & 0x07) << 1 | 1));
+    PutBe16(b, static_cast<uint32_t>((t >> 15 & 0x7FFF) << 1 | 1));
+    PutBe16(b, static_cast<uint32_t>((t & 0x7FFF) << 1 | 1));
+}
+
+// A long-form section: table id, length, id extension, version 0 current,
+// section 0 of 0, the body, and four CRC bytes (never checked by the reader).
+std::vector<uint8_t> LongSection(uint8_t tableId, uint16_t extension, const std::vector<uint8_t>& body)
+{
+    constexpr size_t kAfterLengthBytes = 5, kCrcBytes = 4;
+    std::vector<uint8_t> s{tableId};
+    PutBe16(s, 0xB000 | static_cast<uint32_t>(kAfterLengthBytes + body.size() + kCrcBytes));
+    PutBe16(s, extension);
+    s.insert(s.end(), {0xC1, 0x00, 0x00});
+    s.insert(s.end(), body.begin(), body.end());
+    s.insert(s.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+    return s;
+}
+
+} // namespace
+
+std::vector<uint8_t> PesHeaderBytes(const TsWriter::Pes& pes)
+{
+    std::vector<uint8_t> h{0x00, 0x00, 0x01, pes.streamId};
+    const size_t fieldBytes = (pes.pts ? 5 : 0) + (pes.pts && pes.dts ? 5 : 0);
+    const size_t length = pes.declareLength ? 3 + fieldBytes + pes.payload.size() : 0;
+    if (length > 0xFFFF)
+        throw std::invalid_argument("PES too long to declare its length");
+    PutBe16(h, static_cast<uint32_t>(length));
+    const uint8_t flags = pes.pts ? (pes.dts ? 0xC0 : 0x80) : 0x00;
+    h.insert(h.end(), {0x80, flags, static_cast<uint8_t>(fieldBytes)});
+    if (pes.pts)
+        PutTimestamp(h, pes.dts ? 0x3 : 0x2, *pes.pts);
+    if (pes.pts && pes.dts)
+        PutTimestamp(h, 0x1, *pes.dts);
+    return h;
+}
+
+uint64_t TsWriter::Raw(std::span<const uint8_t> bytes)
+{
+    const uint64_t at = m_bytes.size();
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    return at;
+}
+
+uint64_t TsWriter::Packet(uint16_t pid, bool unitStart, std::span<const uint8_t> payload, bool randomAccess)
+{
+    if (payload.size() > (randomAccess ? kMaxPayload - 2 : kMaxPayload))
+        throw std::invalid_argument("payload larger than a packet");
+    const uint64_t at = m_bytes.size();
+    if (m_stride == kPacketBytes + kM2tsTimestampBytes)
+        m_bytes.insert(m_bytes.end(), kM2tsTimestampBytes, 0x00);
+    uint8_t& cc = m_continuity[pid];
+    const bool adaptation = randomAccess || payload.size() < kMaxPayload;
+    m_bytes.push_back(0x47);
+    PutBe16(m_bytes, (unitStart ? 0x4000u : 0u) | pid);
+    m_bytes.push_back(static_cast<uint8_t>((adaptation ? 0x30 : 0x10) | cc));
+    cc = static_cast<uint8_t>((cc + 1) & 0x0F);
+    if (adaptation) {
+        // Length byte, then flags (when room), then stuffing up to the payload.
+        const size_t length = kMaxPayload - payload.size() - 1;
+        m_bytes.push_back(static_cast<uint8_t>(length));
+        if (length > 0) {
+            m_bytes.push_back(randomAccess ? 0x40 : 0x00);
+            m_bytes.insert(m_bytes.end(), length - 1, 0xFF);
+        }
+    }
+    m_bytes.insert(m_bytes.end(), payload.begin(), payload.end());
+    return at;
+}
+
+uint64_t TsWriter::Section(uint16_t pid, std::span<const uint8_t> section)
+{
+    std::vector<uint8_t> data{0x00}; // pointer field
+    data.insert(data.end(), section.begin(), section.end());
+    const uint64_t at = m_bytes.size();
+    for (size_t pos = 0; pos < data.size(); pos += kMaxPayload) {
+        const size_t n = std::min(kMaxPayload, data.size() - pos);
+        Packet(pid, pos == 0, std::span(data).subspan(pos, n));
+    }
+    return at;
+}
+
+uint64_t TsWriter::Pat(uint16_t program, uint16_t pmtPid, bool networkEntryFirst)
+{
+    std::vector<uint8_t> body;
+    if (networkEntryFirst) {
+        PutBe16(body, 0);
+        PutBe16(body, 0xE010);
+    }
+    PutBe16(body, program);
+    PutBe16(body, 0xE000u | pmtPid);
+    return Section(0, LongSection(0x00, 1, body));
+}
+
+uint64_t TsWriter::Pmt(uint16_t pmtPid, uint16_t program, const std::vector<Stream>& streams)
+{
+    std::vector<uint8_t> body;
+    PutBe16(body, 0xE000u | (streams.empty() ? 0x1FFFu : streams.front().pid)); // PCR PID
+    PutBe16(body, 0xF000);                                                      // no program info
+    for (const Stream& s : streams) {
+        body.push_back(s.streamType);
+        PutBe16(body, 0xE000u | s.pid);
+        PutBe16(body, 0xF000u | static_cast<uint32_t>(s.descriptorBytes));
+        body.insert(body.end(), s.descriptorBytes, 0x00);
+    }
+    return Section(pmtPid, LongSection(0x02, program, body));
+}
+
+uint64_t TsWriter::PesPacket(uint16_t pid, const Pes& pes)
+{
+    std::vector<uint8_t> data = PesHeaderBytes(pes);
+    data.insert(data.end(), pes.payload.begin(), pes.payload.end());
+    const uint64_t at = m_bytes.size();
+    // The first packet keeps room for the adaptation field's length and flags.
+    const size_t first = pes.randomAccess ? kMaxPayload - 2 : kMaxPayload;
+    for (size_t pos = 0; pos < data.size();) {
+        const size_t n = std::min(pos == 0 ? first : kMaxPayload, data.size() - pos);
+        Packet(pid, pos == 0, std::span(data).subspan(pos, n), pos == 0 && pes.randomAccess);
+        pos += n;
+    }
+    return at;
+}
