@@ -1,0 +1,47 @@
+#pragma once
+
+#include "containers/matroska/BlockFrames.h"
+#include "containers/matroska/BlockHeader.h"
+#include "containers/matroska/EbmlReader.h"
+#include "containers/matroska/VideoTrack.h"
+
+#include <cstdint>
+#include <optional>
+
+// Walks a segment's clusters and collects the frames of one track from the
+// block headers alone: the frame data are skipped, never read.
+//
+// A cluster of unknown size ends where an element of the segment's level
+// begins (another cluster, cues, tags, …) or with the segment. Every step moves
+// forward by at least an element header, so a walk ends; elements of unknown
+// size other than clusters end the walk, as nothing says where they stop.
+class ClusterScan {
+public:
+    ClusterScan(EbmlReader& reader, const VideoTrack& track, uint64_t timestampScale, BlockFrames& frames);
+
+    // Walks the segment's level from `pos` to `end` (at most the file's end).
+    void Walk(uint64_t pos, uint64_t end);
+    // True when something the walk met runs past the end of the file: the
+    // frames before it are complete, the ones it held are not counted.
+    bool Cut() const { return m_cut; }
+
+private:
+    // Where the walk of the segment's level goes on after this cluster.
+    uint64_t WalkCluster(const EbmlElement& cluster, uint64_t segmentEnd);
+    void ReadGroup(const EbmlElement& group, int64_t clusterTicks);
+    void ReadBlock(const EbmlElement& block, std::optional<bool> key, int64_t clusterTicks);
+    // Ticks from the block's time to its `lace`-th frame's.
+    int64_t LaceOffset(size_t lace) const;
+    // Notes a cut when `element` says it runs past the end of the file.
+    void NotePastFile(const EbmlElement& element);
+    // Notes a cut when a header could not be read because the file ended.
+    void NoteShort(HeaderStatus status, uint64_t end);
+
+    EbmlReader& m_reader;
+    const VideoTrack& m_track;
+    uint64_t m_timestampScale;
+    BlockFrames& m_frames;
+    BlockHeader m_block;
+    bool m_cut = false;
+    bool m_stop = false;
+};
