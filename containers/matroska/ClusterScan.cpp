@@ -28,20 +28,21 @@ ClusterScan::ClusterScan(EbmlReader& reader, const VideoTrack& track, uint64_t t
 {
 }
 
-void ClusterScan::NotePastFile(const EbmlElement& element)
+void ClusterScan::NotePastEnd(const EbmlElement& element)
 {
-    if (!element.unknownSize && !element.EndsBy(m_reader.FileSize()))
-        m_cut = true;
+    if (!element.unknownSize && !element.EndsBy(m_end))
+        m_ranPastEnd = true;
 }
 
 void ClusterScan::NoteShort(HeaderStatus status, uint64_t end)
 {
-    if (status == HeaderStatus::Short && end >= m_reader.FileSize())
-        m_cut = true;
+    if (status == HeaderStatus::Short && end == m_end)
+        m_ranPastEnd = true;
 }
 
 void ClusterScan::Walk(uint64_t pos, uint64_t end)
 {
+    m_end = end;
     EbmlElement e;
     while (pos < end && !m_stop) {
         const HeaderStatus status = m_reader.ReadHeader(pos, end, e);
@@ -54,7 +55,7 @@ void ClusterScan::Walk(uint64_t pos, uint64_t end)
             continue;
         }
         if (!e.EndsBy(end)) {
-            NotePastFile(e);
+            NotePastEnd(e);
             return;
         }
         pos = e.DataEnd();
@@ -64,8 +65,8 @@ void ClusterScan::Walk(uint64_t pos, uint64_t end)
 uint64_t ClusterScan::WalkCluster(const EbmlElement& cluster, uint64_t segmentEnd)
 {
     // A cluster that claims more than the segment holds is read up to the
-    // segment's end (or the file's, when the file is cut).
-    NotePastFile(cluster);
+    // segment's end.
+    NotePastEnd(cluster);
     const uint64_t end = cluster.EndsBy(segmentEnd) ? cluster.DataEnd() : segmentEnd;
     int64_t clusterTicks = 0;
     EbmlElement e;
@@ -78,7 +79,7 @@ uint64_t ClusterScan::WalkCluster(const EbmlElement& cluster, uint64_t segmentEn
         if (cluster.unknownSize && mkv::IsTopLevel(e.id))
             return pos;
         if (!e.EndsBy(end)) {
-            NotePastFile(e);
+            NotePastEnd(e);
             return end;
         }
         switch (e.id) {

@@ -21,9 +21,10 @@ public:
 
     // Walks the segment's level from `pos` to `end` (at most the file's end).
     void Walk(uint64_t pos, uint64_t end);
-    // True when something the walk met runs past the end of the file: the
-    // frames before it are complete, the ones it held are not counted.
-    bool Cut() const { return m_cut; }
+    // True when an element the walk met runs past `end`, or a header is cut
+    // off by it: where `end` is where the file ends, the file is cut. The
+    // frames before are complete; the ones that element held are not counted.
+    bool RanPastEnd() const { return m_ranPastEnd; }
 
 private:
     // Where the walk of the segment's level goes on after this cluster.
@@ -32,9 +33,7 @@ private:
     void ReadBlock(const EbmlElement& block, std::optional<bool> key, int64_t clusterTicks);
     // Ticks from the block's time to its `lace`-th frame's.
     int64_t LaceOffset(size_t lace) const;
-    // Notes a cut when `element` says it runs past the end of the file.
-    void NotePastFile(const EbmlElement& element);
-    // Notes a cut when a header could not be read because the file ended.
+    void NotePastEnd(const EbmlElement& element);
     void NoteShort(HeaderStatus status, uint64_t end);
 
     EbmlReader& m_reader;
@@ -42,6 +41,7 @@ private:
     uint64_t m_timestampScale;
     BlockFrames& m_frames;
     BlockHeader m_block;
-    bool m_cut = false;
+    uint64_t m_end = 0;
+    bool m_ranPastEnd = false;
     bool m_stop = false;
 };

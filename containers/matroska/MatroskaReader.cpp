@@ -1,11 +1,13 @@
 #include "containers/matroska/MatroskaReader.h"
 
+#include "containers/common/ByteCursor.h"
 #include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/ClusterScan.h"
 #include "containers/matroska/EbmlReader.h"
 #include "containers/matroska/MatroskaIds.h"
 #include "containers/matroska/VideoTrack.h"
 
+#include <array>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -90,16 +92,25 @@ std::optional<EbmlElement> FindSegment(EbmlReader& reader, uint64_t pos)
     return std::nullopt;
 }
 
+bool StartsWithEbmlId(EbmlReader& reader)
+{
+    std::array<uint8_t, sizeof(mkv::kEbml)> bytes{};
+    ByteCursor cursor(bytes);
+    uint32_t id = 0;
+    return reader.ReadAt(0, bytes) && cursor.ReadBe32(id) && id == mkv::kEbml;
+}
+
 } // namespace
 
 ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream)
 {
     EbmlReader reader(file);
     EbmlElement ebml;
-    if (reader.ReadHeader(0, file.Size(), ebml) != HeaderStatus::Ok || ebml.id != mkv::kEbml)
+    const HeaderStatus status = reader.ReadHeader(0, file.Size(), ebml);
+    if (status == HeaderStatus::Ok && ebml.id != mkv::kEbml)
         return ReadResult::Failed(OpenError::NotVideo);
-    if (!ebml.EndsBy(file.Size()))
-        return ReadResult::Failed(OpenError::Damaged);
+    if (status != HeaderStatus::Ok || !ebml.EndsBy(file.Size()))
+        return ReadResult::Failed(StartsWithEbmlId(reader) ? OpenError::Damaged : OpenError::NotVideo);
     const std::optional<Container> container = ReadDocType(reader, ebml);
     if (!container)
         return ReadResult::Failed(OpenError::NotVideo);
@@ -127,13 +138,16 @@ ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream)
     if (const std::optional<TimeBase> frameTime = TicksOf(track->defaultDuration))
         video.nominalRate = {frameTime->rate, frameTime->scale};
     video.index = FrameIndexKind::Scan;
+    // A segment that claims more than the file holds is cut; one of unknown
+    // size is cut when the file ends inside an element.
     video.cut = !segment->unknownSize && !segmentFits;
 
     BlockFrames frames;
     if (headers.firstCluster) {
         ClusterScan scan(reader, *track, headers.timestampScale, frames);
         scan.Walk(*headers.firstCluster, segmentEnd);
-        video.cut = video.cut || scan.Cut();
+        if (segment->unknownSize)
+            video.cut = scan.RanPastEnd();
     }
     frames.MoveTo(video.frames);
     return {std::move(video), {}};
