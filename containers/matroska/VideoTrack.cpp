@@ -16,6 +16,9 @@ constexpr size_t kMaxCodecIdBytes = 64;
 // BITMAPINFOHEADER up to and including biCompression.
 constexpr size_t kBitmapInfoPrefixBytes = 20;
 constexpr size_t kBiCompressionOffset = 16;
+// ProRes frames are stored without their frame header (a size and 'icpf'),
+// which a decoder gets back in front of every frame.
+constexpr uint64_t kProResFrameHeaderBytes = 8;
 
 struct TrackEntry {
     uint64_t number = 0;
@@ -126,8 +129,11 @@ std::optional<VideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& 
         v.width = Dimension(t.width);
         v.height = Dimension(t.height);
         v.defaultDuration = t.defaultDuration;
+        uint64_t stripped = t.strippedBytes;
+        if (v.codec.id == CodecId::ProRes)
+            stripped += kProResFrameHeaderBytes;
         // More than a frame can hold is a lie; the frames then fail as too large.
-        v.strippedBytes = static_cast<uint32_t>(std::min<uint64_t>(t.strippedBytes, UINT32_MAX));
+        v.strippedBytes = static_cast<uint32_t>(std::min<uint64_t>(stripped, std::numeric_limits<uint32_t>::max()));
         found = v;
     });
     return found;

@@ -12,8 +12,9 @@ struct VideoTrack {
     Codec codec;
     int32_t width = 0, height = 0;
     uint64_t defaultDuration = 0; // nanoseconds a frame; 0 when not given
-    // Bytes header stripping removed from the front of every frame; they count
-    // in the frame's size, as a decoder receives them.
+    // Bytes the writer removed from the front of every frame (header
+    // stripping, ProRes frame headers); they count in the frame's size, as a
+    // decoder receives them.
     uint32_t strippedBytes = 0;
 };
 

@@ -22,6 +22,12 @@ ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& 
     return ReadMatroskaFile(path, videoStream);
 }
 
+void PrintTo(const ReadFrame& frame, std::ostream* os)
+{
+    *os << "{" << frame.bytes << (frame.key ? " key" : "") << " dts " << frame.decode << " pts " << frame.presentation
+        << "}";
+}
+
 std::vector<ReadFrame> FramesOf(const FrameIndex& index)
 {
     std::vector<ReadFrame> frames;

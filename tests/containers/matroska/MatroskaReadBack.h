@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ReadFrame {
     int64_t presentation = 0;
     friend bool operator==(const ReadFrame&, const ReadFrame&) = default;
 };
+
+void PrintTo(const ReadFrame& frame, std::ostream* os);
 
 std::vector<ReadFrame> FramesOf(const FrameIndex& index);
 
