@@ -13,8 +13,10 @@
 //
 // A cluster of unknown size ends where an element of the segment's level
 // begins (another cluster, cues, tags, …) or with the segment. Every step moves
-// forward by at least an element header, so a walk ends; elements of unknown
-// size other than clusters end the walk, as nothing says where they stop.
+// forward by at least an element header, so a walk ends. An element of unknown
+// size other than a cluster ends the walk of what holds it, as nothing says
+// where it stops; nothing is walked deeper than a block group, so nesting is
+// bounded too.
 class ClusterScan {
 public:
     ClusterScan(EbmlReader& reader, const VideoTrack& track, uint64_t timestampScale, BlockFrames& frames);
