@@ -8,6 +8,10 @@
 # libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer. Each
 # target's corpus grows in build-fuzz/corpus-TARGET between runs (AVI's in
 # build-fuzz/corpus); crashes land in build-fuzz/artifacts.
+# Fuzzes the AVI reader with the report walk, and the Matroska reader, for
+# SECONDS (default 60) in all, shared between the targets, with libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Each target's corpus grows in
+# build-fuzz/corpus/TARGET between runs; crashes land in build-fuzz/artifacts.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,4 +66,27 @@ for target in "${targets[@]}"; do
     -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
     "${dict[@]}" -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
     "$corpus" "$build/seeds"
+cmake --build "$build" -j"$(nproc)" --target quorvel_fuzz_avi quorvel_fuzz_matroska quorvel_fuzz_seeds
+
+rm -rf "$build/seeds"
+"$build/tests/fuzz/quorvel_fuzz_seeds" "$build/seeds"
+mkdir -p "$build/artifacts"
+
+# target, its seeds and its dictionary
+targets=(
+  "avi $build/seeds tests/fuzz/avi.dict"
+  "matroska $build/seeds/matroska tests/fuzz/matroska.dict"
+)
+share=$(( seconds / ${#targets[@]} ))
+share=$(( share > 0 ? share : 1 ))
+
+# A hang or a quadratic blow-up shows as a timeout; an input that makes the
+# reader hold far more than its size shows against the memory limit.
+for entry in "${targets[@]}"; do
+  read -r name seeds dict <<<"$entry"
+  mkdir -p "$build/corpus/$name"
+  "$build/tests/fuzz/quorvel_fuzz_$name" \
+    -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+    -dict="$dict" -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
+    "$build/corpus/$name" "$seeds"
 done

@@ -4,6 +4,7 @@
 #include "platform/file/FileException.h"
 #include "platform/file/StdioFile.h"
 #include "report/FrameReport.h"
+#include "tests/fuzz/MemoryFile.h"
 #include "video/AviStream.h"
 
 #include <cstddef>
@@ -11,39 +12,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
-
-// One memory file for the whole run, rewritten for every input.
-class MemoryFile {
-public:
-    MemoryFile() : m_fd(::memfd_create("quorvel-fuzz", MFD_CLOEXEC))
-    {
-        if (m_fd < 0)
-            std::abort();
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-
-    const std::string& Fill(const uint8_t* data, size_t size)
-    {
-        if (::ftruncate(m_fd, 0) != 0)
-            std::abort();
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
-            if (n <= 0)
-                std::abort();
-            done += static_cast<size_t>(n);
-        }
-        return m_path;
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
 
 // The settings follow the input's last byte, so grouping and averaging are
 // explored too without a second input format.

@@ -12,6 +12,15 @@
 #include "tests/support/FfmpegFixtures.h"
 #include "tests/support/FlvBuilder.h"
 #include "tests/support/TsBuilder.h"
+// Writes the fuzzers' seed corpus into the folder given as the argument: small
+// files from the tests' RIFF and Matroska builders, one per layout they can
+// make, and a few made by ffmpeg when it is there; Matroska files go to the
+// subfolder matroska/. Frames are tiny so that mutations reach the headers and
+// indexes rather than frame data.
+#include "tests/support/AviBuilder.h"
+#include "tests/support/ByteSink.h"
+#include "tests/support/FfmpegFixtures.h"
+#include "tests/support/MatroskaBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -175,6 +184,78 @@ const FfmpegSeed kFfmpegTsSeeds[] = {
      false},
 };
 
+struct MatroskaSeed {
+    const char* name;
+    std::function<void(MkvRecipe&)> adjust;
+};
+
+MkvCluster SeedCluster(uint64_t timestamp, MkvLacing lacing, bool inGroups)
+{
+    MkvCluster c;
+    c.timestamp = timestamp;
+    for (uint32_t i = 0; i < kSeedFrames; ++i) {
+        MkvBlock b;
+        b.timecode = static_cast<int16_t>(i);
+        b.key = i % kSeedKeyInterval == 0;
+        b.inGroup = inGroups;
+        b.lacing = lacing;
+        b.frames = lacing == MkvLacing::None ? std::vector<uint32_t>{kSeedFirstSize + kSeedSizeStep * i}
+                                             : std::vector<uint32_t>{kSeedFirstSize, kSeedSizeStep, kSeedFirstSize};
+        c.blocks.push_back(b);
+    }
+    return c;
+}
+
+const MatroskaSeed kMatroskaSeeds[] = {
+    {"simple-blocks", [](MkvRecipe&) {}},
+    {"block-groups", [](MkvRecipe& r) { r.clusters = {SeedCluster(0, MkvLacing::None, true)}; }},
+    {"xiph-laces", [](MkvRecipe& r) { r.clusters = {SeedCluster(0, MkvLacing::Xiph, false)}; }},
+    {"ebml-laces", [](MkvRecipe& r) { r.clusters = {SeedCluster(0, MkvLacing::Ebml, false)}; }},
+    {"fixed-laces", [](MkvRecipe& r) { r.clusters = {SeedCluster(0, MkvLacing::Fixed, false)}; }},
+    {"unknown-sizes",
+     [](MkvRecipe& r) {
+         r.unknownSizeSegment = true;
+         for (MkvCluster& c : r.clusters)
+             c.unknownSize = true;
+         r.cuesAfterClusters = true;
+     }},
+    {"header-stripping", [](MkvRecipe& r) { r.tracks[0].strippedHeader = {0, 0, 1}; }},
+    {"webm-two-tracks",
+     [](MkvRecipe& r) {
+         r.docType = "webm";
+         MkvTrack second = r.tracks[0];
+         second.number = 2;
+         second.codecId = "V_MS/VFW/FOURCC";
+         second.codecPrivate.assign(40, 0);
+         r.tracks.push_back(second);
+         r.timestampScale = 100'000;
+     }},
+};
+
+const FfmpegSeed kFfmpegMatroskaSeeds[] = {
+    {"ffmpeg-h264-bframes", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -bf 2", false},
+    {"ffmpeg-mpeg4-with-audio",
+     "-f lavfi -i sine=d=0.3:r=8000 -f lavfi -i testsrc=size=16x16:rate=10 -t 0.3 -c:v mpeg4 -c:a pcm_u8", false},
+};
+
+void WriteMatroskaSeeds(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    for (const MatroskaSeed& seed : kMatroskaSeeds) {
+        MkvRecipe recipe;
+        recipe.tracks[0].defaultDuration = 40'000'000;
+        recipe.clusters = {SeedCluster(0, MkvLacing::None, false), SeedCluster(kSeedFrames, MkvLacing::None, false)};
+        seed.adjust(recipe);
+        WriteFileBytes(dir / (std::string(seed.name) + ".mkv"), BuildMatroska(recipe));
+    }
+    if (!FfmpegAvailable())
+        return;
+    for (const FfmpegSeed& seed : kFfmpegMatroskaSeeds)
+        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "matroska", "mkv"),
+                                   dir / (std::string(seed.name) + ".mkv"),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,6 +275,7 @@ int main(int argc, char** argv)
         seed.adjust(recipe);
         WriteAviFile(recipe, dir / (std::string(seed.name) + ".avi"));
     }
+    WriteMatroskaSeeds(dir / "matroska");
 
     for (const TsSeedRecipe& seed : kTsSeeds)
         WriteFileBytes(dir / (std::string(seed.name) + ".ts"), TsSeed(seed.stride, seed.declareLengths, seed.late));

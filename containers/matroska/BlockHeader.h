@@ -1,0 +1,28 @@
+#pragma once
+
+#include "containers/matroska/EbmlReader.h"
+
+#include <cstdint>
+#include <vector>
+
+// The header of a SimpleBlock or a BlockGroup's Block: everything before the
+// frame data, which is never read.
+struct BlockHeader {
+    static constexpr uint8_t kKeyFlag = 0x80; // SimpleBlock only
+
+    uint64_t track = 0;
+    int16_t timecode = 0; // ticks from the cluster's timestamp
+    uint8_t flags = 0;
+    std::vector<uint64_t> frames; // each frame's bytes: one, or one a lace
+};
+
+enum class BlockRead {
+    Frames,     // the header and the frame sizes of the track asked for
+    OtherTrack, // a block of another track; its frames are not read
+    Invalid,    // a header that does not fit the block, or laces that do not add up
+};
+
+// Reads the header of the block whose data are [begin, end), which lie in the
+// file. `out.frames` is refilled, so one BlockHeader serves a whole walk
+// without allocating per block.
+BlockRead ReadBlockHeader(EbmlReader& reader, uint64_t begin, uint64_t end, uint64_t track, BlockHeader& out);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "containers/common/Codec.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The codec a track's CodecID names. `vfwFourCc` is the compression code of
+// the BITMAPINFOHEADER that V_MS/VFW/FOURCC tracks carry as private data.
+Codec CodecFromMatroskaId(std::string_view codecId, uint32_t vfwFourCc);
+
+// True for the CodecID whose private data is a BITMAPINFOHEADER.
+bool CarriesBitmapInfo(std::string_view codecId);

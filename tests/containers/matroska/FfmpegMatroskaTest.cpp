@@ -1,0 +1,182 @@
+// Real files written by ffmpeg, read with the Matroska reader and compared
+// frame by frame with ffprobe's reading of the same packets.
+#include "tests/containers/matroska/MatroskaReadBack.h"
+#include "tests/support/FfmpegFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr const char* kSmallInput = "-f lavfi -i testsrc=d=2:r=25:s=64x48";
+
+struct FfmpegCase {
+    const char* name;
+    std::string args;
+    CodecId codec;
+    const char* muxer = "matroska";
+    uint32_t videoStream = 0;
+    FrameRate nominalRate = {25, 1}; // {0, 0}: not checked
+    bool reorders = false;           // B-frames: presentation order differs from stored order
+};
+
+std::string Small(const std::string& codecArgs)
+{
+    return std::string(kSmallInput) + " " + codecArgs;
+}
+
+const FfmpegCase kCases[] = {
+    {"H264WithBFrames", Small("-c:v libx264 -preset veryfast -bf 2 -g 12"), CodecId::H264, "matroska", 0, {25, 1},
+     true},
+    {"Hevc", Small("-c:v libx265 -x265-params log-level=none:bframes=3 -g 10"), CodecId::Hevc, "matroska", 0,
+     {25, 1}, true},
+    {"Vp9InWebM", Small("-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -g 10"), CodecId::Vp9, "webm"},
+    {"Vp8InWebM", Small("-c:v libvpx -deadline realtime -cpu-used 8 -g 10"), CodecId::Vp8, "webm"},
+    // Alpha goes into BlockAdditions, so every frame is a BlockGroup.
+    {"Vp9AlphaAsBlockGroups", Small("-c:v libvpx-vp9 -pix_fmt yuva420p -deadline realtime -cpu-used 8 -g 10"),
+     CodecId::Vp9, "webm"},
+    {"Av1", "-f lavfi -i testsrc=d=1:r=25:s=64x48 -c:v libaom-av1 -cpu-used 8 -g 10", CodecId::Av1},
+    {"Av1InWebM", "-f lavfi -i testsrc=d=1:r=25:s=64x48 -c:v libaom-av1 -cpu-used 8 -g 10", CodecId::Av1, "webm"},
+    {"Mpeg4Part2WithBFrames", Small("-c:v mpeg4 -bf 2 -g 12"), CodecId::Mpeg4Part2, "matroska", 0, {25, 1}, true},
+    {"Mjpeg", Small("-c:v mjpeg"), CodecId::Mjpeg},
+    {"Mpeg2WithBFrames", Small("-c:v mpeg2video -bf 2 -g 12"), CodecId::Mpeg2, "matroska", 0, {25, 1}, true},
+    {"Mpeg1", Small("-c:v mpeg1video -g 12"), CodecId::Mpeg1},
+    {"ProRes", "-f lavfi -i testsrc=d=0.4:r=25:s=64x48 -c:v prores_ks", CodecId::ProRes},
+    {"Theora", Small("-c:v libtheora -g 12"), CodecId::Theora},
+    {"Ffv1", "-f lavfi -i testsrc=d=0.4:r=25:s=64x48 -c:v ffv1", CodecId::Ffv1},
+    {"RawVideo", "-f lavfi -i testsrc=d=0.4:r=25:s=64x48 -c:v rawvideo -pix_fmt yuv420p", CodecId::Raw},
+    // A codec without a Matroska name of its own goes in a BITMAPINFOHEADER.
+    {"HuffYuvThroughVfw", "-f lavfi -i testsrc=d=0.4:r=25:s=64x48 -c:v huffyuv", CodecId::HuffYuv},
+    {"RateNtsc", "-f lavfi -i testsrc=d=2:r=30000/1001:s=64x48 -c:v mpeg4", CodecId::Mpeg4Part2, "matroska", 0,
+     {}},
+    {"VaryingFrameRate",
+     Small("-vf 'select=not(eq(mod(n\\,4)\\,1))' -fps_mode vfr -c:v libx264 -preset veryfast -bf 0"),
+     CodecId::H264, "matroska", 0, {}},
+    {"AudioTrackFirst",
+     "-f lavfi -i sine=d=2 -f lavfi -i testsrc=d=2:r=25:s=64x48 -map 0:a -map 1:v -c:a pcm_s16le -c:v mpeg4 -g 6",
+     CodecId::Mpeg4Part2},
+    {"SecondVideoTrack",
+     "-f lavfi -i testsrc=d=1:r=25:s=64x48 -f lavfi -i testsrc2=d=1:r=10:s=32x32 -map 0:v -map 1:v -c:v mjpeg",
+     CodecId::Mjpeg, "matroska", 1, {10, 1}},
+};
+
+void PrintTo(const FfmpegCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::filesystem::path Make(const FfmpegCase& c)
+{
+    const std::string extension = std::string(c.muxer) == "webm" ? "webm" : "mkv";
+    return MakeFfmpegFile(c.name, c.args, c.muxer, extension);
+}
+
+std::vector<int64_t> ProbedPresentation(const ProbedStream& probed)
+{
+    std::vector<int64_t> times;
+    for (const TimedPacket& p : probed.packets)
+        times.push_back(p.pts.value());
+    return times;
+}
+
+// The frames ffprobe lists, with decode times by our rule from its pts.
+std::vector<ReadFrame> Expected(const ProbedStream& probed)
+{
+    const std::vector<int64_t> decode = SortedTimes(ProbedPresentation(probed));
+    std::vector<ReadFrame> frames;
+    for (size_t i = 0; i < probed.packets.size(); ++i) {
+        const TimedPacket& p = probed.packets[i];
+        frames.push_back({p.size, p.key, decode[i], p.pts.value()});
+    }
+    return frames;
+}
+
+class FfmpegMatroska : public testing::TestWithParam<FfmpegCase> {
+protected:
+    void SetUp() override
+    {
+        if (!FfmpegAvailable())
+            GTEST_SKIP() << "ffmpeg and ffprobe are needed (scripts/deps.sh installs them)";
+    }
+};
+
+TEST_P(FfmpegMatroska, FramesMatchFfprobePackets)
+{
+    const FfmpegCase& c = GetParam();
+    const std::filesystem::path file = Make(c);
+    const ProbedStream probed = ProbeTimedPackets(file, static_cast<int>(c.videoStream));
+
+    const ReadResult r = ReadMatroskaFile(file, c.videoStream);
+    ASSERT_TRUE(r.video) << static_cast<int>(r.failure.error);
+    const ParsedVideo& v = *r.video;
+    EXPECT_EQ(v.container, std::string(c.muxer) == "webm" ? Container::WebM : Container::Matroska);
+    EXPECT_EQ(v.codec.id, c.codec);
+    EXPECT_EQ(v.index, FrameIndexKind::Scan);
+    EXPECT_FALSE(v.cut);
+    EXPECT_EQ(v.headerFrames, 0u);
+    // One tick is scale / rate seconds, ffprobe's num / den.
+    EXPECT_EQ(uint64_t{v.timeBase.scale} * probed.timeBaseDen, uint64_t{v.timeBase.rate} * probed.timeBaseNum);
+    if (c.nominalRate.Known())
+        EXPECT_EQ(v.nominalRate, c.nominalRate);
+    else
+        EXPECT_TRUE(v.nominalRate.Known()) << "ffmpeg writes a default duration for every video track";
+
+    ASSERT_FALSE(probed.packets.empty());
+    EXPECT_EQ(FramesOf(v.frames), Expected(probed));
+    EXPECT_EQ(SortedTimes(ProbedPresentation(probed)) != ProbedPresentation(probed), c.reorders)
+        << "the case covers what it is named after";
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, FfmpegMatroska, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<FfmpegCase>& i) { return std::string(i.param.name); });
+
+class FfmpegMatroskaFile : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!FfmpegAvailable())
+            GTEST_SKIP() << "ffmpeg and ffprobe are needed (scripts/deps.sh installs them)";
+    }
+};
+
+TEST_F(FfmpegMatroskaFile, PictureSizeIsTheTracks)
+{
+    const std::filesystem::path file = Make(kCases[0]);
+    const ReadResult r = ReadMatroskaFile(file);
+    ASSERT_TRUE(r.video);
+    EXPECT_EQ(r.video->width, 64);
+    EXPECT_EQ(r.video->height, 48);
+}
+
+TEST_F(FfmpegMatroskaFile, CutShortKeepsTheCompleteFramesBeforeTheCut)
+{
+    const std::filesystem::path whole = Make(kCases[0]);
+    std::vector<ReadFrame> all = Expected(ProbeTimedPackets(whole));
+    const std::filesystem::path cut = TruncatedCopy(whole, "cut-h264", std::filesystem::file_size(whole) * 6 / 10);
+
+    const ReadResult r = ReadMatroskaFile(cut);
+    ASSERT_TRUE(r.video);
+    EXPECT_TRUE(r.video->cut);
+    // The frames before the cut, as ffprobe reads the cut file.
+    const ProbedStream probedCut = ProbeTimedPackets(cut);
+    std::vector<ReadFrame> got = FramesOf(r.video->frames);
+    ASSERT_GT(got.size(), 0u);
+    ASSERT_LT(got.size(), all.size());
+    ASSERT_LE(got.size(), probedCut.packets.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].bytes, all[i].bytes) << i;
+        EXPECT_EQ(got[i].key, all[i].key) << i;
+        EXPECT_EQ(got[i].presentation, all[i].presentation) << i;
+    }
+}
+
+TEST_F(FfmpegMatroskaFile, AudioOnlyHasNoVideoStream)
+{
+    const std::filesystem::path file = MakeFfmpegFile("audio-only", "-f lavfi -i sine=d=1 -c:a pcm_s16le",
+                                                      "matroska", "mka");
+    EXPECT_EQ(ReadMatroskaFile(file).failure.error, OpenError::NoVideoStream);
+}
+
+} // namespace

@@ -1,0 +1,398 @@
+// Files made by the Matroska builder: each rule of the reader, and the lying
+// sizes, varints and laces it must survive, one row each. The expected frames
+// come from the recipe itself, worked out by plain loops.
+#include "tests/containers/matroska/MatroskaReadBack.h"
+#include "tests/support/MatroskaBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint64_t kDefaultScale = 1'000'000;
+constexpr uint64_t kFrameNs = 40'000'000; // 25 frames a second
+constexpr uint32_t kSimpleBlockId = 0xA3;
+constexpr uint32_t kClusterId = 0x1F43B675;
+constexpr uint32_t kSegmentId = 0x18538067;
+constexpr uint32_t kBlockGroupId = 0xA0;
+
+struct Expectation {
+    std::optional<OpenError> error;           // the read fails with this
+    size_t keep = SIZE_MAX;                   // only the first frames of the recipe's
+    std::vector<size_t> dropBlocks;           // blocks of the recipe that give no frames
+    bool cut = false;
+};
+
+Expectation Fails(OpenError error)
+{
+    Expectation e;
+    e.error = error;
+    return e;
+}
+
+Expectation Keep(size_t frames)
+{
+    Expectation e;
+    e.keep = frames;
+    return e;
+}
+
+Expectation CutAfter(size_t frames)
+{
+    Expectation e = Keep(frames);
+    e.cut = true;
+    return e;
+}
+
+Expectation Drop(std::vector<size_t> blocks)
+{
+    Expectation e;
+    e.dropBlocks = std::move(blocks);
+    return e;
+}
+
+struct HandMadeCase {
+    const char* name;
+    std::function<MkvRecipe()> make;
+    Expectation expect;
+    // Damage aimed with the layout of the undamaged file.
+    std::function<void(Bytes&, const MkvLayout&)> damage = nullptr;
+    uint32_t videoStream = 0;
+};
+
+MkvBlock Frame(int16_t timecode, uint32_t size, bool key = false)
+{
+    MkvBlock b;
+    b.timecode = timecode;
+    b.frames = {size};
+    b.key = key;
+    return b;
+}
+
+// Six frames a cluster, a key frame first, sizes growing.
+MkvCluster ClusterAt(uint64_t timestamp, uint32_t firstSize = 100)
+{
+    MkvCluster c;
+    c.timestamp = timestamp;
+    for (int i = 0; i < 6; ++i)
+        c.blocks.push_back(Frame(static_cast<int16_t>(40 * i), firstSize + 11 * static_cast<uint32_t>(i), i == 0));
+    return c;
+}
+
+MkvRecipe Base()
+{
+    MkvRecipe r;
+    r.tracks[0].defaultDuration = kFrameNs;
+    r.clusters = {ClusterAt(0), ClusterAt(240, 300)};
+    return r;
+}
+
+MkvRecipe With(const std::function<void(MkvRecipe&)>& change)
+{
+    MkvRecipe r = Base();
+    change(r);
+    return r;
+}
+
+MkvBlock Laced(MkvLacing lacing, std::vector<uint32_t> sizes, int16_t timecode = 0)
+{
+    MkvBlock b;
+    b.lacing = lacing;
+    b.frames = std::move(sizes);
+    b.timecode = timecode;
+    return b;
+}
+
+MkvTrack Audio(uint64_t number)
+{
+    MkvTrack t;
+    t.number = number;
+    t.type = 2;
+    t.codecId = "A_PCM/INT/LIT";
+    return t;
+}
+
+void Put(Bytes& bytes, uint64_t at, const Bytes& patch)
+{
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// The frames the recipe holds for `videoStream`, by the reader's rules
+// written out plainly.
+std::vector<ReadFrame> ExpectedFrames(const MkvRecipe& r, uint32_t videoStream, const Expectation& e)
+{
+    const MkvTrack* track = nullptr;
+    uint32_t seen = 0;
+    for (const MkvTrack& t : r.tracks)
+        if (t.type == 1 && seen++ == videoStream)
+            track = &t;
+    const uint64_t scale = r.timestampScale.value_or(kDefaultScale);
+    std::vector<ReadFrame> frames;
+    size_t blockIndex = 0;
+    for (const MkvCluster& c : r.clusters) {
+        for (const MkvBlock& b : c.blocks) {
+            const bool dropped =
+                std::find(e.dropBlocks.begin(), e.dropBlocks.end(), blockIndex++) != e.dropBlocks.end();
+            if (dropped || track == nullptr || b.track != track->number)
+                continue;
+            for (size_t i = 0; i < b.frames.size(); ++i) {
+                const int64_t lace = static_cast<int64_t>(i * track->defaultDuration / scale);
+                frames.push_back({static_cast<uint32_t>(b.frames[i] + track->strippedHeader.size()), b.key, 0,
+                                  static_cast<int64_t>(c.timestamp) + b.timecode + lace});
+            }
+        }
+    }
+    frames.resize(std::min(frames.size(), e.keep));
+    std::vector<int64_t> presentation;
+    for (const ReadFrame& f : frames)
+        presentation.push_back(f.presentation);
+    const std::vector<int64_t> decode = SortedTimes(presentation);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i].decode = decode[i];
+    return frames;
+}
+
+Bytes Header(uint32_t id, uint64_t size, unsigned sizeBytes = 8)
+{
+    MemorySink sink;
+    EbmlWriter(sink).Header(id, size, sizeBytes);
+    return sink.Take();
+}
+
+const HandMadeCase kCases[] = {
+    // What writers make.
+    {"SimpleBlocksWithKeyFlags", Base, {}},
+    {"BlockGroupsKeyWithoutReferenceBlock",
+     [] {
+         return With([](MkvRecipe& r) {
+             for (MkvCluster& c : r.clusters)
+                 for (MkvBlock& b : c.blocks)
+                     b.inGroup = true;
+         });
+     },
+     {}},
+    {"ReorderedFramesTakeSortedTimesAsDecodeTimes",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.clusters = {{0, false, {Frame(0, 50, true), Frame(120, 60), Frame(40, 70), Frame(80, 80),
+                                       Frame(240, 90), Frame(160, 95), Frame(200, 99)}}};
+         });
+     },
+     {}},
+    {"XiphLacesFollowTheDefaultDuration",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 300, 255, 0, 7}, 240));
+         });
+     },
+     {}},
+    {"EbmlLacesWithShrinkingAndGrowingSizes",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.clusters[0].blocks.push_back(Laced(MkvLacing::Ebml, {500, 20, 900, 899, 3}, 240));
+         });
+     },
+     {}},
+    {"FixedSizeLaces",
+     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Fixed, {64, 64, 64}, 240)); }); },
+     {}},
+    {"LacesWithoutDefaultDurationShareTheBlockTime",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.tracks[0].defaultDuration = 0;
+             r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20, 30}, 240));
+         });
+     },
+     {}},
+    {"OtherTracksBlocksAreSkipped",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.tracks = {Audio(1), r.tracks[0]};
+             r.tracks[1].number = 2;
+             for (MkvCluster& c : r.clusters) {
+                 for (MkvBlock& b : c.blocks)
+                     b.track = 2;
+                 MkvBlock audio = Frame(20, 33, true);
+                 audio.track = 1;
+                 c.blocks.insert(c.blocks.begin() + 2, audio);
+             }
+         });
+     },
+     {}},
+    {"SecondVideoTrack",
+     [] {
+         return With([](MkvRecipe& r) {
+             MkvTrack second = r.tracks[0];
+             second.number = 7;
+             r.tracks.push_back(second);
+             for (size_t i = 0; i < r.clusters[1].blocks.size(); ++i)
+                 r.clusters[1].blocks[i].track = i % 2 == 0 ? 7 : 1;
+         });
+     },
+     {},
+     nullptr,
+     1},
+    // The second cluster begins inside the first as far as sizes say: it ends the first.
+    {"UnknownSizeSegmentAndClusters",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.unknownSizeSegment = true;
+             for (MkvCluster& c : r.clusters)
+                 c.unknownSize = true;
+         });
+     },
+     {}},
+    {"UnknownSizeClusterEndedByCues",
+     [] {
+         return With([](MkvRecipe& r) {
+             r.clusters[1].unknownSize = true;
+             r.cuesAfterClusters = true;
+         });
+     },
+     {}},
+    {"TimestampScaleOfTenMicroseconds",
+     [] { return With([](MkvRecipe& r) { r.timestampScale = 10'000; r.clusters[1].timestamp = 24'000; }); }, {}},
+    {"HeaderStrippingCountsTheStrippedBytes",
+     [] { return With([](MkvRecipe& r) { r.tracks[0].strippedHeader = {0, 0, 0, 1}; }); }, {}},
+    {"WebMDocType", [] { return With([](MkvRecipe& r) { r.docType = "webm"; }); }, {}},
+    {"CutInsideABlockKeepsTheFramesBefore", [] { return With([](MkvRecipe& r) { r.cutTail = 20; }); },
+     CutAfter(11)},
+    {"CutBetweenClustersIsCut",
+     [] {
+         return With([](MkvRecipe& r) {
+             // A third cluster, cut off before its header: the segment still claims it.
+             r.clusters.push_back(MkvCluster{});
+             r.clusters.back().timestamp = 480;
+         });
+     },
+     CutAfter(SIZE_MAX),
+     [](Bytes& b, const MkvLayout& l) { b.resize(l.clusters.back()); }},
+
+    // Not Matroska, or headers that cannot be read.
+    {"NotEbml", Base, Fails(OpenError::NotVideo), [](Bytes& b, const MkvLayout&) { b[0] = 0x1B; }},
+    {"EmptyFile", Base, Fails(OpenError::NotVideo), [](Bytes& b, const MkvLayout&) { b.clear(); }},
+    {"OtherDocType", [] { return With([](MkvRecipe& r) { r.docType = "nonsense"; }); }, Fails(OpenError::NotVideo)},
+    {"EbmlHeaderPastTheFile", Base, Fails(OpenError::Damaged), [](Bytes& b, const MkvLayout&) { b.resize(16); }},
+    {"EbmlHeaderSizeCutOff", Base, Fails(OpenError::Damaged), [](Bytes& b, const MkvLayout&) { b.resize(6); }},
+    {"TracksCutShort", Base, Fails(OpenError::Damaged),
+     [](Bytes& b, const MkvLayout& l) { b.resize(l.tracks + 20); }},
+    {"NoTracks", Base, Fails(OpenError::Damaged),
+     [](Bytes& b, const MkvLayout& l) { Put(b, l.tracks, {0x10, 0x00, 0x00, 0x01}); }}, // an ID we do not know
+    {"NoVideoTrack", [] { return With([](MkvRecipe& r) { r.tracks = {Audio(1)}; }); },
+     Fails(OpenError::NoVideoStream)},
+    {"TimestampScaleTooCoarseForTheTimeBase",
+     [] { return With([](MkvRecipe& r) { r.timestampScale = uint64_t{1} << 50; }); }, Fails(OpenError::Damaged)},
+
+    // Lying sizes, varints and laces: the damaged part is left out, the rest read.
+    {"TrackNumberVarintOfInvalidLength", Base, Drop({3}),
+     [](Bytes& b, const MkvLayout& l) { b[l.blockData[3]] = 0x00; }},
+    {"TrackNumbersThatNeverMatch", Base, Keep(0),
+     [](Bytes& b, const MkvLayout& l) {
+         for (uint64_t at : l.blockData)
+             b[at] = 0x85;
+     }},
+    {"ElementIdOfInvalidLengthEndsItsCluster", Base, Drop({2, 3, 4, 5}),
+     [](Bytes& b, const MkvLayout& l) { b[l.blocks[2]] = 0x00; }},
+    {"BlockSizePastItsClusterEndsTheCluster", Base, Drop({4, 5}),
+     // A four-byte size of 512: into the next cluster, not past the file.
+     [](Bytes& b, const MkvLayout& l) { Put(b, l.blocks[4], {kSimpleBlockId, 0x10, 0x00, 0x02, 0x00}); }},
+    {"XiphLacesClaimingMoreThanTheBlock",
+     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20, 30}, 240)); }); },
+     Drop({6}),
+     // The first lace's size: 255 + 255 + 255 + 0 bytes of a 60-byte payload.
+     [](Bytes& b, const MkvLayout& l) { Put(b, l.blockData[6] + 5, {0xFF, 0xFF, 0xFF, 0x00}); }},
+    {"LaceCountBeyondTheBlock",
+     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20}, 240)); }); },
+     Drop({6}),
+     // 256 laces, whose 255 sizes are more bytes than the block holds.
+     [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 0xFF; }},
+    {"EbmlLaceDifferenceBelowZero",
+     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Ebml, {10, 20, 30}, 240)); }); },
+     Drop({6}),
+     // The second size's difference, two bytes: -100 from a first size of 10.
+     [](Bytes& b, const MkvLayout& l) { Put(b, l.blockData[6] + 6, EbmlVarint((1 << 13) - 1 - 100, 2)); }},
+    {"FixedLacesThatDoNotDivideTheBlock",
+     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Fixed, {30, 30}, 240)); }); },
+     Drop({6}),
+     // Seven laces of a 60-byte payload.
+     [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 6; }},
+    {"UnknownSizeBlockGroupEndsTheCluster", Base, Drop({3, 4, 5}),
+     [](Bytes& b, const MkvLayout& l) {
+         // Block 3's ID and the first byte of its size become a BlockGroup of unknown size.
+         Put(b, l.blocks[3], {kBlockGroupId, 0xFF});
+     }},
+    {"ClusterSizeBeyondTheSegmentIsReadToTheSegmentsEnd", Base, {},
+     [](Bytes& b, const MkvLayout& l) { Put(b, l.clusters[1], Header(kClusterId, uint64_t{1} << 40)); }},
+    {"SmallFileClaimingHugeSizes", Base, CutAfter(0),
+     [](Bytes& b, const MkvLayout& l) {
+         Put(b, l.segment, Header(kSegmentId, (uint64_t{1} << 56) - 2));
+         Put(b, l.clusters[0], Header(kClusterId, (uint64_t{1} << 56) - 2));
+         b.resize(l.clusters[0] + 20);
+     }},
+};
+
+void PrintTo(const HandMadeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HandMadeMatroska : public testing::TestWithParam<HandMadeCase> {};
+
+TEST_P(HandMadeMatroska, ReadsWhatTheRecipeHolds)
+{
+    const HandMadeCase& c = GetParam();
+    const MkvRecipe recipe = c.make();
+    MkvLayout layout;
+    Bytes bytes = BuildMatroska(recipe, &layout);
+    if (c.damage)
+        c.damage(bytes, layout);
+
+    const ReadResult r = ReadMatroskaBytes(bytes, c.name, c.videoStream);
+    if (c.expect.error) {
+        EXPECT_FALSE(r.video);
+        EXPECT_EQ(r.failure.error, *c.expect.error);
+        return;
+    }
+    ASSERT_TRUE(r.video) << static_cast<int>(r.failure.error);
+    EXPECT_EQ(r.video->cut, c.expect.cut);
+    EXPECT_EQ(r.video->container, recipe.docType == "webm" ? Container::WebM : Container::Matroska);
+    EXPECT_EQ(FramesOf(r.video->frames), ExpectedFrames(recipe, c.videoStream, c.expect));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, HandMadeMatroska, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<HandMadeCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+TEST(HandMadeMatroskaTimes, ClusterTimestampBeyondTheTicksSaturates)
+{
+    MkvRecipe recipe = Base();
+    recipe.clusters.resize(1);
+    recipe.clusters[0].timestamp = UINT64_MAX - 1;
+    const ReadResult r = ReadMatroskaBytes(BuildMatroska(recipe), "huge-timestamp");
+    ASSERT_TRUE(r.video);
+    const std::vector<ReadFrame> frames = FramesOf(r.video->frames);
+    ASSERT_EQ(frames.size(), recipe.clusters[0].blocks.size());
+    for (const ReadFrame& f : frames) {
+        EXPECT_EQ(f.decode, INT64_MAX);
+        EXPECT_EQ(f.presentation, INT64_MAX);
+    }
+}
+
+TEST(HandMadeMatroskaTimes, TimeBaseAndNominalRateAreExactFractions)
+{
+    MkvRecipe recipe = Base();
+    recipe.timestampScale = 10'000;
+    recipe.tracks[0].defaultDuration = 33'366'666; // what writers give 30000/1001
+    const ReadResult r = ReadMatroskaBytes(BuildMatroska(recipe), "fractions");
+    ASSERT_TRUE(r.video);
+    EXPECT_EQ(r.video->timeBase, (TimeBase{100'000, 1}));
+    EXPECT_EQ(r.video->nominalRate, (FrameRate{500'000'000, 16'683'333}));
+    EXPECT_EQ(r.video->headerFrames, 0u);
+}

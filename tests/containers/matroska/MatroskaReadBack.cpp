@@ -1,0 +1,47 @@
+#include "tests/containers/matroska/MatroskaReadBack.h"
+
+#include "containers/matroska/MatroskaReader.h"
+#include "tests/support/ByteSink.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+ReadResult ReadMatroskaFile(const std::filesystem::path& path, uint32_t videoStream)
+{
+    FileReader file;
+    if (file.Open(path.c_str()) != OpenError::None)
+        throw std::runtime_error("cannot open " + path.string());
+    return ReadMatroska(file, videoStream);
+}
+
+ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
+{
+    const std::filesystem::path path = TestTempPath(name + ".mkv");
+    WriteFileBytes(path, bytes);
+    return ReadMatroskaFile(path, videoStream);
+}
+
+void PrintTo(const ReadFrame& frame, std::ostream* os)
+{
+    *os << "{" << frame.bytes << (frame.key ? " key" : "") << " dts " << frame.decode << " pts " << frame.presentation
+        << "}";
+}
+
+std::vector<ReadFrame> FramesOf(const FrameIndex& index)
+{
+    std::vector<ReadFrame> frames;
+    const int64_t first = index.FirstDecodeTicks();
+    for (size_t i = 0; i < index.Count(); ++i) {
+        const int64_t decode = first + static_cast<int64_t>(index.DecodeTicks(i));
+        frames.push_back({index.Bytes(i), index.Key(i), decode,
+                          index.PresentationTicks(i) ? first + *index.PresentationTicks(i) : decode});
+    }
+    return frames;
+}
+
+std::vector<int64_t> SortedTimes(std::vector<int64_t> presentation)
+{
+    std::sort(presentation.begin(), presentation.end());
+    return presentation;
+}
