@@ -1,5 +1,6 @@
 #include "containers/mp4/Mp4Reader.h"
 
+#include "containers/common/ByteCursor.h"
 #include "containers/mp4/BoxTypes.h"
 #include "containers/mp4/FileBoxWalker.h"
 #include "containers/mp4/MovieFragment.h"

@@ -1,0 +1,15 @@
+#include "tests/containers/mp4/ReadMp4File.h"
+
+#include "containers/mp4/Mp4Reader.h"
+
+#include <gtest/gtest.h>
+
+ReadResult ReadMp4File(const std::filesystem::path& path, uint32_t videoStream)
+{
+    FileReader file;
+    const OpenError opened = file.Open(path.c_str());
+    EXPECT_EQ(opened, OpenError::None) << path;
+    if (opened != OpenError::None)
+        return ReadResult::Failed(opened);
+    return ReadMp4(file, videoStream);
+}
