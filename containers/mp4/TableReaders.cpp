@@ -172,16 +172,21 @@ SampleOffsets::SampleOffsets(std::span<const uint8_t> stsc, std::span<const uint
 
 void SampleOffsets::ReadEntry()
 {
+    // An entry must start after the one before it; one that does not is
+    // passed over.
+    const uint64_t after = m_nextEntryChunk == kNoEntry ? 0 : m_nextEntryChunk;
     uint32_t firstChunk = 0, samples = 0, descriptionIndex = 0;
-    if (m_stscLeft > 0 && m_stsc.ReadBe32(firstChunk) && m_stsc.ReadBe32(samples) &&
-        m_stsc.ReadBe32(descriptionIndex)) {
+    while (m_stscLeft > 0 && m_stsc.ReadBe32(firstChunk) && m_stsc.ReadBe32(samples) &&
+           m_stsc.ReadBe32(descriptionIndex)) {
         --m_stscLeft;
-        m_nextEntryChunk = firstChunk;
-        m_nextEntrySamples = samples;
-    } else {
-        m_stscLeft = 0;
-        m_nextEntryChunk = kNoEntry;
+        if (firstChunk > after) {
+            m_nextEntryChunk = firstChunk;
+            m_nextEntrySamples = samples;
+            return;
+        }
     }
+    m_stscLeft = 0;
+    m_nextEntryChunk = kNoEntry;
 }
 
 bool SampleOffsets::NextChunk()
@@ -189,9 +194,8 @@ bool SampleOffsets::NextChunk()
     if (m_chunk == m_chunkCount)
         return false;
     ++m_chunk;
-    // Entries take over at their first chunk; one that names a chunk already
-    // passed takes over at once, so each entry is read once.
-    while (m_nextEntryChunk <= m_chunk) {
+    // Entries take over at their first chunk.
+    if (m_nextEntryChunk == m_chunk) {
         m_samplesPerChunk = m_nextEntrySamples;
         ReadEntry();
     }
