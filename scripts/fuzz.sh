@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fuzzes the AVI reader and the report walk for SECONDS (default 60) with
-# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer. The corpus
-# grows in build-fuzz/corpus between runs; crashes land in build-fuzz/artifacts.
+# Fuzzes the AVI reader with the report walk, and the MP4 reader, for SECONDS
+# (default 60) in all, shared between the targets, with libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Each target's corpus grows
+# in build-fuzz/corpus* between runs; crashes land in build-fuzz/artifacts.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,15 +15,22 @@ scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target quorvel_fuzz_avi quorvel_fuzz_seeds
+cmake --build "$build" -j"$(nproc)" --target quorvel_fuzz_avi quorvel_fuzz_mp4 quorvel_fuzz_seeds
 
 rm -rf "$build/seeds"
 "$build/tests/fuzz/quorvel_fuzz_seeds" "$build/seeds"
-mkdir -p "$build/corpus" "$build/artifacts"
+mkdir -p "$build/corpus" "$build/corpus-mp4" "$build/artifacts"
+targets=2
+share=$(( (seconds + targets - 1) / targets ))
 
 # A hang or a quadratic blow-up shows as a timeout; an input that makes the
 # reader hold far more than its size shows against the memory limit.
 "$build/tests/fuzz/quorvel_fuzz_avi" \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
   -dict=tests/fuzz/avi.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
   "$build/corpus" "$build/seeds"
+
+"$build/tests/fuzz/quorvel_fuzz_mp4" \
+  -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -dict=tests/fuzz/mp4.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
+  "$build/corpus-mp4" "$build/seeds/mp4"
