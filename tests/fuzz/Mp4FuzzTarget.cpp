@@ -57,10 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FrameIndex& frames = read.video->frames;
     if (frames.Count() > size)
         std::abort(); // every frame holds at least a byte of the file
-    // Kept in a volatile so that the walk is not optimised away.
-    static volatile uint64_t sink = 0;
-    for (size_t i = 0; i < frames.Count(); ++i)
-        sink = frames.Bytes(i) + frames.Key(i) + frames.DecodeTicks(i) +
-               static_cast<uint64_t>(frames.PresentationTicks(i).value_or(0));
+    // Only complete frames are given, so each lies inside the file, and decode
+    // times never go back.
+    for (size_t i = 0; i < frames.Count(); ++i) {
+        if (frames.Bytes(i) > size || (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)))
+            std::abort();
+        (void)frames.Key(i);
+        (void)frames.PresentationTicks(i);
+    }
     return 0;
 }
