@@ -1,13 +1,14 @@
 #pragma once
 
 #include "containers/common/ByteCursor.h"
+#include "containers/mp4/BeEntries.h"
 
 #include <cstdint>
 #include <span>
 
 // Readers over the sample table's boxes (each body from its version and flags
 // on), giving one sample's entry at a time so that no table is copied. Every
-// count is checked against the bytes of its box when the reader is made; a box
+// count is cut to the entries its box holds when the reader is made; a box
 // that cannot be read gives no samples.
 
 // stsz, or stz2 with 4-, 8- or 16-bit fields.
@@ -20,12 +21,13 @@ public:
     [[nodiscard]] bool Next(uint32_t& size);
 
 private:
-    ByteCursor m_cursor{{}};
+    BeEntries m_sizes;       // stsz's entries
+    ByteCursor m_fields{{}}; // stz2's fields
     uint32_t m_count = 0;
     uint32_t m_given = 0;
     uint32_t m_constant = 0; // every sample's size, when not 0
-    uint8_t m_fieldBits = 0;
-    uint8_t m_byte = 0;       // the byte whose low nibble is the next 4-bit field
+    uint8_t m_fieldBits = 0; // of stz2
+    uint8_t m_byte = 0;      // the byte whose low nibble is the next 4-bit field
 };
 
 // stts or ctts: runs of (sample count, value).
@@ -38,10 +40,8 @@ public:
     [[nodiscard]] bool Next(uint32_t& value);
 
 private:
-    ByteCursor m_cursor{{}};
-    std::span<const uint8_t> m_entries;
-    uint32_t m_runs = 0;
-    uint32_t m_runsRead = 0;
+    BeEntries m_runs;
+    uint32_t m_nextRun = 0;
     uint32_t m_leftInRun = 0;
     uint32_t m_value = 0;
     bool m_present = false;
@@ -59,8 +59,8 @@ private:
     static constexpr uint64_t kNone = UINT64_MAX;
     void Advance();
 
-    ByteCursor m_cursor{{}};
-    uint32_t m_left = 0;
+    BeEntries m_keys;
+    uint32_t m_nextEntry = 0;
     uint64_t m_next = kNone; // the next key sample's number
     bool m_present = false;
 };
@@ -79,12 +79,11 @@ private:
     void ReadEntry();
     [[nodiscard]] bool NextChunk();
 
-    ByteCursor m_stsc{{}};
-    ByteCursor m_chunks{{}};
-    uint32_t m_stscLeft = 0;
-    uint32_t m_chunkCount = 0;
-    uint32_t m_chunk = 0;            // the chunk being read, from 1; 0 before the first
-    uint32_t m_samplesPerChunk = 0;  // of the entry in force
+    BeEntries m_entries;
+    BeEntries m_chunks;
+    uint32_t m_nextEntry = 0;
+    uint32_t m_chunk = 0;                 // the chunk being read, from 1; 0 before the first
+    uint32_t m_samplesPerChunk = 0;       // of the entry in force
     uint64_t m_nextEntryChunk = kNoEntry; // where the next stsc entry takes over
     uint32_t m_nextEntrySamples = 0;
     uint32_t m_leftInChunk = 0;
