@@ -113,7 +113,8 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
     video.timeBase = {track->timescale, 1};
     video.presentationStart = track->editStart;
 
-    // Every frame holds at least a byte of the file, whatever a table claims.
+    // No more frames than the file has bytes, whatever a table claims: a real
+    // frame is never empty, and this bounds the index by the file's size.
     const uint64_t maxFrames = std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames);
     const SampleTableOutcome table = ReadSampleTableFrames(*track, file.Size(), maxFrames, video.frames);
     video.cut = table.cut;
@@ -123,9 +124,9 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
 
     FragmentTrack fragments;
     if (!table.cut && ReadFragmentDefaults(moov, track->trackId, fragments.defaults)) {
-        moov = {};
-        video.index = FrameIndexKind::Fragments;
         fragments.trackId = track->trackId;
+        moov = {}; // the moov's tables are read, and the fragments may be many
+        video.index = FrameIndexKind::Fragments;
         fragments.fileSize = file.Size();
         fragments.maxFrames = maxFrames;
         ReadFragments(window, walker, fragments, table.endTicks, video, promised);
