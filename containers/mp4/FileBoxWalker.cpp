@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <array>
 
-bool FileBoxWalker::Next(FileBox& box)
+template <typename Source>
+bool FileBoxWalker<Source>::Next(FileBox& box)
 {
     const uint64_t fileSize = m_file.Size();
     if (m_done || m_pos >= fileSize)
@@ -15,7 +16,6 @@ bool FileBoxWalker::Next(FileBox& box)
     BoxHeader h;
     if (!m_file.ReadAt(m_pos, std::span(bytes).first(length)) || !ParseBoxHeader(std::span(bytes).first(length), h)) {
         m_done = true;
-        m_damaged = true;
         return false;
     }
     FileBox b;
@@ -31,3 +31,6 @@ bool FileBoxWalker::Next(FileBox& box)
     box = b;
     return true;
 }
+
+template class FileBoxWalker<const FileReader>;
+template class FileBoxWalker<FileWindow>;

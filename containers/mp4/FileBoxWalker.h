@@ -1,5 +1,6 @@
 #pragma once
 
+#include "containers/common/FileReader.h"
 #include "containers/common/FileWindow.h"
 
 #include <cstdint>
@@ -13,21 +14,26 @@ struct FileBox {
     bool complete = false;  // the whole box lies inside the file
 };
 
-// Walks the top-level boxes of a file reading only their headers, so that a
-// large mdat costs one small read. Each step moves forward by at least one
-// header, so a walk ends. A box that runs past the end of the file is given
-// once, incomplete, and ends the walk; so does a header that cannot be read.
+// Walks the top-level boxes of a file from `begin`, reading only their
+// headers, so that a large mdat costs one small read. Each step moves forward
+// by at least one header, so a walk ends. A box that runs past the end of the
+// file is given once, incomplete, and ends the walk; so does a header that
+// cannot be read. `Source` is the FileReader itself, where boxes lie far apart
+// (an mdat, then the moov), or a FileWindow, where they may lie close together
+// (small fragments).
+template <typename Source>
 class FileBoxWalker {
 public:
-    explicit FileBoxWalker(FileWindow& file) : m_file(file) {}
+    explicit FileBoxWalker(Source& file, uint64_t begin = 0) : m_file(file), m_pos(begin) {}
     [[nodiscard]] bool Next(FileBox& box);
-    // The walk stopped at a header that was not a box header (too short, or a
-    // size below its own header), rather than at the end of the file.
-    bool Damaged() const { return m_damaged; }
+    // Where the box after the last one given begins.
+    uint64_t Position() const { return m_pos; }
 
 private:
-    FileWindow& m_file;
-    uint64_t m_pos = 0;
+    Source& m_file;
+    uint64_t m_pos;
     bool m_done = false;
-    bool m_damaged = false;
 };
+
+extern template class FileBoxWalker<const FileReader>;
+extern template class FileBoxWalker<FileWindow>;

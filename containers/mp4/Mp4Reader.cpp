@@ -35,29 +35,33 @@ bool StartsAsQuickTime(uint32_t type)
     return std::find(kFirst.begin(), kFirst.end(), type) != kFirst.end();
 }
 
-bool ReadBody(FileWindow& window, const FileBox& b, uint64_t maxBytes, std::vector<uint8_t>& body)
+template <typename Source>
+bool ReadBody(Source& file, const FileBox& b, uint64_t maxBytes, std::vector<uint8_t>& body)
 {
     const uint64_t size = b.end - b.bodyBegin;
     if (!b.complete || size > maxBytes)
         return false;
     body.resize(static_cast<size_t>(size));
-    return window.ReadAt(b.bodyBegin, body);
+    return file.ReadAt(b.bodyBegin, body);
 }
 
-Container ContainerOfBrand(FileWindow& window, const FileBox& ftyp)
+Container ContainerOfBrand(const FileReader& file, const FileBox& ftyp)
 {
     std::array<uint8_t, sizeof(uint32_t)> brand{};
-    if (ftyp.end - ftyp.bodyBegin < brand.size() || !window.ReadAt(ftyp.bodyBegin, brand))
+    if (ftyp.end - ftyp.bodyBegin < brand.size() || !file.ReadAt(ftyp.bodyBegin, brand))
         return Container::Mp4;
     ByteCursor c(brand);
     uint32_t major = 0;
     return c.ReadU32(major) && major == box::kQuickTimeBrand ? Container::Mov : Container::Mp4;
 }
 
-// Appends the track's samples from every moof after the moov.
-void ReadFragments(FileWindow& window, FileBoxWalker& walker, const FragmentTrack& track, int64_t firstDecode,
+// Appends the track's samples from every moof from `begin` on. Fragments may
+// be small, so their headers are read through a window.
+void ReadFragments(const FileReader& file, uint64_t begin, const FragmentTrack& track, int64_t firstDecode,
                    ParsedVideo& video, uint64_t& promised)
 {
+    FileWindow window(file);
+    FileBoxWalker<FileWindow> walker(window, begin);
     FragmentState state;
     state.nextDecode = firstDecode;
     std::vector<uint8_t> moof;
@@ -81,8 +85,9 @@ void ReadFragments(FileWindow& window, FileBoxWalker& walker, const FragmentTrac
 
 ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
 {
-    FileWindow window(file);
-    FileBoxWalker walker(window);
+    // The moov is found with a small read per top-level box: before it lies at
+    // most an ftyp and one large mdat.
+    FileBoxWalker<const FileReader> walker(file);
     FileBox b;
     if (!walker.Next(b) || !CanOpenFile(b.type))
         return ReadResult::Failed(OpenError::NotVideo);
@@ -93,10 +98,10 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
     bool haveMoov = false;
     do {
         if (b.type == box::kFtyp) {
-            video.container = ContainerOfBrand(window, b);
+            video.container = ContainerOfBrand(file, b);
         } else if (b.type == box::kMoov) {
             // A moov cut off by the end of the file cannot be read at all.
-            if (!ReadBody(window, b, kMaxMoovBytes, moov))
+            if (!ReadBody(file, b, kMaxMoovBytes, moov))
                 return ReadResult::Failed(OpenError::Damaged);
             haveMoov = true;
         }
@@ -129,7 +134,7 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
         video.index = FrameIndexKind::Fragments;
         fragments.fileSize = file.Size();
         fragments.maxFrames = maxFrames;
-        ReadFragments(window, walker, fragments, table.endTicks, video, promised);
+        ReadFragments(file, walker.Position(), fragments, table.endTicks, video, promised);
     }
     video.headerFrames = static_cast<uint32_t>(std::min<uint64_t>(promised, std::numeric_limits<uint32_t>::max()));
     video.frames.Finish();
