@@ -72,7 +72,7 @@ const Mp4Seed kMp4Seeds[] = {
     {"mp4-stz2", [](Mp4Recipe& r) { r.sizeFieldBits = 8; r.audioTrackFirst = true; }},
     {"mov-moov-last", [](Mp4Recipe& r) { r.majorBrand = "qt  "; r.moovAfterMdat = true; r.largeMdatHeader = true; }},
     {"mp4-fragments", [](Mp4Recipe& r) { r.fragments = 3; r.cttsVersion = 1; }},
-    {"mp4-fragment-defaults", [](Mp4Recipe& r) { r.fragments = 2; r.fragmentDefaults = true; r.fragmentDecodeTimes = false; }},
+    {"mp4-fragment-defaults", [](Mp4Recipe& r) { r.fragments = 2; r.fragmentDefaults = FragmentDefaults::Tfhd; r.fragmentDecodeTimes = false; }},
 };
 
 const FfmpegSeed kFfmpegMp4Seeds[] = {

@@ -197,8 +197,15 @@ Bytes VideoTrack(const Mp4Recipe& r, uint32_t id, uint64_t dataStart)
 Bytes Moov(const Mp4Recipe& r, uint32_t videoId, uint64_t dataStart)
 {
     Bytes mvex;
-    if (r.fragments > 0)
-        mvex = MakeBox("mvex", MakeFullBox("trex", 0, 0, BeBytes().U32(videoId).U32(1).U32(0).U32(0).U32(0)));
+    if (r.fragments > 0) {
+        BeBytes trex;
+        trex.U32(videoId).U32(1);
+        if (r.fragmentDefaults == FragmentDefaults::Trex && !r.samples.empty())
+            trex.U32(r.samples[0].duration).U32(r.samples[0].size).U32(kNonSyncFlags);
+        else
+            trex.U32(0).U32(0).U32(0);
+        mvex = MakeBox("mvex", MakeFullBox("trex", 0, 0, trex));
+    }
     return MakeBox("moov", Concat({MakeFullBox("mvhd", 0, 0, BeBytes().Zeros(kMvhdBodyBytes)),
                                    r.audioTrackFirst ? AudioTrack() : Bytes{}, VideoTrack(r, videoId, dataStart),
                                    mvex}));
@@ -221,9 +228,11 @@ Bytes Fragment(const Mp4Recipe& r, uint32_t trackId, uint32_t sequence, std::spa
     uint32_t trunFlags = kTrunDataOffset;
     BeBytes trun;
     trun.U32(static_cast<uint32_t>(group.size())).U32(static_cast<uint32_t>(dataOffset));
-    if (r.fragmentDefaults) {
-        tfhdFlags |= kTfhdDefaultDuration | kTfhdDefaultSize | kTfhdDefaultFlags;
-        tfhd.U32(group[0].duration).U32(group[0].size).U32(kNonSyncFlags);
+    if (r.fragmentDefaults != FragmentDefaults::None) {
+        if (r.fragmentDefaults == FragmentDefaults::Tfhd) {
+            tfhdFlags |= kTfhdDefaultDuration | kTfhdDefaultSize | kTfhdDefaultFlags;
+            tfhd.U32(group[0].duration).U32(group[0].size).U32(kNonSyncFlags);
+        }
         trunFlags |= kTrunFirstFlags;
         trun.U32(SampleFlags(group[0]));
     } else {

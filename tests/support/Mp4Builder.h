@@ -53,6 +53,13 @@ struct Mp4Sample {
 std::vector<Mp4Sample> MakeSamples(uint32_t count, uint32_t keyInterval, uint32_t duration, uint32_t firstSize = 10,
                                    uint32_t sizeStep = 3);
 
+// Where fragments take the samples' duration, size and flags from.
+enum class FragmentDefaults {
+    None, // every sample's own fields in trun
+    Tfhd, // the track fragment header's defaults, with the first sample's flags in trun
+    Trex, // the moov's trex, with the first sample's flags in trun
+};
+
 // What BuildMp4 writes. The defaults give an ftyp, a moov with one video track
 // (stsz, stts, stsc, stco, stss where any sample is not a key frame) and an
 // mdat holding the samples in order.
@@ -73,7 +80,7 @@ struct Mp4Recipe {
     bool largeMdatHeader = false;          // mdat with a 64-bit size
     bool mdatSizeToEnd = false;            // mdat with size 0
     uint32_t fragments = 0;                // >0: the samples go in this many moof + mdat pairs
-    bool fragmentDefaults = false;         // tfhd defaults and first-sample flags instead of per-sample fields
+    FragmentDefaults fragmentDefaults = FragmentDefaults::None; // defaults need samples of one size and duration
     bool fragmentDecodeTimes = true;       // a tfdt in each traf
 };
 

@@ -66,8 +66,19 @@ const HandMadeCase kCases[] = {
      CodecId::H264, FrameIndexKind::Table, 80},
     {"FragmentsWithPerSampleFields", Fragmented, Container::Mp4, CodecId::H264, FrameIndexKind::Fragments,
      std::nullopt, false},
-    {"FragmentsWithDefaults",
-     [](Mp4Recipe& r) { r.samples = MakeSamples(9, 3, kDuration, 12, 0); r.fragments = 3; r.fragmentDefaults = true; },
+    {"FragmentsWithTrackFragmentDefaults",
+     [](Mp4Recipe& r) {
+         r.samples = MakeSamples(9, 3, kDuration, 12, 0);
+         r.fragments = 3;
+         r.fragmentDefaults = FragmentDefaults::Tfhd;
+     },
+     Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
+    {"FragmentsWithMovieDefaults",
+     [](Mp4Recipe& r) {
+         r.samples = MakeSamples(9, 3, kDuration, 12, 0);
+         r.fragments = 3;
+         r.fragmentDefaults = FragmentDefaults::Trex;
+     },
      Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
     {"FragmentsWithoutDecodeTimes", [](Mp4Recipe& r) { r.fragments = 3; r.fragmentDecodeTimes = false; },
      Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
