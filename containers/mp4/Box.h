@@ -8,7 +8,6 @@
 
 constexpr size_t kBoxHeaderBytes = 8;
 constexpr size_t kLargeBoxHeaderBytes = 16;
-constexpr size_t kFullBoxHeaderBytes = 4; // version and flags
 
 // A box header as written: its type, the bytes of the header itself (8, or 16
 // with a 64-bit size) and the whole box's size, none for "to the end of what

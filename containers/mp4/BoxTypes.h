@@ -16,7 +16,6 @@ constexpr uint32_t kPnot = FourCc("pnot");
 constexpr uint32_t kStyp = FourCc("styp");
 constexpr uint32_t kSidx = FourCc("sidx");
 constexpr uint32_t kMoof = FourCc("moof");
-constexpr uint32_t kMfra = FourCc("mfra");
 constexpr uint32_t kTrak = FourCc("trak");
 constexpr uint32_t kTkhd = FourCc("tkhd");
 constexpr uint32_t kEdts = FourCc("edts");
