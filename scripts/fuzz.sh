@@ -12,6 +12,10 @@
 # SECONDS (default 60) in all, shared between the targets, with libFuzzer under
 # AddressSanitizer and UndefinedBehaviorSanitizer. Each target's corpus grows in
 # build-fuzz/corpus/TARGET between runs; crashes land in build-fuzz/artifacts.
+# Fuzzes the AVI reader with the report walk, and the MP4 reader, for SECONDS
+# (default 60) in all, shared between the targets, with libFuzzer under
+# AddressSanitizer and UndefinedBehaviorSanitizer. Each target's corpus grows
+# in build-fuzz/corpus* between runs; crashes land in build-fuzz/artifacts.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,6 +36,13 @@ mkdir -p "$build/corpus" "$build/corpus-flv" "$build/artifacts"
 targets=2
 share=$(( seconds / targets ))
 (( share > 0 )) || share=1 # 0 would mean no limit
+cmake --build "$build" -j"$(nproc)" --target quorvel_fuzz_avi quorvel_fuzz_mp4 quorvel_fuzz_seeds
+
+rm -rf "$build/seeds"
+"$build/tests/fuzz/quorvel_fuzz_seeds" "$build/seeds"
+mkdir -p "$build/corpus" "$build/corpus-mp4" "$build/artifacts"
+targets=2
+share=$(( (seconds + targets - 1) / targets ))
 
 # A hang or a quadratic blow-up shows as a timeout; an input that makes the
 # reader hold far more than its size shows against the memory limit.
@@ -90,3 +101,8 @@ for entry in "${targets[@]}"; do
     -dict="$dict" -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
     "$build/corpus/$name" "$seeds"
 done
+
+"$build/tests/fuzz/quorvel_fuzz_mp4" \
+  -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
+  -dict=tests/fuzz/mp4.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
+  "$build/corpus-mp4" "$build/seeds/mp4"

@@ -21,6 +21,8 @@
 #include "tests/support/ByteSink.h"
 #include "tests/support/FfmpegFixtures.h"
 #include "tests/support/MatroskaBuilder.h"
+#include "tests/support/Mp4Builder.h"
+#include "tests/support/ByteSink.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -256,6 +258,27 @@ void WriteMatroskaSeeds(const std::filesystem::path& dir)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+struct Mp4Seed {
+    const char* name;
+    std::function<void(Mp4Recipe&)> adjust;
+};
+
+const Mp4Seed kMp4Seeds[] = {
+    {"mp4-tables", [](Mp4Recipe&) {}},
+    {"mp4-chunks-co64-ctts",
+     [](Mp4Recipe& r) { r.samplesPerChunk = 3; r.wideChunkOffsets = true; r.cttsVersion = 1; r.editMediaTimes = {-1, 80}; }},
+    {"mp4-stz2", [](Mp4Recipe& r) { r.sizeFieldBits = 8; r.audioTrackFirst = true; }},
+    {"mov-moov-last", [](Mp4Recipe& r) { r.majorBrand = "qt  "; r.moovAfterMdat = true; r.largeMdatHeader = true; }},
+    {"mp4-fragments", [](Mp4Recipe& r) { r.fragments = 3; r.cttsVersion = 1; }},
+    {"mp4-fragment-defaults", [](Mp4Recipe& r) { r.fragments = 2; r.fragmentDefaults = FragmentDefaults::Tfhd; r.fragmentDecodeTimes = false; }},
+};
+
+const FfmpegSeed kFfmpegMp4Seeds[] = {
+    {"ffmpeg-h264-bframes", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -bf 2 -g 3", false},
+    {"ffmpeg-fragments",
+     "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -g 2 -movflags frag_keyframe+empty_moov", false},
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,6 +303,16 @@ int main(int argc, char** argv)
     for (const TsSeedRecipe& seed : kTsSeeds)
         WriteFileBytes(dir / (std::string(seed.name) + ".ts"), TsSeed(seed.stride, seed.declareLengths, seed.late));
 
+    // MP4 seeds go to a folder of their own, which the MP4 target reads.
+    const std::filesystem::path mp4Dir = dir / "mp4";
+    std::filesystem::create_directories(mp4Dir);
+    for (const Mp4Seed& seed : kMp4Seeds) {
+        Mp4Recipe recipe;
+        recipe.samples = MakeSamples(kSeedFrames, kSeedKeyInterval, 40, kSeedFirstSize, kSeedSizeStep);
+        seed.adjust(recipe);
+        WriteFileBytes(mp4Dir / (std::string(seed.name) + ".mp4"), BuildMp4(recipe));
+    }
+
     if (!FfmpegAvailable()) {
         std::fprintf(stderr, "ffmpeg not found: builder seeds only\n");
         return 0;
@@ -293,6 +326,9 @@ int main(int argc, char** argv)
     for (const FfmpegSeed& seed : kFfmpegTsSeeds)
         std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "mpegts", "ts"),
                                    dir / (std::string(seed.name) + ".ts"),
+    for (const FfmpegSeed& seed : kFfmpegMp4Seeds)
+        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "mp4", "mp4"),
+                                   mp4Dir / (std::string(seed.name) + ".mp4"),
                                    std::filesystem::copy_options::overwrite_existing);
     return 0;
 }

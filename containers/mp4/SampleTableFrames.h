@@ -1,0 +1,21 @@
+#pragma once
+
+#include "containers/common/FrameIndex.h"
+#include "containers/common/TimeBase.h"
+#include "containers/mp4/VideoTrack.h"
+
+#include <cstdint>
+
+// What reading a track's sample tables found beside the frames.
+struct SampleTableOutcome {
+    uint32_t promised = 0;  // the samples stsz (or stz2) describes
+    bool cut = false;       // a sample ends past the end of the file
+    FrameRate nominalRate;  // when every sample lasts as long
+    int64_t endTicks = 0;   // the decode time just after the last frame read
+};
+
+// Appends the track's samples from its moov tables to `frames`: only those that
+// every required table (sizes, times, chunks) describes, and, where one ends
+// past `fileSize`, only those before it. At most `maxFrames` are added.
+SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
+                                         FrameIndex& frames);
