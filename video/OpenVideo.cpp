@@ -1,6 +1,10 @@
 #include "video/OpenVideo.h"
 
 #include "containers/common/FileReader.h"
+#include "containers/flv/FlvReader.h"
+#include "containers/matroska/MatroskaReader.h"
+#include "containers/mp4/Mp4Reader.h"
+#include "containers/mpegts/MpegTsReader.h"
 #include "video/AviStream.h"
 #include "video/ContainerProbe.h"
 #include "video/IndexedVideoStream.h"
@@ -18,11 +22,11 @@ using Reader = ReadResult (*)(const FileReader&, uint32_t);
 Reader ReaderFor(ProbedKind kind)
 {
     switch (kind) {
-    case ProbedKind::Avi:
-    case ProbedKind::Mp4:
-    case ProbedKind::Matroska:
-    case ProbedKind::Flv:
-    case ProbedKind::MpegTs:
+    case ProbedKind::Mp4: return ReadMp4;
+    case ProbedKind::Matroska: return ReadMatroska;
+    case ProbedKind::Flv: return ReadFlv;
+    case ProbedKind::MpegTs: return ReadMpegTs;
+    case ProbedKind::Avi: // read through the AVI service, as the window does
     case ProbedKind::Unsupported:
     case ProbedKind::Unknown: break;
     }

@@ -1,28 +1,15 @@
-// Writes the fuzzers' seed corpora: AVI seeds into the folder given first,
-// FLV seeds into the second when given. Small files from the tests' builders,
-// one per layout they can make, and a few made by ffmpeg when it is there.
-// Frames are tiny so that mutations reach the headers and indexes rather than
-// frame data.
-// Writes the fuzzers' seed corpus into the folder given as the argument: small
-// files from the tests' RIFF and TS builders, one per layout they can make,
-// and a few made by ffmpeg when it is there. Frames are tiny so that mutations reach the
-// headers and indexes rather than frame data.
+// Writes the fuzzers' seed corpora into a folder of each container's under the
+// folder given (avi/, flv/, mpegts/, matroska/, mp4/): small files from the
+// tests' builders, one per layout they can make, and a few made by ffmpeg when
+// it is there. Frames are tiny so that mutations reach the headers and indexes
+// rather than frame data.
 #include "tests/support/AviBuilder.h"
 #include "tests/support/ByteSink.h"
 #include "tests/support/FfmpegFixtures.h"
 #include "tests/support/FlvBuilder.h"
-#include "tests/support/TsBuilder.h"
-// Writes the fuzzers' seed corpus into the folder given as the argument: small
-// files from the tests' RIFF and Matroska builders, one per layout they can
-// make, and a few made by ffmpeg when it is there; Matroska files go to the
-// subfolder matroska/. Frames are tiny so that mutations reach the headers and
-// indexes rather than frame data.
-#include "tests/support/AviBuilder.h"
-#include "tests/support/ByteSink.h"
-#include "tests/support/FfmpegFixtures.h"
 #include "tests/support/MatroskaBuilder.h"
 #include "tests/support/Mp4Builder.h"
-#include "tests/support/ByteSink.h"
+#include "tests/support/TsBuilder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +63,19 @@ const FfmpegSeed kFfmpegSeeds[] = {
      "-f lavfi -i testsrc=size=16x16:rate=10 -f lavfi -i sine=d=0.3:r=8000 -t 0.3 -c:v mpeg4 -c:a pcm_u8", false},
     {"ffmpeg-piped", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 5 -c:v mpeg4", true},
 };
+
+// Files made by ffmpeg in the given muxer, when ffmpeg is there.
+template <size_t N>
+void CopyFfmpegSeeds(const FfmpegSeed (&seeds)[N], const std::string& muxer, const std::string& extension,
+                     const std::filesystem::path& dir)
+{
+    if (!FfmpegAvailable())
+        return;
+    for (const FfmpegSeed& seed : seeds)
+        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, muxer, extension),
+                                   dir / (std::string(seed.name) + "." + extension),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
 
 struct FlvSeed {
     const char* name;
@@ -131,12 +131,7 @@ void WriteFlvSeeds(const std::filesystem::path& dir)
         seed.body(w);
         WriteFileBytes(dir / (std::string(seed.name) + ".flv"), sink.Bytes());
     }
-    if (!FfmpegAvailable())
-        return;
-    for (const FfmpegSeed& seed : kFfmpegFlvSeeds)
-        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "flv", "flv"),
-                                   dir / (std::string(seed.name) + ".flv"),
-                                   std::filesystem::copy_options::overwrite_existing);
+    CopyFfmpegSeeds(kFfmpegFlvSeeds, "flv", "flv", dir);
 }
 
 // Transport streams: tables, then a few tiny H.264 frames, every second one
@@ -250,12 +245,7 @@ void WriteMatroskaSeeds(const std::filesystem::path& dir)
         seed.adjust(recipe);
         WriteFileBytes(dir / (std::string(seed.name) + ".mkv"), BuildMatroska(recipe));
     }
-    if (!FfmpegAvailable())
-        return;
-    for (const FfmpegSeed& seed : kFfmpegMatroskaSeeds)
-        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "matroska", "mkv"),
-                                   dir / (std::string(seed.name) + ".mkv"),
-                                   std::filesystem::copy_options::overwrite_existing);
+    CopyFfmpegSeeds(kFfmpegMatroskaSeeds, "matroska", "mkv", dir);
 }
 
 struct Mp4Seed {
@@ -279,56 +269,60 @@ const FfmpegSeed kFfmpegMp4Seeds[] = {
      "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -g 2 -movflags frag_keyframe+empty_moov", false},
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+void WriteAviSeeds(const std::filesystem::path& dir)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s AVI_CORPUS_DIR [FLV_CORPUS_DIR]\n", argv[0]);
-        return 2;
-    }
-    if (argc == 3)
-        WriteFlvSeeds(argv[2]);
-    const std::filesystem::path dir = argv[1];
     std::filesystem::create_directories(dir);
-
     for (const BuilderSeed& seed : kBuilderSeeds) {
         AviRecipe recipe;
         recipe.frames = MakeFrames(kSeedFrames, kSeedKeyInterval, kSeedFirstSize, kSeedSizeStep);
         seed.adjust(recipe);
         WriteAviFile(recipe, dir / (std::string(seed.name) + ".avi"));
     }
-    WriteMatroskaSeeds(dir / "matroska");
-
-    for (const TsSeedRecipe& seed : kTsSeeds)
-        WriteFileBytes(dir / (std::string(seed.name) + ".ts"), TsSeed(seed.stride, seed.declareLengths, seed.late));
-
-    // MP4 seeds go to a folder of their own, which the MP4 target reads.
-    const std::filesystem::path mp4Dir = dir / "mp4";
-    std::filesystem::create_directories(mp4Dir);
-    for (const Mp4Seed& seed : kMp4Seeds) {
-        Mp4Recipe recipe;
-        recipe.samples = MakeSamples(kSeedFrames, kSeedKeyInterval, 40, kSeedFirstSize, kSeedSizeStep);
-        seed.adjust(recipe);
-        WriteFileBytes(mp4Dir / (std::string(seed.name) + ".mp4"), BuildMp4(recipe));
-    }
-
-    if (!FfmpegAvailable()) {
-        std::fprintf(stderr, "ffmpeg not found: builder seeds only\n");
-        return 0;
-    }
+    if (!FfmpegAvailable())
+        return;
     for (const FfmpegSeed& seed : kFfmpegSeeds) {
         const std::filesystem::path made =
             seed.throughPipe ? MakeFfmpegAviThroughPipe(seed.name, seed.args) : MakeFfmpegAvi(seed.name, seed.args);
         std::filesystem::copy_file(made, dir / (std::string(seed.name) + ".avi"),
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    for (const FfmpegSeed& seed : kFfmpegTsSeeds)
-        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "mpegts", "ts"),
-                                   dir / (std::string(seed.name) + ".ts"),
-    for (const FfmpegSeed& seed : kFfmpegMp4Seeds)
-        std::filesystem::copy_file(MakeFfmpegFile(seed.name, seed.args, "mp4", "mp4"),
-                                   mp4Dir / (std::string(seed.name) + ".mp4"),
-                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+void WriteTsSeeds(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    for (const TsSeedRecipe& seed : kTsSeeds)
+        WriteFileBytes(dir / (std::string(seed.name) + ".ts"), TsSeed(seed.stride, seed.declareLengths, seed.late));
+    CopyFfmpegSeeds(kFfmpegTsSeeds, "mpegts", "ts", dir);
+}
+
+void WriteMp4Seeds(const std::filesystem::path& dir)
+{
+    std::filesystem::create_directories(dir);
+    for (const Mp4Seed& seed : kMp4Seeds) {
+        Mp4Recipe recipe;
+        recipe.samples = MakeSamples(kSeedFrames, kSeedKeyInterval, 40, kSeedFirstSize, kSeedSizeStep);
+        seed.adjust(recipe);
+        WriteFileBytes(dir / (std::string(seed.name) + ".mp4"), BuildMp4(recipe));
+    }
+    CopyFfmpegSeeds(kFfmpegMp4Seeds, "mp4", "mp4", dir);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s SEEDS_DIR\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    if (!FfmpegAvailable())
+        std::fprintf(stderr, "ffmpeg not found: builder seeds only\n");
+    WriteAviSeeds(dir / "avi");
+    WriteFlvSeeds(dir / "flv");
+    WriteTsSeeds(dir / "mpegts");
+    WriteMatroskaSeeds(dir / "matroska");
+    WriteMp4Seeds(dir / "mp4");
     return 0;
 }
