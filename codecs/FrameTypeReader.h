@@ -20,7 +20,7 @@
 // - H.264, HEVC: the access unit, start codes or length-prefixed NAL units as
 //   `framing` says (FLV: after the AVC packet type and composition time).
 // - AV1: the temporal unit's OBUs. VP8, VP9: the frame or superframe.
-// - MPEG-1/2, MPEG-4 Part 2: the frame's bytes with their start codes.
+// - MPEG-1/2, MPEG-4 visual: the frame's bytes with their start codes.
 // - Sorenson H.263, VP6: the FLV tag body after its first byte (see
 //   Vp6FrameType.h for VP6's offsets).
 // Codecs coded intra only read as I; codecs not parsed here, and headers that

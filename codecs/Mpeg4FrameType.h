@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-// MPEG-4 Part 2 (DivX, Xvid, FMP4): the type of a frame's first VOP. Reading
+// MPEG-4 visual (DivX, Xvid, FMP4): the type of a frame's first VOP. Reading
 // vop_coded needs the width of vop_time_increment, which the video object
 // layer header gives; the reader remembers the last one met, in the codec
 // configuration or in band. Until one is met every frame reads as unknown, as

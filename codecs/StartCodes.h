@@ -15,7 +15,7 @@ struct StartCodeUnit {
     std::span<const uint8_t> Payload() const { return bytes.subspan(1); }
 };
 
-// Walks the start-code units of MPEG-1/2, MPEG-4 Part 2 and Annex B streams in
+// Walks the start-code units of MPEG-1/2, MPEG-4 visual and Annex B streams in
 // order. Bytes before the first start code are skipped. Each step moves past
 // at least one start code, so a walk ends.
 class StartCodeWalker {

@@ -38,7 +38,7 @@ std::vector<uint8_t> AvcC(unsigned lengthBytes)
 // writer must escape; slice_type follows the escape.
 constexpr uint32_t kFirstMbNeedingEscape = (1u << 23) - 1;
 
-constexpr FrameTypeInfo kIdr_{FrameType::I, true};
+constexpr FrameTypeInfo kIdrPicture{FrameType::I, true};
 constexpr FrameTypeInfo kI{FrameType::I, false};
 constexpr FrameTypeInfo kP{FrameType::P, false};
 constexpr FrameTypeInfo kB{FrameType::B, false};
@@ -60,7 +60,7 @@ std::vector<FrameTypeRow> Rows()
     std::vector<uint8_t> cutSlice = Slice(kNonIdr, 0);
     cutSlice.resize(1); // the NAL header alone
     return {
-        AnnexBRow("IdrAfterDelimiterAndParameterSets", AnnexB({Aud(), Sps(), Pps(), Slice(kIdr, 7)}), kIdr_),
+        AnnexBRow("IdrAfterDelimiterAndParameterSets", AnnexB({Aud(), Sps(), Pps(), Slice(kIdr, 7)}), kIdrPicture),
         AnnexBRow("NonIdrISliceStartsNoGop", AnnexB({Aud(), Slice(kNonIdr, 2)}), kI),
         AnnexBRow("RecoveryPointSeiStartsNoGop", AnnexB({Aud(), RecoveryPointSei(), Slice(kNonIdr, 7)}), kI),
         AnnexBRow("PSlice", AnnexB({Slice(kNonIdr, 0)}), kP),
@@ -70,14 +70,14 @@ std::vector<FrameTypeRow> Rows()
         AnnexBRow("SpSliceIsP", AnnexB({Slice(kNonIdr, 3)}), kP),
         AnnexBRow("SiSliceIsI", AnnexB({Slice(kNonIdr, 9)}), kI),
         AnnexBRow("DataPartitionAHoldsTheSliceHeader", AnnexB({Slice(kPartitionA, 1)}), kB),
-        AnnexBRow("ThreeByteStartCodes", AnnexB({Aud(), Sps(), Pps(), Slice(kIdr, 2)}, false), kIdr_),
+        AnnexBRow("ThreeByteStartCodes", AnnexB({Aud(), Sps(), Pps(), Slice(kIdr, 2)}, false), kIdrPicture),
         AnnexBRow("EscapeInsideSliceHeader", AnnexB({Slice(kNonIdr, 1, kFirstMbNeedingEscape)}), kB),
         AnnexBRow("FirstOfSeveralSlicesDecides", AnnexB({Slice(kNonIdr, 0), Slice(kNonIdr, 2, 20), Slice(kNonIdr, 1, 40)}), kP),
         AnnexBRow("SliceTypeAboveNineIsUnknown", AnnexB({Slice(kNonIdr, 10)}), kUnknown),
         AnnexBRow("NoSliceIsUnknown", AnnexB({Aud(), Sps(), Pps()}), kUnknown),
         AnnexBRow("SliceCutAfterItsHeaderByteIsUnknown", AnnexB({cutSlice}), kUnknown),
         AnnexBRow("NoStartCodeIsUnknown", Slice(kIdr, 7), kUnknown),
-        PrefixedRow("OneByteLengths", 1, LengthPrefixed({Sps(), Pps(), Slice(kIdr, 7)}, 1), kIdr_),
+        PrefixedRow("OneByteLengths", 1, LengthPrefixed({Sps(), Pps(), Slice(kIdr, 7)}, 1), kIdrPicture),
         PrefixedRow("TwoByteLengths", 2, LengthPrefixed({RecoveryPointSei(), Slice(kNonIdr, 6)}, 2), kB),
         PrefixedRow("FourByteLengths", 4, LengthPrefixed({Aud(), Slice(kNonIdr, 0)}, 4), kP),
         PrefixedRow("EscapeInsideSliceHeaderPrefixed", 4, LengthPrefixed({Slice(kNonIdr, 2, kFirstMbNeedingEscape)}, 4), kI),

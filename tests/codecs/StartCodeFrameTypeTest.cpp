@@ -1,4 +1,4 @@
-// Hand-made MPEG-4 Part 2 and MPEG-1/2 frames: each VOP and picture type,
+// Hand-made MPEG-4 visual and MPEG-1/2 frames: each VOP and picture type,
 // headers before the first VOP or picture, packed VOPs and the VOP that codes
 // nothing.
 #include "tests/codecs/BitWriter.h"
