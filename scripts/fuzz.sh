@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the container readers (the AVI reader with the report walk, FLV,
-# MPEG-TS, Matroska, MP4) for SECONDS in all (default 60, shared evenly) with
+# MPEG-TS, Matroska, MP4, and the frame-type parsers) for SECONDS in all (default 60, shared evenly) with
 # libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer. Each
 # target's corpus grows in build-fuzz/corpus/TARGET between runs; crashes land
 # in build-fuzz/artifacts.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-fuzz
 sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-targets=(avi flv mpegts matroska mp4)
+targets=(avi flv mpegts matroska mp4 frametype)
 
 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

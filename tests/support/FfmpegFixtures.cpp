@@ -157,6 +157,48 @@ std::vector<ProbedPacket> ProbeVideoPackets(const std::filesystem::path& file, i
     return packets;
 }
 
+std::map<int64_t, char> ProbeFramePictureTypes(const std::filesystem::path& file)
+{
+    // Fields come in ffprobe's own order: pkt_pos, pict_type (then, for some
+    // codecs, empty side-data columns).
+    const std::string out = Capture("ffprobe -v error -select_streams v:0 -show_entries frame=pkt_pos,pict_type "
+                                    "-of csv=p=0 " + Quote(file.string()));
+    std::map<int64_t, char> types;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 2 || f[0].empty() || f[0] == "N/A" || f[1].empty())
+            continue;
+        types[std::stoll(f[0])] = f[1][0];
+    }
+    return types;
+}
+
+std::vector<uint8_t> ProbeExtradata(const std::filesystem::path& file)
+{
+    // -show_data prints the bytes as a hex dump: "offset: hhhh hhhh ...  text".
+    const std::string out = Capture("ffprobe -v error -select_streams v:0 -show_entries stream=extradata "
+                                    "-show_data -of default=nw=1 " + Quote(file.string()));
+    std::vector<uint8_t> bytes;
+    std::istringstream lines(out);
+    std::string line;
+    constexpr size_t kHexColumns = 39; // eight groups of four digits and their spaces
+    while (std::getline(lines, line)) {
+        const size_t colon = line.find(": ");
+        if (colon != 8)
+            continue;
+        const std::string hex = line.substr(colon + 2, kHexColumns);
+        std::string digits;
+        for (char c : hex)
+            if (c != ' ')
+                digits += c;
+        for (size_t i = 0; i + 1 < digits.size(); i += 2)
+            bytes.push_back(static_cast<uint8_t>(std::stoul(digits.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
 std::filesystem::path TruncatedCopy(const std::filesystem::path& source, const std::string& name, uint64_t size)
 {
     std::filesystem::path out = TestTempPath(name + ".avi");

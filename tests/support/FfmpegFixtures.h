@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,15 @@ struct ProbedStream {
 // Throws std::runtime_error when ffprobe fails.
 ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex = 0,
                                const std::string& extraArgs = "");
+
+// The picture type ffprobe's decoder gives each frame of the file's first video
+// stream ('I', 'P', 'B', ...), keyed by the position of the packet it came
+// from. Throws std::runtime_error when ffprobe fails.
+std::map<int64_t, char> ProbeFramePictureTypes(const std::filesystem::path& file);
+
+// The codec configuration (extradata) of the file's first video stream, e.g.
+// an MP4's avcC record; empty when there is none.
+std::vector<uint8_t> ProbeExtradata(const std::filesystem::path& file);
 
 // A copy of `source` cut to `size` bytes, named `name` in the test folder.
 std::filesystem::path TruncatedCopy(const std::filesystem::path& source, const std::string& name, uint64_t size);

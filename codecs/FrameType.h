@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+// The picture type of one coded frame, as a decoder would name it.
+enum class FrameType { Unknown, I, P, B };
+
+struct FrameTypeInfo {
+    FrameType type = FrameType::Unknown;
+    bool startsGop = false; // an IDR, IRAP, key frame, I-VOP or I-picture: decoding can start here
+    friend bool operator==(const FrameTypeInfo&, const FrameTypeInfo&) = default;
+};
+
+// How H.264 and HEVC frames separate their NAL units: start codes (AVI, MPEG-TS,
+// raw streams) or a big-endian size before each unit (MP4, Matroska, FLV; the
+// size's width comes from the avcC or hvcC record).
+enum class NalFraming { AnnexB, LengthPrefixed };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// What a slice segment header needs from an HEVC sequence parameter set.
+struct HevcSps {
+    unsigned sliceAddressBits = 0; // Ceil(Log2(PicSizeInCtbsY))
+};
+
+// What a slice segment header needs from an HEVC picture parameter set.
+struct HevcPps {
+    unsigned spsId = 0;
+    bool dependentSliceSegmentsEnabled = false;
+    unsigned extraSliceHeaderBits = 0;
+};
+
+// The SPS and PPS of one HEVC stream, by id, as far as slice headers need
+// them; later sets of the same id replace earlier ones, and a set that cannot
+// be read leaves its slot empty (its slices then read as unknown).
+class HevcParameterSets {
+public:
+    // A whole SPS or PPS NAL unit, header included, still escaped.
+    void AddSps(std::span<const uint8_t> nal);
+    void AddPps(std::span<const uint8_t> nal);
+    // The arrays of an hvcC record; returns the NAL size width it names, or 0
+    // when the record is too short to say.
+    unsigned AddFromHvcC(std::span<const uint8_t> hvcC);
+
+    const HevcPps* Pps(uint32_t id) const;
+    const HevcSps* Sps(uint32_t id) const;
+
+private:
+    static constexpr size_t kMaxSps = 16;
+    static constexpr size_t kMaxPps = 64;
+    std::array<std::optional<HevcSps>, kMaxSps> m_sps;
+    std::array<std::optional<HevcPps>, kMaxPps> m_pps;
+};
+
+// HEVC NAL unit types this reader names.
+namespace hevc {
+constexpr uint8_t kLastVclType = 31;
+constexpr uint8_t kLastSliceType = 21;
+constexpr uint8_t kFirstIrapType = 16;
+constexpr uint8_t kLastIrapType = 23;
+constexpr uint8_t kSpsType = 33;
+constexpr uint8_t kPpsType = 34;
+constexpr size_t kNalHeaderBytes = 2;
+
+inline uint8_t NalType(std::span<const uint8_t> nal) { return static_cast<uint8_t>((nal[0] >> 1) & 0x3F); }
+inline uint8_t LayerId(std::span<const uint8_t> nal)
+{
+    return static_cast<uint8_t>(((nal[0] & 0x01) << 5) | (nal[1] >> 3));
+}
+} // namespace hevc
