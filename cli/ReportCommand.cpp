@@ -1,16 +1,15 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/Diagnostics.h"
+#include "cli/FileIdentity.h"
 #include "cli/FileWriters.h"
 #include "cli/OutputStream.h"
 #include "cli/PlotOutput.h"
 #include "platform/file/ReplacementFile.h"
 #include "video/AviStream.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,48 +20,6 @@
 namespace {
 
 constexpr const char* kIsInput = "is an input file; it is left as it was";
-
-struct FileId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> IdOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
-
-// The inputs as files, so that no output is written over one of them, under
-// whatever name (another path, a symbolic or a hard link).
-class InputFiles {
-public:
-    explicit InputFiles(const std::vector<std::string>& paths)
-    {
-        for (const std::string& path : paths)
-            if (const auto id = IdOf(path))
-                m_ids.push_back(*id);
-    }
-
-    bool Holds(const std::optional<FileId>& id) const
-    {
-        return id && std::find(m_ids.begin(), m_ids.end(), *id) != m_ids.end();
-    }
-
-private:
-    std::vector<FileId> m_ids;
-};
-
-std::optional<FileId> StandardOutputId()
-{
-    struct stat st {};
-    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
 
 bool IsStandardOutput(const std::string& path)
 {
@@ -121,7 +78,7 @@ private:
 };
 
 // The graph of one input, when --plot asks for it; never over an input.
-bool DrawPlot(const std::optional<PlotOutput>& plot, const std::string& path, const IVideoStream& video,
+bool DrawPlot(std::optional<PlotOutput>& plot, const std::string& path, const IVideoStream& video,
               const InputFiles& inputs)
 {
     if (!plot)
@@ -136,7 +93,7 @@ bool DrawPlot(const std::optional<PlotOutput>& plot, const std::string& path, co
 
 // Opens one input and writes what `writer` makes of it (nothing without a
 // writer), then its graph. False, with the reason said, when the input fails.
-bool WriteFile(FileWriter* writer, const std::string& path, const std::optional<PlotOutput>& plot,
+bool WriteFile(FileWriter* writer, const std::string& path, std::optional<PlotOutput>& plot,
                const InputFiles& inputs)
 {
     CAviStream video;
@@ -157,7 +114,7 @@ bool WriteFile(FileWriter* writer, const std::string& path, const std::optional<
 }
 
 // Only the graphs, when no text is asked for.
-int DrawAll(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+int DrawAll(const CommandLine& line, std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     bool allDrawn = true;
     for (const std::string& path : line.inputs)
@@ -166,7 +123,7 @@ int DrawAll(const CommandLine& line, const std::optional<PlotOutput>& plot, cons
 }
 
 // Every input into one destination.
-int WriteAll(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+int WriteAll(const CommandLine& line, std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     Destination destination;
     if (!destination.Open(line.output, inputs))
@@ -184,7 +141,7 @@ int WriteAll(const CommandLine& line, const std::optional<PlotOutput>& plot, con
 }
 
 // A tab-separated report per input, each as NAME.txt in `folder`.
-int WriteIntoFolder(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+int WriteIntoFolder(const CommandLine& line, std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     std::map<std::filesystem::path, std::string> written; // report -> its input
     bool allWritten = true;
@@ -217,6 +174,20 @@ int WriteIntoFolder(const CommandLine& line, const std::optional<PlotOutput>& pl
     return allWritten ? kExitOk : kExitFailed;
 }
 
+// The text's own file, when the graph of some input would go there too and
+// one would be lost; an error, or empty.
+std::string PlotOverText(const CommandLine& line, const PlotOutput& plot)
+{
+    for (const std::string& input : line.inputs) {
+        const std::string target = plot.TargetFor(input);
+        if (IsStandardOutput(line.output) && StandardOutputId() && IdOf(target) == StandardOutputId())
+            return "--plot names the file that standard output goes to, '" + target + "'";
+        if (!IsStandardOutput(line.output) && SameFile(target, line.output))
+            return "--plot and -o name the same file, '" + target + "'";
+    }
+    return "";
+}
+
 } // namespace
 
 int RunReports(const CommandLine& line)
@@ -230,6 +201,8 @@ int RunReports(const CommandLine& line)
             return SayBadArguments(error);
         if (!line.writeText)
             return DrawAll(line, plot, inputs);
+        if (error = PlotOverText(line, *plot); !error.empty())
+            return SayBadArguments(error);
     }
     const bool tsvReport = line.action == CommandLine::Action::Report && line.format == OutputFormat::Tsv;
     std::error_code error;

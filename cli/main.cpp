@@ -2,6 +2,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/OutputStream.h"
 #include "cli/ReportCommand.h"
+#include "platform/file/Temporaries.h"
 #include "res/VersionInfo.h"
 
 #include <unistd.h>
@@ -29,9 +30,13 @@ int PrintText(const std::string& text)
 
 int main(int argc, char** argv)
 {
-    // A reader that goes away, or a file grown past its limit, is an error
-    // to report like any other, not a silent end.
-    std::signal(SIGPIPE, SIG_IGN);
+    // A reader that goes away ends the program quietly, killed by SIGPIPE as
+    // other tools in a pipeline are (the shell's status 141), even when it was
+    // started with SIGPIPE ignored; an interruption likewise ends it by its
+    // signal. Neither leaves a half-written temporary file behind.
+    std::signal(SIGPIPE, SIG_DFL);
+    RemoveTemporariesOn({SIGINT, SIGTERM, SIGHUP, SIGPIPE});
+    // A file grown past its limit is an error to report like any other.
     std::signal(SIGXFSZ, SIG_IGN);
 
     const std::vector<std::string> args(argv + 1, argv + argc);
