@@ -414,9 +414,11 @@ constexpr std::string_view kHelpSections =
     "Exit status:\n"
     "  0  success\n"
     "  1  a file could not be opened, read or written (the reasons on standard\n"
-    "     error, one line each: 'quorvel-report: PATH: reason'); a pipe\n"
-    "     closed by its reader is such a failure ('Broken pipe')\n"
-    "  2  bad arguments\n";
+    "     error, one line each: 'quorvel-report: PATH: reason')\n"
+    "  2  bad arguments\n"
+    "A pipe closed by its reader ends the program quietly by SIGPIPE (a shell\n"
+    "says 141); SIGINT, SIGTERM and SIGHUP end it by their signal. Neither\n"
+    "leaves the temporary file of -o behind.\n";
 
 constexpr size_t kHelpColumn = 22;
 
