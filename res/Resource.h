@@ -34,3 +34,9 @@ constexpr unsigned IDS_OPEN_DAMAGED = 10;
 constexpr unsigned IDS_OPEN_IN_USE = 11;
 constexpr unsigned IDS_OPEN_NO_VIDEO = 12;
 constexpr unsigned IDS_OPEN_UNREADABLE = 13;
+// The graph saved under a name whose extension names no image format.
+constexpr unsigned IDS_IMAGE_EXTENSION_UNKNOWN = 14;
+// The choosers' filters: "text|pattern|text|pattern||".
+constexpr unsigned IDS_FILTER_AVI = 15;
+constexpr unsigned IDS_FILTER_REPORT = 16;
+constexpr unsigned IDS_FILTER_IMAGE = 17;

@@ -18,6 +18,11 @@ const char* LoadResString(unsigned id)
     case IDS_OPEN_IN_USE: return "ほかのプログラムが書き込み中です。";
     case IDS_OPEN_NO_VIDEO: return "ビデオストリームがありません。";
     case IDS_OPEN_UNREADABLE: return "ファイルを読み込めません。";
+    case IDS_IMAGE_EXTENSION_UNKNOWN:
+        return "この拡張子では保存できません。.png、.svg、.pdf のいずれかを付けてください。";
+    case IDS_FILTER_AVI: return "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
+    case IDS_FILTER_REPORT: return "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
+    case IDS_FILTER_IMAGE: return "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf||";
     default: return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
+#include "res/StringTable.h"
 #include "ui/DialogInt.h"
 #include "ui/FrameRateText.h"
 #include "ui/OpenFailureText.h"
@@ -13,9 +14,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr const char* kAviFilter = "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
-constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
 
 // What there is nothing to do with while no file is open, in the order they
 // are disabled.
@@ -74,7 +72,8 @@ void CMainDlg::ShowNoFile()
 
 void CMainDlg::OnOpen(wxCommandEvent&)
 {
-    if (const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter}))
+    if (const auto path =
+            Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", LoadResString(IDS_FILTER_AVI)}))
         OpenFile(*path);
 }
 
@@ -173,7 +172,8 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         MessageBox(IDS_NOT_OPENED, MessageIcon::Error);
         return;
     }
-    const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", kReportFilter});
+    const auto path =
+        Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", LoadResString(IDS_FILTER_REPORT)});
     if (!path)
         return;
     CStdioFile file;
