@@ -3,8 +3,9 @@
 #include "cli/Diagnostics.h"
 #include "cli/FileIdentity.h"
 #include "cli/FileWriters.h"
-#include "cli/OutputStream.h"
 #include "cli/PlotOutput.h"
+#include "platform/file/FileError.h"
+#include "platform/file/FileOutput.h"
 #include "platform/file/ReplacementFile.h"
 #include "video/AviStream.h"
 
@@ -45,12 +46,11 @@ public:
                 return false;
             }
         }
-        m_stream.emplace(standardOutput ? STDOUT_FILENO : m_file.Descriptor());
+        m_stream.emplace(standardOutput ? STDOUT_FILENO : m_file.Descriptor(), m_name);
         return true;
     }
 
-    OutputStream& Stream() { return *m_stream; }
-    const std::string& Name() const { return m_name; }
+    FileOutput& Stream() { return *m_stream; }
 
     // Writes out what is held; a file takes its place only when `keep`.
     // False, with the reason said, when that fails.
@@ -58,8 +58,8 @@ public:
     {
         try {
             m_stream->Flush();
-        } catch (const OutputFailed& failed) {
-            SayWriteFailed(m_name, failed.error);
+        } catch (const FileError& failed) {
+            SayWriteFailed(failed);
             return false;
         }
         if (!keep)
@@ -73,7 +73,7 @@ public:
 
 private:
     ReplacementFile m_file; // not opened for standard output
-    std::optional<OutputStream> m_stream;
+    std::optional<FileOutput> m_stream;
     std::string m_name;
 };
 
@@ -134,8 +134,8 @@ int WriteAll(const CommandLine& line, std::optional<PlotOutput>& plot, const Inp
         for (const std::string& path : line.inputs)
             allWritten = WriteFile(writer.get(), path, plot, inputs) && allWritten;
         writer->End();
-    } catch (const OutputFailed& failed) {
-        return SayWriteFailed(destination.Name(), failed.error);
+    } catch (const FileError& failed) {
+        return SayWriteFailed(failed);
     }
     return destination.Finish(allWritten) && allWritten ? kExitOk : kExitFailed;
 }
@@ -164,8 +164,8 @@ int WriteIntoFolder(const CommandLine& line, std::optional<PlotOutput>& plot, co
             const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
             fileWritten = WriteFile(writer.get(), path, plot, inputs);
             writer->End();
-        } catch (const OutputFailed& failed) {
-            SayWriteFailed(destination.Name(), failed.error);
+        } catch (const FileError& failed) {
+            SayWriteFailed(failed);
             allWritten = false;
             continue;
         }

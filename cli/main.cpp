@@ -1,7 +1,8 @@
 #include "cli/CommandLine.h"
 #include "cli/Diagnostics.h"
-#include "cli/OutputStream.h"
 #include "cli/ReportCommand.h"
+#include "platform/file/FileError.h"
+#include "platform/file/FileOutput.h"
 #include "platform/file/Temporaries.h"
 #include "res/VersionInfo.h"
 
@@ -16,12 +17,12 @@ namespace {
 // Help and version, with their own write failures reported.
 int PrintText(const std::string& text)
 {
-    OutputStream out(STDOUT_FILENO);
+    FileOutput out(STDOUT_FILENO, kStandardOutputName);
     try {
         out.Write(text);
         out.Flush();
-    } catch (const OutputFailed& failed) {
-        return SayWriteFailed(kStandardOutputName, failed.error);
+    } catch (const FileError& failed) {
+        return SayWriteFailed(failed);
     }
     return kExitOk;
 }

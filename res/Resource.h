@@ -40,3 +40,5 @@ constexpr unsigned IDS_IMAGE_EXTENSION_UNKNOWN = 14;
 constexpr unsigned IDS_FILTER_AVI = 15;
 constexpr unsigned IDS_FILTER_REPORT = 16;
 constexpr unsigned IDS_FILTER_IMAGE = 17;
+// A report that could not be written; %1 is the file's full path.
+constexpr unsigned IDS_DISK_FULL = 18;

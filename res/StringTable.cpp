@@ -22,6 +22,9 @@ const char* LoadResString(unsigned id)
         return "この拡張子では保存できません。.png、.svg、.pdf のいずれかを付けてください。";
     case IDS_FILTER_AVI: return "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
     case IDS_FILTER_REPORT: return "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
+    // Every failed write or close is told as a full disk, whatever the system
+    // said: the user's remedy is the same.
+    case IDS_DISK_FULL: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
     case IDS_FILTER_IMAGE: return "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf||";
     default: return nullptr;
     }

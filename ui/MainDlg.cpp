@@ -1,6 +1,7 @@
 #include "ui/MainDlg.h"
 
-#include "platform/file/StdioFile.h"
+#include "platform/dialog/EscapedException.h"
+#include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
@@ -164,7 +165,7 @@ SizeMode CMainDlg::GetSizeMode()
     return SizeModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), SizeModeOfItem(GetCurSelData(IDC_SIZE_MODE)));
 }
 
-// A CFileException from the header or the final close leaves this handler;
+// A FileError from the header or the final close leaves this handler;
 // the application's exception hook reports it and the dialog runs on.
 void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
 {
@@ -176,19 +177,19 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", LoadResString(IDS_FILTER_REPORT)});
     if (!path)
         return;
-    CStdioFile file;
+    ReportFile file;
     if (!file.Open(*path)) {
         MessageBox(IDS_CREATE_FAILED, MessageIcon::Error);
         return;
     }
 
-    // The file is closed whenever the export returns, so every box below
-    // comes after the close.
-    const ExportOutcome outcome = ExportFrameReport(file, m_avi, [this] {
-        const SizeUnit unit = GetSizeUnit();
-        const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
-        return ReportSettings{unit, {Grouping::Kind::Frames, frames}, GetSizeMode()};
-    });
+    // The header and the count, then the settings from the controls, as the
+    // window has always read them. The file is closed whenever the report
+    // returns, so every box below comes after the close.
+    FrameReport report(file, m_avi);
+    const SizeUnit unit = GetSizeUnit();
+    const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
+    const ExportOutcome outcome = report.Write({unit, {Grouping::Kind::Frames, frames}, GetSizeMode()});
     switch (outcome.result) {
     case ExportResult::Completed:
         MessageBox(IDS_EXPORT_DONE, MessageIcon::Information);
@@ -197,7 +198,7 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         break;
     case ExportResult::PassFailed:
-        Modal().ShowMessage(this, outcome.message, MessageIcon::Error);
+        Modal().ShowMessage(this, FileErrorText(*outcome.failure), MessageIcon::Error);
         break;
     }
 }
