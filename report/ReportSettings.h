@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 // Named values of the report's options; the dialog's lists and the command
 // line's words map onto them.
