@@ -28,8 +28,8 @@ constexpr auto kPatience = std::chrono::seconds(60);
 constexpr auto kPoll = std::chrono::milliseconds(10);
 
 // The program with standard output and error thrown away, its signals as a
-// shell's foreground job has them.
-pid_t Start(const std::vector<std::string>& args)
+// shell's foreground job has them, or with SIGHUP ignored as nohup starts it.
+pid_t Start(const std::vector<std::string>& args, bool hangUpIgnored = false)
 {
     std::vector<char*> argv{const_cast<char*>(QUORVEL_REPORT)};
     for (const std::string& arg : args)
@@ -39,6 +39,8 @@ pid_t Start(const std::vector<std::string>& args)
     if (pid == 0) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
             ::signal(signal, SIG_DFL);
+        if (hangUpIgnored)
+            ::signal(SIGHUP, SIG_IGN);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
@@ -89,19 +91,33 @@ struct SignalCase {
 
 class Interrupted : public testing::TestWithParam<SignalCase> {};
 
+// A folder with an input, and a named pipe for its graph that holds the run.
+struct HeldRun {
+    explicit HeldRun(const std::string& name) : dir(TestTempPath(name))
+    {
+        fs::create_directories(dir);
+        AviRecipe recipe;
+        recipe.frames = MakeFrames(6, 3);
+        WriteAviFile(recipe, input);
+        EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    }
+
+    std::vector<std::string> Args() const
+    {
+        return {"--stats", "-o", report.string(), "--plot", pipe.string(), input.string()};
+    }
+
+    fs::path dir;
+    fs::path input = dir / "in.avi";
+    fs::path pipe = dir / "held.png";
+    fs::path report = dir / "report.txt";
+};
+
 TEST_P(Interrupted, LeavesNoTemporaryAndDiesOfTheSignal)
 {
-    const fs::path dir = TestTempPath(std::string("interrupted-") + GetParam().name);
-    fs::create_directories(dir);
-    const fs::path input = dir / "in.avi";
-    AviRecipe recipe;
-    recipe.frames = MakeFrames(6, 3);
-    WriteAviFile(recipe, input);
-    const fs::path pipe = dir / "held.png";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const fs::path report = dir / "report.txt";
-
-    const pid_t pid = Start({"--stats", "-o", report.string(), "--plot", pipe.string(), input.string()});
+    const HeldRun run(std::string("interrupted-") + GetParam().name);
+    const fs::path& report = run.report;
+    const pid_t pid = Start(run.Args());
     ASSERT_GT(pid, 0);
     const bool held = WaitFor([&] { return !TemporariesOf(report).empty(); });
     if (held)
@@ -119,5 +135,41 @@ INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
                          testing::Values(SignalCase{"Interrupt", SIGINT}, SignalCase{"Terminate", SIGTERM},
                                          SignalCase{"HangUp", SIGHUP}),
                          [](const testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+// Started under nohup, a hang-up changes nothing: once its graph is read,
+// the run ends well and its report takes its name.
+TEST(InterruptCliTest, IgnoredHangUpStaysIgnored)
+{
+    const HeldRun run("hang-up-ignored");
+    const pid_t pid = Start(run.Args(), true);
+    ASSERT_GT(pid, 0);
+    if (WaitFor([&] { return !TemporariesOf(run.report).empty(); }))
+        ::kill(pid, SIGHUP);
+    else
+        ADD_FAILURE() << "no temporary beside " << run.report;
+    // The graph's reader lets the run go on; it reads to the writer's end.
+    const int reader = ::open(run.pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::optional<int> status;
+    char buffer[4096];
+    const bool ended = WaitFor([&] {
+        while (::read(reader, buffer, sizeof buffer) > 0) {
+        }
+        int raw = 0;
+        if (::waitpid(pid, &raw, WNOHANG) != pid)
+            return false;
+        status = raw;
+        return true;
+    });
+    ::close(reader);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_TRUE(fs::exists(run.report));
+    EXPECT_EQ(TemporariesOf(run.report), std::vector<fs::path>{});
+}
 
 } // namespace
