@@ -3,14 +3,13 @@
 // through the window's text file, CSV, JSON and the statistics through the
 // command line's output; beside them the walk alone. Items are frames, so the
 // rates compare directly.
-#include "cli/OutputStream.h"
-#include "platform/file/StdioFile.h"
 #include "report/BitrateWindow.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
 #include "report/NameValueFormat.h"
 #include "report/StreamStatistics.h"
-#include "report/TextOutput.h"
+#include "platform/file/FileOutput.h"
+#include "platform/file/ReportFile.h"
 #include "report/TsvFormat.h"
 
 #include <benchmark/benchmark.h>
@@ -76,12 +75,12 @@ void Tsv(benchmark::State& state)
 {
     const SyntheticStream stream;
     for (auto _ : state) {
-        CStdioFile file;
+        ReportFile file;
         if (!file.Open(kDiscard)) {
             state.SkipWithError("cannot open /dev/null");
             break;
         }
-        StdioFileOutput out(file);
+        TextOutput& out = file.Text();
         WriteTsvHeader(out);
         TsvFormat tsv(out, stream.Info().timeBase, SizeUnit::Byte, SizeMode::Total);
         WalkRows(stream, Every(state.range(0)), tsv);
@@ -101,7 +100,7 @@ void RawToDiscard(benchmark::State& state, Write write)
             state.SkipWithError("cannot open /dev/null");
             break;
         }
-        OutputStream out(fd);
+        FileOutput out(fd, kDiscard);
         write(out);
         out.Flush();
         ::close(fd);

@@ -1,8 +1,8 @@
 // Writing the report of an open file to /dev/null, one line per frame (N = 1)
 // and one per 25 frames, against a baseline that writes the same data lines,
-// formatted beforehand, through the same CStdioFile. Items are report lines.
+// formatted beforehand, through the same ReportFile. Items are report lines.
 #include "bench/BenchFiles.h"
-#include "platform/file/StdioFile.h"
+#include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
 #include "tests/support/TempDir.h"
 
@@ -38,16 +38,16 @@ bool OpenBenchStream(CAviStream& avi, benchmark::State& state)
     return false;
 }
 
-// The report's data lines as the writer hands them to WriteString: read back
+// The report's data lines as the writer hands them to the report file: read back
 // from a report written once, CR LF turned back into LF.
 std::vector<std::string> FormattedLines(const CAviStream& avi, int64_t n)
 {
     const std::filesystem::path path = TestTempPath("baseline-" + std::to_string(n) + ".txt");
     {
-        CStdioFile file;
+        ReportFile file;
         if (!file.Open(path.string()))
             return {};
-        ExportFrameReport(file, avi, [n] { return EveryN(n); });
+        FrameReport(file, avi).Write(EveryN(n));
     }
     std::ifstream in(path, std::ios::binary);
     const std::string report{std::istreambuf_iterator<char>(in), {}};
@@ -66,9 +66,8 @@ void WriteReport(benchmark::State& state)
         return;
     const int64_t n = state.range(0);
     for (auto _ : state) {
-        CStdioFile file;
-        if (!file.Open(kDiscard) ||
-            ExportFrameReport(file, avi, [n] { return EveryN(n); }).result != ExportResult::Completed) {
+        ReportFile file;
+        if (!file.Open(kDiscard) || FrameReport(file, avi).Write(EveryN(n)).result != ExportResult::Completed) {
             state.SkipWithError("the report was not written");
             break;
         }
@@ -88,13 +87,13 @@ void WriteBaseline(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        CStdioFile file;
+        ReportFile file;
         if (!file.Open(kDiscard)) {
             state.SkipWithError("cannot open /dev/null");
             break;
         }
         for (const std::string& line : lines)
-            file.WriteString(line);
+            file.Text().Write(line);
         file.Close();
     }
     state.SetItemsProcessed(state.iterations() * LinesFor(n));

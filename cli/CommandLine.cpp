@@ -24,6 +24,7 @@ struct ParseState {
     bool formatGiven = false;
     bool outputGiven = false;
     bool plotSizeGiven = false;
+    std::optional<PlotFileFormat> plotFormat;
     int32_t plotWidth = PlotRequest::kDefaultWidth, plotHeight = PlotRequest::kDefaultHeight;
 };
 
@@ -62,6 +63,12 @@ constexpr std::array<std::pair<std::string_view, SizeUnit>, 3> kUnits{{
     {"byte", SizeUnit::Byte},
     {"kb", SizeUnit::Kilo},
     {"mb", SizeUnit::Mega},
+}};
+
+constexpr std::array<std::pair<std::string_view, PlotFileFormat>, 3> kPlotFormats{{
+    {"png", PlotFileFormat::Png},
+    {"svg", PlotFileFormat::Svg},
+    {"pdf", PlotFileFormat::Pdf},
 }};
 
 constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormats{{
@@ -195,13 +202,23 @@ const std::array kOptions{
            "draw the bitrate graph of the whole stream into FILE,\n"
            "a .png, .svg or .pdf (by its extension); with several\n"
            "files FILE is an existing folder, which receives a\n"
-           "NAME.png per input NAME.avi. --every 1s draws a bar a\n"
-           "second, --every gop a bar a GOP, otherwise a bar a\n"
-           "frame. Only the graph is written unless -o, --format,\n"
-           "--stats or --info ask for text as well",
+           "NAME.png (or as --plot-format says) per input NAME.avi;\n"
+           "a second input of the same NAME is refused. --every 1s\n"
+           "draws a bar a second, --every gop a bar a GOP,\n"
+           "otherwise a bar a frame. Only the graph is written\n"
+           "unless -o, --format, --stats or --info ask for text as\n"
+           "well; FILE is never the text's own file",
            [](ParseState& s, std::string_view v) -> std::string {
-               s.line.plot = PlotRequest{std::string(v)};
+               s.line.plot.emplace();
+               s.line.plot->path = v;
                return v.empty() ? "--plot takes a file or folder name, not ''" : "";
+           }},
+    Option{"--plot-format", "", "png|svg|pdf",
+           "the format of the graphs that --plot writes into a\n"
+           "folder; png by default",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.plotFormat = Word(v, kPlotFormats);
+               return s.plotFormat ? "" : "--plot-format takes png, svg or pdf, not " + Quoted(v);
            }},
     Option{"--plot-size", "", "WxH",
            "the graph's width and height in pixels (points in a\n"
@@ -256,6 +273,8 @@ std::string CheckCombination(const ParseState& s)
         return "--average and --unit shape the tsv report only; csv and json give totals and averages in bytes";
     if (s.plotSizeGiven && !line.plot)
         return "--plot-size needs --plot";
+    if (s.plotFormat && !line.plot)
+        return "--plot-format needs --plot";
     if (line.inputs.empty())
         return "no input file";
     return "";
@@ -311,6 +330,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     if (state.line.plot) {
         state.line.plot->width = state.plotWidth;
         state.line.plot->height = state.plotHeight;
+        state.line.plot->format = state.plotFormat;
         state.line.writeText = state.outputGiven || state.formatGiven || state.statsGiven || state.infoGiven;
     }
     return state.line;
@@ -428,9 +448,11 @@ constexpr std::string_view kHelpSections =
     "Exit status:\n"
     "  0  success\n"
     "  1  a file could not be opened, read or written (the reasons on standard\n"
-    "     error, one line each: 'quorvel-report: PATH: reason'); a pipe\n"
-    "     closed by its reader is such a failure ('Broken pipe')\n"
-    "  2  bad arguments\n";
+    "     error, one line each: 'quorvel-report: PATH: reason')\n"
+    "  2  bad arguments\n"
+    "A pipe closed by its reader ends the program quietly by SIGPIPE (a shell\n"
+    "says 141); SIGINT, SIGTERM and SIGHUP end it by their signal. Neither\n"
+    "leaves the temporary file of -o behind.\n";
 
 constexpr size_t kHelpColumn = 22;
 

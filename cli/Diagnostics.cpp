@@ -61,3 +61,8 @@ int SayWriteFailed(const std::string& path, int error)
 {
     return Say(path, WriteErrorText(error));
 }
+
+int SayWriteFailed(const FileError& failed)
+{
+    return SayWriteFailed(failed.path, failed.error);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/common/OpenError.h"
+#include "platform/file/FileError.h"
 
 #include <string>
 
@@ -21,3 +22,4 @@ int Say(const std::string& path, const std::string& reason);
 int SayOpenFailed(const std::string& path, const OpenFailure& cause);
 // Why a file could not be written (an errno value); kExitFailed.
 int SayWriteFailed(const std::string& path, int error);
+int SayWriteFailed(const FileError& failed);

@@ -1,6 +1,6 @@
 #include "cli/FileWriters.h"
 
-#include "cli/OutputStream.h"
+#include "platform/file/ReportText.h"
 #include "report/BitrateWindow.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
@@ -82,7 +82,7 @@ private:
 
     SizeUnit m_unit;
     SizeMode m_mode;
-    TextModeOutput m_textMode;
+    ReportTextOutput m_textMode;
     std::optional<TsvFormat> m_tsv;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CommandLine.h"
-#include "report/TextOutput.h"
+#include "platform/file/TextOutput.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>

@@ -1,12 +1,13 @@
 #include "cli/PlotOutput.h"
 
 #include "cli/Diagnostics.h"
-#include "plot/PlotFile.h"
 #include "plot/PlotLoader.h"
 
 #include <filesystem>
 
 namespace {
+
+constexpr const char* kExtensions[] = {".png", ".svg", ".pdf"};
 
 PlotKind KindFor(const std::optional<Grouping>& grouping)
 {
@@ -32,17 +33,31 @@ std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& 
         error = "--plot takes a name ending in .png, .svg or .pdf, or a folder, not '" + output.m_request.path + "'";
         return std::nullopt;
     }
+    if (!output.m_folder && output.m_request.format) {
+        error = "--plot-format is for a --plot folder; the extension of '" + output.m_request.path +
+                "' names its format";
+        return std::nullopt;
+    }
+    output.m_format = output.m_request.format.value_or(PlotFileFormat::Png);
     return output;
 }
 
 std::string PlotOutput::TargetFor(const std::string& input) const
 {
     if (!m_folder) return m_request.path;
-    return (std::filesystem::path(m_request.path) / std::filesystem::path(input).stem().concat(".png")).string();
+    const char* extension = kExtensions[static_cast<size_t>(m_format)];
+    return (std::filesystem::path(m_request.path) / std::filesystem::path(input).stem().concat(extension)).string();
 }
 
-bool PlotOutput::Write(const std::string& target, const std::string& input, const IVideoStream& video) const
+bool PlotOutput::Write(const std::string& target, const std::string& input, const IVideoStream& video)
 {
+    if (m_folder) {
+        const auto [earlier, first] = m_drawn.emplace(target, input);
+        if (!first) {
+            Say(input, "its graph " + target + " would replace the graph of " + earlier->second);
+            return false;
+        }
+    }
     uint32_t unreadable = 0;
     const auto model = LoadPlotModel(video, std::filesystem::path(input).filename().string(), &unreadable);
     if (!model) {
@@ -51,7 +66,7 @@ bool PlotOutput::Write(const std::string& target, const std::string& input, cons
     }
 
     const int error = WritePlotFile(*model, WholeView(*model, m_kind), m_request.width, m_request.height,
-                                    PlotFileFormatFor(target).value_or(PlotFileFormat::Png), target);
+                                    m_folder ? m_format : PlotFileFormatFor(target).value_or(m_format), target);
     if (error != 0) {
         SayWriteFailed(target, error);
         return false;

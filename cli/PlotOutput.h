@@ -1,9 +1,11 @@
 #pragma once
 
 #include "cli/CommandLine.h"
+#include "plot/PlotFile.h"
 #include "plot/PlotView.h"
 #include "video/VideoStream.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -14,14 +16,18 @@ public:
     // bad request nothing, with the reason in `error`.
     static std::optional<PlotOutput> For(const CommandLine& line, std::string& error);
 
-    // The image file of an input: the --plot file, or NAME.png in its folder.
+    // The image file of an input: the --plot file, or in its folder NAME.png
+    // (or .svg, .pdf as --plot-format says).
     std::string TargetFor(const std::string& input) const;
     // Draws the graph of `video` (read from `input`) into `target`, replacing
-    // it only when the whole image is written. False, with the reason said.
-    bool Write(const std::string& target, const std::string& input, const IVideoStream& video) const;
+    // it only when the whole image is written; in a folder, never over the
+    // graph of an earlier input of the same name. False, with the reason said.
+    bool Write(const std::string& target, const std::string& input, const IVideoStream& video);
 
 private:
     PlotRequest m_request;
     PlotKind m_kind = PlotKind::Frames;
     bool m_folder = false;
+    PlotFileFormat m_format = PlotFileFormat::Png;
+    std::map<std::string, std::string> m_drawn; // target -> its input, in a folder
 };

@@ -1,16 +1,16 @@
 #include "cli/ReportCommand.h"
 
 #include "cli/Diagnostics.h"
+#include "cli/FileIdentity.h"
 #include "cli/FileWriters.h"
-#include "cli/OutputStream.h"
 #include "cli/PlotOutput.h"
+#include "platform/file/FileError.h"
+#include "platform/file/FileOutput.h"
 #include "platform/file/ReplacementFile.h"
 #include "video/OpenVideo.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,48 +21,6 @@
 namespace {
 
 constexpr const char* kIsInput = "is an input file; it is left as it was";
-
-struct FileId {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> IdOf(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
-
-// The inputs as files, so that no output is written over one of them, under
-// whatever name (another path, a symbolic or a hard link).
-class InputFiles {
-public:
-    explicit InputFiles(const std::vector<std::string>& paths)
-    {
-        for (const std::string& path : paths)
-            if (const auto id = IdOf(path))
-                m_ids.push_back(*id);
-    }
-
-    bool Holds(const std::optional<FileId>& id) const
-    {
-        return id && std::find(m_ids.begin(), m_ids.end(), *id) != m_ids.end();
-    }
-
-private:
-    std::vector<FileId> m_ids;
-};
-
-std::optional<FileId> StandardOutputId()
-{
-    struct stat st {};
-    if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileId{st.st_dev, st.st_ino};
-}
 
 bool IsStandardOutput(const std::string& path)
 {
@@ -88,12 +46,11 @@ public:
                 return false;
             }
         }
-        m_stream.emplace(standardOutput ? STDOUT_FILENO : m_file.Descriptor());
+        m_stream.emplace(standardOutput ? STDOUT_FILENO : m_file.Descriptor(), m_name);
         return true;
     }
 
-    OutputStream& Stream() { return *m_stream; }
-    const std::string& Name() const { return m_name; }
+    FileOutput& Stream() { return *m_stream; }
 
     // Writes out what is held; a file takes its place only when `keep`.
     // False, with the reason said, when that fails.
@@ -101,8 +58,8 @@ public:
     {
         try {
             m_stream->Flush();
-        } catch (const OutputFailed& failed) {
-            SayWriteFailed(m_name, failed.error);
+        } catch (const FileError& failed) {
+            SayWriteFailed(failed);
             return false;
         }
         if (!keep)
@@ -116,12 +73,12 @@ public:
 
 private:
     ReplacementFile m_file; // not opened for standard output
-    std::optional<OutputStream> m_stream;
+    std::optional<FileOutput> m_stream;
     std::string m_name;
 };
 
 // The graph of one input, when --plot asks for it; never over an input.
-bool DrawPlot(const std::optional<PlotOutput>& plot, const std::string& path, const IVideoStream& video,
+bool DrawPlot(std::optional<PlotOutput>& plot, const std::string& path, const IVideoStream& video,
               const InputFiles& inputs)
 {
     if (!plot)
@@ -136,8 +93,8 @@ bool DrawPlot(const std::optional<PlotOutput>& plot, const std::string& path, co
 
 // Opens one input and writes what `writer` makes of it (nothing without a
 // writer), then its graph. False, with the reason said, when the input fails.
-bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream,
-               const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream, std::optional<PlotOutput>& plot,
+               const InputFiles& inputs)
 {
     const OpenedVideo opened = OpenVideo(path.c_str(), videoStream);
     if (!opened.stream) {
@@ -158,7 +115,7 @@ bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream
 }
 
 // Only the graphs, when no text is asked for.
-int DrawAll(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+int DrawAll(const CommandLine& line, std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     bool allDrawn = true;
     for (const std::string& path : line.inputs)
@@ -167,7 +124,7 @@ int DrawAll(const CommandLine& line, const std::optional<PlotOutput>& plot, cons
 }
 
 // Every input into one destination.
-int WriteAll(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+int WriteAll(const CommandLine& line, std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     Destination destination;
     if (!destination.Open(line.output, inputs))
@@ -178,14 +135,14 @@ int WriteAll(const CommandLine& line, const std::optional<PlotOutput>& plot, con
         for (const std::string& path : line.inputs)
             allWritten = WriteFile(writer.get(), path, line.videoStream, plot, inputs) && allWritten;
         writer->End();
-    } catch (const OutputFailed& failed) {
-        return SayWriteFailed(destination.Name(), failed.error);
+    } catch (const FileError& failed) {
+        return SayWriteFailed(failed);
     }
     return destination.Finish(allWritten) && allWritten ? kExitOk : kExitFailed;
 }
 
 // A tab-separated report per input, each as NAME.txt in `folder`.
-int WriteIntoFolder(const CommandLine& line, const std::optional<PlotOutput>& plot, const InputFiles& inputs)
+int WriteIntoFolder(const CommandLine& line, std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
     std::map<std::filesystem::path, std::string> written; // report -> its input
     bool allWritten = true;
@@ -208,14 +165,28 @@ int WriteIntoFolder(const CommandLine& line, const std::optional<PlotOutput>& pl
             const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
             fileWritten = WriteFile(writer.get(), path, line.videoStream, plot, inputs);
             writer->End();
-        } catch (const OutputFailed& failed) {
-            SayWriteFailed(destination.Name(), failed.error);
+        } catch (const FileError& failed) {
+            SayWriteFailed(failed);
             allWritten = false;
             continue;
         }
         allWritten = destination.Finish(fileWritten) && fileWritten && allWritten;
     }
     return allWritten ? kExitOk : kExitFailed;
+}
+
+// The text's own file, when the graph of some input would go there too and
+// one would be lost; an error, or empty.
+std::string PlotOverText(const CommandLine& line, const PlotOutput& plot)
+{
+    for (const std::string& input : line.inputs) {
+        const std::string target = plot.TargetFor(input);
+        if (IsStandardOutput(line.output) && StandardOutputId() && IdOf(target) == StandardOutputId())
+            return "--plot names the file that standard output goes to, '" + target + "'";
+        if (!IsStandardOutput(line.output) && SameFile(target, line.output))
+            return "--plot and -o name the same file, '" + target + "'";
+    }
+    return "";
 }
 
 } // namespace
@@ -231,6 +202,8 @@ int RunReports(const CommandLine& line)
             return SayBadArguments(error);
         if (!line.writeText)
             return DrawAll(line, plot, inputs);
+        if (error = PlotOverText(line, *plot); !error.empty())
+            return SayBadArguments(error);
     }
     const bool tsvReport = line.action == CommandLine::Action::Report && line.format == OutputFormat::Tsv;
     std::error_code error;

@@ -134,6 +134,11 @@ bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int
     Surface surface(format == PlotFileFormat::Svg
                         ? cairo_svg_surface_create_for_stream(WriteChunk, &target, width, height)
                         : cairo_pdf_surface_create_for_stream(WriteChunk, &target, width, height));
+    // An SVG is sized in pixels as the PNG is (cairo says points otherwise,
+    // which a browser shows a third larger): user units, which are pixels in
+    // the root's width and height. Only a PDF is sized in points.
+    if (format == PlotFileFormat::Svg)
+        cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
     if (!Paint(surface.get(), model, view, width, height)) return false;
     cairo_surface_finish(surface.get());
     const bool written = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !target.failed;

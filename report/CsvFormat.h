@@ -2,7 +2,7 @@
 
 #include "report/ReportRows.h"
 #include "report/RowDecimals.h"
-#include "report/TextOutput.h"
+#include "platform/file/TextOutput.h"
 #include "video/VideoStream.h"
 
 #include <string>

@@ -1,35 +1,30 @@
 #include "report/FrameReport.h"
 
-#include "platform/file/FileException.h"
-#include "platform/file/StdioFile.h"
-#include "report/ReportRows.h"
-#include "report/TextOutput.h"
+#include "platform/file/ReportFile.h"
 #include "report/TsvFormat.h"
 
-ExportOutcome ExportFrameReport(CStdioFile& file, const CAviStream& avi,
-                                const std::function<ReportSettings()>& readSettings)
+FrameReport::FrameReport(ReportFile& file, const CAviStream& avi) : m_file(file), m_avi(avi)
 {
-    StdioFileOutput output(file);
-    // The header, the count, then the settings: the order the window has
-    // always read them in. The count is asked once.
-    WriteTsvHeader(output);
-    const TimeBase timeBase = avi.GetTimeBase();
-    VideoStreamInfo info;
+    // The header, then the count: the order the window has always taken
+    // them in, before it reads its settings. The count is asked once.
+    WriteTsvHeader(m_file.Text());
+    m_info.timeBase = m_avi.GetTimeBase();
     // A negative count from the reader means there is nothing to export.
-    const LONG length = avi.GetLength();
-    info.frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
-    info.endTicks = avi.EndOf(length);
-    info.timeBase = timeBase;
-    const ReportSettings settings = readSettings();
-    TsvFormat tsv(output, timeBase, settings.unit, settings.mode);
+    const LONG length = m_avi.GetLength();
+    m_info.frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
+    m_info.endTicks = m_avi.EndOf(length);
+}
 
+ExportOutcome FrameReport::Write(const ReportSettings& settings)
+{
+    TsvFormat tsv(m_file.Text(), m_info.timeBase, settings.unit, settings.mode);
     WalkResult result = WalkResult::Completed;
     try {
-        result = WalkRows(avi, info, settings.grouping, tsv);
-    } catch (const CException& error) {
-        file.Close();
-        return {ExportResult::PassFailed, error.GetErrorMessage()};
+        result = WalkRows(m_avi, m_info, settings.grouping, tsv);
+    } catch (const FileError& failure) {
+        m_file.Close();
+        return {ExportResult::PassFailed, failure};
     }
-    file.Close();
-    return {result == WalkResult::Completed ? ExportResult::Completed : ExportResult::ReadFailed, {}};
+    m_file.Close();
+    return {result == WalkResult::Completed ? ExportResult::Completed : ExportResult::ReadFailed, std::nullopt};
 }

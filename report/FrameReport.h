@@ -1,29 +1,41 @@
 #pragma once
 
+#include "platform/file/FileError.h"
 #include "report/ReportSettings.h"
+#include "report/ReportRows.h"
 #include "video/AviStream.h"
 
-#include <functional>
-#include <string>
+#include <optional>
 
-class CStdioFile;
+class ReportFile;
 
 enum class ExportResult {
     Completed,   // every line written and the file closed
     ReadFailed,  // a frame could not be read; the file holds the lines before it
-    PassFailed,  // a write failed during the pass; message holds its text
+    PassFailed,  // a write failed during the pass; `failure` says why
 };
 
 struct ExportOutcome {
     ExportResult result;
-    std::string message;
+    std::optional<FileError> failure;
 };
 
-// Writes the tab-separated report of `avi` (which must be open) to `file`
-// (open and empty): the header, then one line per group of frames. The
-// settings are read through `readSettings` after the header and the frame
-// count, as the dialog's controls are. The file is closed before this returns on every path that
-// returns. A CFileException from the header or from the final close leaves this
-// function (the file object's destructor then closes the file).
-ExportOutcome ExportFrameReport(CStdioFile& file, const CAviStream& avi,
-                                const std::function<ReportSettings()>& readSettings);
+// The tab-separated report of `avi` (which must be open) into `file` (open
+// and empty), in the two steps the window takes: the header and the frame
+// count first, then, with the settings the window reads after those, a line
+// per group of frames.
+class FrameReport {
+public:
+    // Writes the header and asks the count. A FileError from the header leaves here.
+    FrameReport(ReportFile& file, const CAviStream& avi);
+
+    // The lines. The file is closed before this returns on every path that
+    // returns; a FileError from the final close leaves this function (the
+    // file object's destructor then closes the file).
+    ExportOutcome Write(const ReportSettings& settings);
+
+private:
+    ReportFile& m_file;
+    const CAviStream& m_avi;
+    VideoStreamInfo m_info;
+};

@@ -2,7 +2,7 @@
 
 #include "report/ExactNumber.h"
 #include "report/StreamStatistics.h"
-#include "report/TextOutput.h"
+#include "platform/file/TextOutput.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 // Named values of the report's options; the dialog's lists and the command
 // line's words map onto them.
@@ -29,17 +28,9 @@ struct Grouping {
 // Frames at least 1; seconds positive with both terms within their limits.
 bool IsUsable(const Grouping& grouping);
 
-// The report's options, from the dialog's option controls (or the command
-// line's equivalents) when an export starts.
+// The options of the window's report, as its controls give them.
 struct ReportSettings {
     SizeUnit unit = SizeUnit::Byte;
     Grouping grouping;                // frames per line, at least 1, in the window
     SizeMode mode = SizeMode::Total;  // average: the group's total ÷ its own frames
 };
-
-// The count when "every N frames" is checked and the count is positive;
-// otherwise nothing, and the caller falls back to one frame per line.
-std::optional<int32_t> GroupFrameCountFor(bool everyNFramesChecked, int32_t countFieldValue);
-
-// Averages only with "every N frames" checked and averages chosen.
-SizeMode SizeModeFor(bool everyNFramesChecked, SizeMode chosen);

@@ -34,4 +34,12 @@ constexpr unsigned IDS_OPEN_DAMAGED = 10;
 constexpr unsigned IDS_OPEN_IN_USE = 11;
 constexpr unsigned IDS_OPEN_NO_VIDEO = 12;
 constexpr unsigned IDS_OPEN_UNREADABLE = 13;
-constexpr unsigned IDS_OPEN_UNSUPPORTED = 14; // followed by the format's name
+constexpr unsigned IDS_OPEN_UNSUPPORTED = 19; // followed by the format's name
+// The graph saved under a name whose extension names no image format.
+constexpr unsigned IDS_IMAGE_EXTENSION_UNKNOWN = 14;
+// The choosers' filters: "text|pattern|text|pattern||".
+constexpr unsigned IDS_FILTER_VIDEO = 15;
+constexpr unsigned IDS_FILTER_REPORT = 16;
+constexpr unsigned IDS_FILTER_IMAGE = 17;
+// A report that could not be written; %1 is the file's full path.
+constexpr unsigned IDS_DISK_FULL = 18;

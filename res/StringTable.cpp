@@ -19,6 +19,17 @@ const char* LoadResString(unsigned id)
     case IDS_OPEN_NO_VIDEO: return "ビデオストリームがありません。";
     case IDS_OPEN_UNREADABLE: return "ファイルを読み込めません。";
     case IDS_OPEN_UNSUPPORTED: return "対応していない動画形式です: ";
+    case IDS_IMAGE_EXTENSION_UNKNOWN:
+        return "この拡張子では保存できません。.png、.svg、.pdf のいずれかを付けてください。";
+    // Every file Quorvel reads first, then AVI alone, as the chooser always offered.
+    case IDS_FILTER_VIDEO:
+        return "動画ファイル|*.avi;*.mp4;*.m4v;*.mov;*.3gp;*.3g2;*.mkv;*.webm;*.flv;*.ts;*.m2ts;*.mts|"
+               "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
+    case IDS_FILTER_REPORT: return "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
+    // Every failed write or close is told as a full disk, whatever the system
+    // said: the user's remedy is the same.
+    case IDS_DISK_FULL: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+    case IDS_FILTER_IMAGE: return "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf||";
     default: return nullptr;
     }
 }

@@ -17,9 +17,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <filesystem>
+
 namespace {
 
-constexpr const char* kImageFilter = "PNG (*.png)|*.png|SVG (*.svg)|*.svg||";
 constexpr int kInitialWidth = 1000;
 constexpr int kInitialHeight = 520;
 // A wheel notch shows this share of the span; the other way back again.
@@ -177,11 +178,18 @@ void CGraphWindow::OnCharHook(wxKeyEvent& event)
 void CGraphWindow::SaveView()
 {
     if (!m_model) return;
-    const auto path = m_modal.ChooseFile(this, {FileChooserRequest::Mode::Save, "png", kImageFilter});
+    const std::string suggested = std::filesystem::path(m_model->source.name).stem().string() + ".png";
+    const auto path = m_modal.ChooseFile(
+        this, {FileChooserRequest::Mode::Save, "png", LoadResString(IDS_FILTER_IMAGE), suggested});
     if (!path) return;
-    // A name typed with another extension is written as PNG.
-    const PlotFileFormat format = PlotFileFormatFor(*path).value_or(PlotFileFormat::Png);
+    // The extension says the format; one we cannot write is refused rather
+    // than given bytes of another format.
+    const auto format = PlotFileFormatFor(*path);
+    if (!format) {
+        m_modal.ShowMessage(this, LoadResString(IDS_IMAGE_EXTENSION_UNKNOWN), MessageIcon::Error);
+        return;
+    }
     const wxSize size = m_canvas->GetClientSize();
-    const bool written = WritePlotFile(*m_model, m_view, size.x, size.y, format, *path) == 0;
+    const bool written = WritePlotFile(*m_model, m_view, size.x, size.y, *format, *path) == 0;
     if (!written) m_modal.ShowMessage(this, LoadResString(IDS_CREATE_FAILED), MessageIcon::Error);
 }

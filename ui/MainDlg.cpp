@@ -1,10 +1,12 @@
 #include "ui/MainDlg.h"
 
-#include "platform/file/StdioFile.h"
+#include "platform/dialog/EscapedException.h"
+#include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
+#include "res/StringTable.h"
 #include "ui/DialogInt.h"
 #include "ui/FrameRateText.h"
 #include "ui/OpenFailureText.h"
@@ -13,12 +15,6 @@
 #include <filesystem>
 
 namespace {
-
-// Every file Quorvel reads first, then AVI alone, as the chooser always offered.
-constexpr const char* kAviFilter =
-    "動画ファイル|*.avi;*.mp4;*.m4v;*.mov;*.3gp;*.3g2;*.mkv;*.webm;*.flv;*.ts;*.m2ts;*.mts|"
-    "AVI File(*.avi)|*.avi|All Files (*.*)|*.*||";
-constexpr const char* kReportFilter = "Tab Pause Text File(*.txt)|*.txt|All Files (*.*)|*.*||";
 
 // What there is nothing to do with while no file is open, in the order they
 // are disabled.
@@ -77,7 +73,8 @@ void CMainDlg::ShowNoFile()
 
 void CMainDlg::OnOpen(wxCommandEvent&)
 {
-    if (const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter}))
+    if (const auto path =
+            Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", LoadResString(IDS_FILTER_VIDEO)}))
         OpenFile(*path);
 }
 
@@ -168,7 +165,7 @@ SizeMode CMainDlg::GetSizeMode()
     return SizeModeFor(IsDlgButtonChecked(IDC_EVERY_N_FRAMES), SizeModeOfItem(GetCurSelData(IDC_SIZE_MODE)));
 }
 
-// A CFileException from the header or the final close leaves this handler;
+// A FileError from the header or the final close leaves this handler;
 // the application's exception hook reports it and the dialog runs on.
 void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
 {
@@ -176,22 +173,23 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         MessageBox(IDS_NOT_OPENED, MessageIcon::Error);
         return;
     }
-    const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", kReportFilter});
+    const auto path =
+        Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", LoadResString(IDS_FILTER_REPORT)});
     if (!path)
         return;
-    CStdioFile file;
+    ReportFile file;
     if (!file.Open(*path)) {
         MessageBox(IDS_CREATE_FAILED, MessageIcon::Error);
         return;
     }
 
-    // The file is closed whenever the export returns, so every box below
-    // comes after the close.
-    const ExportOutcome outcome = ExportFrameReport(file, m_avi, [this] {
-        const SizeUnit unit = GetSizeUnit();
-        const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
-        return ReportSettings{unit, {Grouping::Kind::Frames, frames}, GetSizeMode()};
-    });
+    // The header and the count, then the settings from the controls, as the
+    // window has always read them. The file is closed whenever the report
+    // returns, so every box below comes after the close.
+    FrameReport report(file, m_avi);
+    const SizeUnit unit = GetSizeUnit();
+    const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
+    const ExportOutcome outcome = report.Write({unit, {Grouping::Kind::Frames, frames}, GetSizeMode()});
     switch (outcome.result) {
     case ExportResult::Completed:
         MessageBox(IDS_EXPORT_DONE, MessageIcon::Information);
@@ -200,7 +198,7 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         break;
     case ExportResult::PassFailed:
-        Modal().ShowMessage(this, outcome.message, MessageIcon::Error);
+        Modal().ShowMessage(this, FileErrorText(*outcome.failure), MessageIcon::Error);
         break;
     }
 }

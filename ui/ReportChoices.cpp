@@ -51,3 +51,15 @@ int ListItem(SizeMode mode)
 {
     return ItemOfSetting(mode, kModeItems);
 }
+
+std::optional<int32_t> GroupFrameCountFor(bool everyNFramesChecked, int32_t countFieldValue)
+{
+    if (everyNFramesChecked && countFieldValue > 0)
+        return countFieldValue;
+    return std::nullopt;
+}
+
+SizeMode SizeModeFor(bool everyNFramesChecked, SizeMode chosen)
+{
+    return everyNFramesChecked ? chosen : SizeMode::Total;
+}

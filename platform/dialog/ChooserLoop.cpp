@@ -23,7 +23,7 @@ std::optional<std::string> ChooserLoop::Run(IChooserPrompts& prompts, const File
 {
     const bool save = request.mode == FileChooserRequest::Mode::Save;
     std::string folder = m_strFolder;
-    std::string name;
+    std::string name = save ? request.suggestedName : std::string();
     for (;;) {
         const auto chosen = prompts.ShowChooser(request, folder, name);
         if (!chosen)

@@ -12,6 +12,7 @@ struct FileChooserRequest {
     Mode mode;
     std::string defaultExtension; // without the dot; added to a name typed without one
     std::string filter;           // "text|pattern|text|pattern||"
+    std::string suggestedName = {}; // a save chooser's name to start from; may be empty
 };
 
 // The nested modal things a dialog asks the user: file choosers and message

@@ -1,5 +1,7 @@
 #include "platform/file/ReplacementFile.h"
 
+#include "platform/file/Temporaries.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -73,6 +75,8 @@ void ReplacementFile::Discard()
     m_fd = -1;
     if (!m_tempPath.empty())
         ::unlink(m_tempPath.c_str());
+    // Forgotten only once gone: a signal in between finds nothing to unlink.
+    ForgetTemporary(std::exchange(m_tempSlot, -1));
     m_tempPath.clear();
     if (m_lockFd >= 0)
         ::close(m_lockFd);
@@ -135,6 +139,7 @@ int ReplacementFile::Open(const std::string& path)
     m_fd = fd;
     m_ownsFd = true;
     m_tempPath = std::move(temp);
+    m_tempSlot = RememberTemporary(m_tempPath);
     m_target = std::move(target);
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
         (void)::fchown(fd, old.st_uid, old.st_gid); // kept where allowed, as an in-place write keeps it

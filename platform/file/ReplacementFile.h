@@ -10,6 +10,9 @@
 // never replaced. Anything else (a terminal, a pipe, a device, /dev/stdout) is
 // written directly, since it cannot be replaced.
 //
+// While open, the temporary name is remembered (Temporaries.h), so that a
+// program that removes temporaries on signals removes this one too.
+//
 // Failures are errno values. EWOULDBLOCK from Open means the old file is
 // locked by another holder.
 class ReplacementFile {
@@ -36,4 +39,5 @@ private:
     int m_lockFd = -1;      // the old file, locked until the end
     std::string m_target;   // the name the written file takes; empty: written directly
     std::string m_tempPath;
+    int m_tempSlot = -1;    // where Temporaries.h remembers m_tempPath
 };

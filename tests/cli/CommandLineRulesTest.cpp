@@ -280,7 +280,14 @@ const RuleCase kRules[] = {
      "quorvel-report: standard output: No space left on device\n", "{cmd} >/dev/full"},
     {"FullStandardOutputForInfo", "--info {six}", 1, "", "quorvel-report: standard output: No space left on device\n",
      "{cmd} >/dev/full"},
-    {"ReaderGoneAway", "{many}", 1, "", "quorvel-report: standard output: Broken pipe\n", "{cmd} | true"},
+    // A reader that goes away ends the program by SIGPIPE, quietly, as it ends
+    // other tools in a pipeline (bash's status 128 + 13).
+    {"ReaderGoneAway", "{many}", 141, "", "", "{cmd} | true"},
+    // The graph of many frames is far more than a pipe holds, so the reader of
+    // its first byte is gone before the end; the report's temporary goes too.
+    {"ReaderGoneAwayLeavesNoTemporary", "-o {dir}/report.txt --stats --plot {dir}/pipe.svg {many}", 141, "", "",
+     "mkfifo {dir}/pipe.svg && { head -c 1 {dir}/pipe.svg >/dev/null & } && {cmd}; status=$?; wait; exit $status",
+     [](const fs::path&) {}, Holds({"pipe.svg"})},
     {"FileSizeLimit", "-o {dir}/report.txt {many}", 1, "", "quorvel-report: .*/report\\.txt: File too large\n",
      "ulimit -f 16 && {cmd} >{out}", [](const fs::path&) {}, Holds({})},
     {"ExistingReportReplaced", "-o {dir}/report.txt {six}", 0, "", "", "{cmd} >{out}", Puts("report.txt", kOld),
@@ -311,9 +318,18 @@ const RuleCase kRules[] = {
      Keeps("report.txt", kOld, {"report.txt"})},
     {"DevStdoutKeepsTheShellsAppending", "--stats -o /dev/stdout {six}", 0, "^before\nframes: 6\n", "",
      "echo before >{out} && {cmd} >>{out}"},
-    {"FifoIsWrittenDirectly", "--stats -o {dir}/pipe {six}", 0, "^frames: 6\n", "",
-     "mkfifo {dir}/pipe && { cat {dir}/pipe >{out} & } && {cmd}; status=$?; wait; exit $status",
-     [](const fs::path&) {}, Holds({"pipe"})},
+    // The reader and the program are each given a time limit, so that a
+    // program that never opens the pipe (or never closes it) fails the row
+    // instead of hanging it; the pipe is still a pipe afterwards.
+    {"FifoIsWrittenDirectly", "--stats -o {dir}/pipe {six}", 0,
+     "^frames: 6\nkey_frames: 2\nempty_frames: 0\nduration_s: 0\\.240\n[\\s\\S]*\nheader_frames: 6\n$", "",
+     "mkfifo {dir}/pipe && { timeout 60 cat {dir}/pipe >{out} & } && timeout 60 {cmd}; status=$?; wait; "
+     "exit $status",
+     [](const fs::path&) {},
+     [](const fs::path& dir) {
+         EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+         EXPECT_EQ(Listing(dir), std::vector<std::string>{"pipe"});
+     }},
     {"OutputIsTheInput", "-o {dir}/in.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/in\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}", Copies("in.avi"),
      InputUnchanged},
@@ -321,6 +337,29 @@ const RuleCase kRules[] = {
      "quorvel-report: .*/link\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}",
      InputNamedAgain("link.avi", [](const fs::path& in, const fs::path& name) { fs::create_symlink(in, name); }),
      InputUnchanged},
+    {"GraphIsTheTextsFile", "--plot {dir}/both.png -o {dir}/both.png {six}", 2, "",
+     BadArguments("--plot and -o name the same file, '.*/both\\.png'"), "{cmd} >{out}", [](const fs::path&) {},
+     Holds({})},
+    {"GraphIsTheTextsFileThroughALink", "--plot {dir}/graph.png -o {dir}/link.png {six}", 2, "",
+     BadArguments("--plot and -o name the same file, '.*/graph\\.png'"), "{cmd} >{out}",
+     [](const fs::path& dir) {
+         Write(dir / "graph.png", kOld);
+         fs::create_symlink(dir / "graph.png", dir / "link.png");
+     },
+     Keeps("graph.png", kOld, {"graph.png", "link.png"})},
+    {"GraphIsTheTextsFileThroughAHardLink", "--format csv --plot {dir}/graph.png -o {dir}/second.csv {six}", 2, "",
+     BadArguments("--plot and -o name the same file, '.*/graph\\.png'"), "{cmd} >{out}",
+     [](const fs::path& dir) {
+         Write(dir / "graph.png", kOld);
+         fs::create_hard_link(dir / "graph.png", dir / "second.csv");
+     },
+     Keeps("graph.png", kOld, {"graph.png", "second.csv"})},
+    {"GraphIsTheFileStandardOutputGoesTo", "--stats --plot {dir}/graph.png {six}", 2, "",
+     BadArguments("--plot names the file that standard output goes to, '.*/graph\\.png'"),
+     "{cmd} >>{dir}/graph.png", Puts("graph.png", kOld), Keeps("graph.png", kOld, {"graph.png"})},
+    {"StandardOutputAppendedToTheInput", "{dir}/in.avi", 1, "",
+     "quorvel-report: standard output: is an input file; it is left as it was\n", "{cmd} >>{dir}/in.avi",
+     Copies("in.avi"), InputUnchanged},
     {"OutputIsTheInputThroughAHardLink", "--format json -o {dir}/second.avi {dir}/in.avi", 1, "",
      "quorvel-report: .*/second\\.avi: is an input file; it is left as it was\n", "{cmd} >{out}",
      InputNamedAgain("second.avi", [](const fs::path& in, const fs::path& name) { fs::create_hard_link(in, name); }),
@@ -340,6 +379,25 @@ const RuleCase kRules[] = {
     {"TsvIntoAFolderOneFailing", "-o {dir} {six} {text} {four}", 1, "",
      "quorvel-report: .*/notes\\.avi: not a video file that can be read \\(AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are\\)\n", "{cmd} >{out}", [](const fs::path&) {},
      Holds({"four.txt", "six.txt"})},
+    {"GraphsIntoAFolderTwoOfTheSameName", "--plot {dir} {six} {dir}/other/six.avi", 1, "",
+     "quorvel-report: .*/other/six\\.avi: its graph .*/six\\.png would replace the graph of .*/inputs/six\\.avi\n",
+     "{cmd} >{out}",
+     [](const fs::path& dir) {
+         fs::create_directory(dir / "other");
+         fs::copy_file(MadeInputs().six, dir / "other" / "six.avi");
+     },
+     Holds({"other", "six.png"})},
+    {"GraphsIntoAFolderAsSvg", "--plot {dir} --plot-format SVG {six} {four}", 0, "", "", "{cmd} >{out}",
+     [](const fs::path&) {}, Holds({"four.svg", "six.svg"})},
+    {"GraphsIntoAFolderAsPdf", "--plot {dir} --plot-format pdf {six}", 0, "", "", "{cmd} >{out}",
+     [](const fs::path&) {}, Holds({"six.pdf"})},
+    {"PlotFormatForAFile", "--plot {dir}/graph.png --plot-format svg {six}", 2, "",
+     BadArguments("--plot-format is for a --plot folder; the extension of '.*/graph\\.png' names its format"),
+     "{cmd} >{out}", [](const fs::path&) {}, Holds({})},
+    {"PlotFormatUnknown", "--plot {dir} --plot-format gif {six}", 2, "",
+     BadArguments("--plot-format takes png, svg or pdf, not 'gif'"), "{cmd} >{out}", [](const fs::path&) {},
+     Holds({})},
+    {"PlotFormatWithoutPlot", "--plot-format svg {six}", 2, "", BadArguments("--plot-format needs --plot")},
     {"TsvIntoAFolderTwoOfTheSameName", "-o {dir} {six} {dir}/other/six.avi", 1, "",
      "quorvel-report: .*/other/six\\.avi: its report .*/six\\.txt would replace the report of .*/inputs/six\\.avi\n",
      "{cmd} >{out}",

@@ -4,6 +4,7 @@
 // frame rate.
 #include "cli/FileWriters.h"
 #include "tests/report/FakeVideoStream.h"
+#include "tests/report/StringOutput.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,11 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct StringOutput final : TextOutput {
-    std::string text;
-    void Write(std::string_view more) override { text += more; }
-};
 
 constexpr uint32_t kFailingFrame = 4;
 

@@ -85,6 +85,16 @@ TEST(PlotCliTest, SizeIsThePngsSize)
     EXPECT_EQ(BigEndianAt(bytes, 20), 300u);  // IHDR height
 }
 
+// Pixels, as the PNG: a root sized in points would show a third larger.
+TEST(PlotCliTest, SvgIsSizedInPixels)
+{
+    const fs::path image = TempPath("sized.svg");
+    ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x300 " + Quote(Input(0))).status, 0);
+    const std::string bytes = ReadAll(image);
+    const std::string root = bytes.substr(0, bytes.find('>', bytes.find("<svg")));
+    EXPECT_NE(root.find(" width=\"800\" height=\"300\""), std::string::npos) << root;
+}
+
 TEST(PlotCliTest, CombinesWithTheStatisticsAndTheReport)
 {
     const fs::path image = TempPath("with-stats.png");

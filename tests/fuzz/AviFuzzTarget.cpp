@@ -1,8 +1,8 @@
 // libFuzzer entry: any bytes are opened as an AVI file and, when they open,
 // every frame is walked as the report export walks it, the lines formatted and
 // written to /dev/null. The bytes go to a memory file, so no disk is touched.
-#include "platform/file/FileException.h"
-#include "platform/file/StdioFile.h"
+#include "platform/file/FileError.h"
+#include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
 #include "tests/fuzz/MemoryFile.h"
 #include "video/AviStream.h"
@@ -47,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)avi.GetHeight();
     (void)avi.GetFrameRate();
 
-    CStdioFile report;
+    ReportFile report;
     if (!report.Open("/dev/null"))
         std::abort();
     const ReportSettings settings = SettingsFor(data, size);
     try {
-        (void)ExportFrameReport(report, avi, [&] { return settings; });
-    } catch (const CException&) {
+        (void)FrameReport(report, avi).Write(settings);
+    } catch (const FileError&) {
         std::abort(); // /dev/null takes everything: a write failure here is a fault
     }
     return 0;

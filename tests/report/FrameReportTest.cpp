@@ -1,10 +1,11 @@
 #include "FakeAviFileService.h"
-#include "platform/file/FileException.h"
-#include "platform/file/StdioFile.h"
+#include "platform/file/FileError.h"
+#include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,23 +43,18 @@ protected:
 
     // Exports into `file`, opened on `target`; the file is closed on every
     // way out, an exception included.
-    ExportOutcome ExportTo(CStdioFile& file, const std::string& target, ReportSettings settings = {},
-                           int* settingsRead = nullptr)
+    ExportOutcome ExportTo(ReportFile& file, const std::string& target, ReportSettings settings = {})
     {
         CAviStream avi(service);
         EXPECT_TRUE(avi.Open("a.avi"));
         EXPECT_TRUE(file.Open(target));
-        return ExportFrameReport(file, avi, [&] {
-            if (settingsRead)
-                ++*settingsRead;
-            return settings;
-        });
+        return FrameReport(file, avi).Write(settings);
     }
 
-    ExportOutcome Export(ReportSettings settings, int* settingsRead = nullptr)
+    ExportOutcome Export(ReportSettings settings)
     {
-        CStdioFile file;
-        const ExportOutcome outcome = ExportTo(file, path.string(), settings, settingsRead);
+        ReportFile file;
+        const ExportOutcome outcome = ExportTo(file, path.string(), settings);
         EXPECT_FALSE(file.IsOpen()) << "the file is closed before the outcome is reported";
         return outcome;
     }
@@ -133,26 +129,19 @@ TEST_F(FrameReportTest, OneLinePerFrameWithEqualFirstAndLast)
                        }));
 }
 
-TEST_F(FrameReportTest, SettingsAreReadOnce)
-{
-    SetFrames(4, 1);
-    int settingsRead = 0;
-    Export(Every(2, SizeUnit::Kilo, SizeMode::Average), &settingsRead);
-    EXPECT_EQ(settingsRead, 1);
-}
-
+// The count is asked with the header, before the window reads its settings;
+// the frames only once they are known.
 TEST_F(FrameReportTest, ReaderIsAskedTheCountThenEachFrameInOrder)
 {
     SetFrames(2, 1);
     CAviStream avi(service);
     ASSERT_TRUE(avi.Open("a.avi"));
     service.calls.clear();
-    CStdioFile file;
+    ReportFile file;
     ASSERT_TRUE(file.Open(path.string()));
-    ExportFrameReport(file, avi, [&] {
-        service.calls.push_back("settings");
-        return Every(1);
-    });
+    FrameReport report(file, avi);
+    service.calls.push_back("settings");
+    report.Write(Every(1));
     EXPECT_EQ(service.calls, (std::vector<std::string>{"StreamLength stream", "settings", "StreamSampleSize 0",
                                                        "StreamFindSample 0 20", "StreamSampleSize 1",
                                                        "StreamFindSample 1 20"}));
@@ -175,23 +164,24 @@ TEST_F(FrameReportTest, GroupTotalsAreNotWrapped)
     EXPECT_EQ(Lines()[0].substr(Lines()[0].rfind('\t') + 1), "6442450941");
 }
 
-TEST(StdioFileTest, FullDiskRaisesTheAccessMessageWithTheFullPath)
+TEST(ReportFileTest, FullDiskRaisesTheSystemsReasonWithTheFullPath)
 {
-    CStdioFile file;
+    ReportFile file;
     ASSERT_TRUE(file.Open("/dev/full"));
-    file.WriteString("short\n");
+    file.Text().Write("short\n");
     try {
         file.Close();
         FAIL() << "closing a file on a full disk succeeded";
-    } catch (const CFileException& error) {
-        EXPECT_EQ(error.GetErrorMessage(), "/dev/full へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
+    } catch (const FileError& failure) {
+        EXPECT_EQ(failure.error, ENOSPC);
+        EXPECT_EQ(failure.path, "/dev/full");
     }
     EXPECT_FALSE(file.IsOpen());
 }
 
-TEST(StdioFileTest, OpenFailsQuietlyOnAFolderOrAMissingFolder)
+TEST(ReportFileTest, OpenFailsQuietlyOnAFolderOrAMissingFolder)
 {
-    CStdioFile file;
+    ReportFile file;
     EXPECT_FALSE(file.Open(::testing::TempDir()));
     EXPECT_FALSE(file.Open("/nonexistent-folder/report.txt"));
     EXPECT_FALSE(file.IsOpen());
@@ -200,18 +190,20 @@ TEST(StdioFileTest, OpenFailsQuietlyOnAFolderOrAMissingFolder)
 TEST_F(FrameReportTest, WriteFailureDuringThePassIsReportedAfterClosing)
 {
     SetFrames(20000, 100);
-    CStdioFile file;
+    ReportFile file;
     const auto outcome = ExportTo(file, "/dev/full");
     EXPECT_EQ(outcome.result, ExportResult::PassFailed);
-    EXPECT_EQ(outcome.message, "/dev/full へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
+    ASSERT_TRUE(outcome.failure);
+    EXPECT_EQ(outcome.failure->error, ENOSPC);
+    EXPECT_EQ(outcome.failure->path, "/dev/full");
     EXPECT_FALSE(file.IsOpen());
 }
 
 TEST_F(FrameReportTest, WriteFailureAtTheFinalCloseLeavesTheExport)
 {
     SetFrames(2, 100);
-    CStdioFile file;
-    EXPECT_THROW(ExportTo(file, "/dev/full"), CFileException);
+    ReportFile file;
+    EXPECT_THROW(ExportTo(file, "/dev/full"), FileError);
     EXPECT_FALSE(file.IsOpen());
 }
 

@@ -11,22 +11,6 @@ TEST(ReportSettingsTest, UnitsAreDecimal)
     EXPECT_EQ(UnitDivisor(SizeUnit::Mega), 1000000u);
 }
 
-TEST(ReportSettingsTest, GroupSizeNeedsEveryNFramesAndAPositiveCount)
-{
-    EXPECT_EQ(GroupFrameCountFor(true, 25), 25);
-    EXPECT_EQ(GroupFrameCountFor(true, 1), 1);
-    EXPECT_EQ(GroupFrameCountFor(false, 25), std::nullopt);
-    EXPECT_EQ(GroupFrameCountFor(true, 0), std::nullopt);
-    EXPECT_EQ(GroupFrameCountFor(true, -3), std::nullopt);
-}
-
-TEST(ReportSettingsTest, AverageOnlyWithEveryNFramesAndAveragesChosen)
-{
-    EXPECT_EQ(SizeModeFor(true, SizeMode::Average), SizeMode::Average);
-    EXPECT_EQ(SizeModeFor(true, SizeMode::Total), SizeMode::Total);
-    EXPECT_EQ(SizeModeFor(false, SizeMode::Average), SizeMode::Total);
-}
-
 TEST(GroupingTest, UsableOnlyWithTermsWithinTheirLimits)
 {
     using Kind = Grouping::Kind;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/TextOutput.h"
+#include "platform/file/TextOutput.h"
 
 #include <string>
 

@@ -1,10 +1,14 @@
 #include "MainDlgFixture.h"
 
 #include "plot/PlotPainter.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <wx/app.h>
+
+#include <filesystem>
 
 
 namespace {
@@ -167,6 +171,50 @@ TEST_F(GraphWindowTest, CtrlSSavesThePngTheChooserNames)
     EXPECT_EQ(modal.messages[0].icon, MessageIcon::Error);
     EXPECT_EQ(modal.messages[0].owner, graph);
 }
+
+struct SaveCase {
+    const char* name;
+    const char* fileName;  // as the chooser answers
+    const char* signature; // the file's first bytes; nullptr: refused
+};
+
+// The extension picks the format; one that names none is refused, never
+// written in another format.
+const SaveCase kSaves[] = {
+    {"Png", "graph.png", "\x89PNG\r\n\x1a\n"},
+    {"UpperCasePng", "graph.PNG", "\x89PNG\r\n\x1a\n"},
+    {"Svg", "graph.svg", "<?xml"},
+    {"Pdf", "graph.pdf", "%PDF-"},
+    {"Jpeg", "graph.jpg", nullptr},
+    {"NoExtensionLeft", "graph.", nullptr},
+};
+
+class GraphWindowSave : public GraphWindowTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(GraphWindowSave, CtrlSWritesTheFormatTheExtensionAsks)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const std::filesystem::path path = TestTempPath(std::string("save-") + GetParam().name) / GetParam().fileName;
+    std::filesystem::create_directories(path.parent_path());
+    modal.chooserAnswers.push_back(path.string());
+    Key(*graph, 'S', wxMOD_CONTROL);
+    ASSERT_EQ(modal.chooserRequests.size(), 2u); // the open, then the save
+    EXPECT_EQ(modal.chooserRequests[1].suggestedName, "clip.png") << "the video's name, as a png";
+    if (GetParam().signature) {
+        EXPECT_TRUE(modal.messages.empty());
+        const std::string signature = GetParam().signature;
+        EXPECT_EQ(ReadFileText(path.string()).substr(0, signature.size()), signature);
+    } else {
+        ASSERT_EQ(modal.messages.size(), 1u);
+        EXPECT_EQ(modal.messages[0].text, LoadResString(IDS_IMAGE_EXTENSION_UNKNOWN));
+        EXPECT_EQ(modal.messages[0].icon, MessageIcon::Error);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Extensions, GraphWindowSave, testing::ValuesIn(kSaves),
+                         [](const testing::TestParamInfo<SaveCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GraphWindowTest, AnotherFileRedrawsTheOpenGraph)
 {

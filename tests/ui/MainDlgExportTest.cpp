@@ -2,7 +2,7 @@
 
 #include "tests/support/TempDir.h"
 #include "TestApp.h"
-#include "platform/file/StdioFile.h"
+#include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
 
 #include <algorithm>
@@ -51,9 +51,9 @@ protected:
         copy.frames = avi.frames;
         CAviStream stream(copy);
         EXPECT_TRUE(stream.Open("copy.avi"));
-        CStdioFile file;
+        ReportFile file;
         EXPECT_TRUE(file.Open(TestTempPath(name).string()));
-        ExportFrameReport(file, stream, [&] { return settings; });
+        FrameReport(file, stream).Write(settings);
         return ReadFile(TestTempPath(name));
     }
 

@@ -61,4 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Texts, ReadDialogIntTest,
                                            IntCase{"-2147483649", 0}, IntCase{"99999999999999999999", 0},
                                            IntCase{"007", 7}));
 
+TEST(ReportChoicesTest, GroupSizeNeedsEveryNFramesAndAPositiveCount)
+{
+    EXPECT_EQ(GroupFrameCountFor(true, 25), 25);
+    EXPECT_EQ(GroupFrameCountFor(true, 1), 1);
+    EXPECT_EQ(GroupFrameCountFor(false, 25), std::nullopt);
+    EXPECT_EQ(GroupFrameCountFor(true, 0), std::nullopt);
+    EXPECT_EQ(GroupFrameCountFor(true, -3), std::nullopt);
+}
+
+TEST(ReportChoicesTest, AverageOnlyWithEveryNFramesAndAveragesChosen)
+{
+    EXPECT_EQ(SizeModeFor(true, SizeMode::Average), SizeMode::Average);
+    EXPECT_EQ(SizeModeFor(true, SizeMode::Total), SizeMode::Total);
+    EXPECT_EQ(SizeModeFor(false, SizeMode::Average), SizeMode::Total);
+}
+
 } // namespace

@@ -151,6 +151,7 @@ constexpr uint64_t kIndexType = 3;          // bIndexType in the index header
 constexpr uint64_t kChunkId = 8;            // dwChunkId in the index header
 constexpr uint64_t kBaseOffset = 12;        // qwBaseOffset in a standard index header
 constexpr uint64_t kSuperEntry = 16;
+constexpr uint64_t kStandardEntry = 8;      // dwOffset, dwSize
 constexpr uint64_t kIdx1Entry = 16;
 constexpr uint64_t kIdx1Offset = 8;         // dwChunkOffset in an idx1 entry
 constexpr uint64_t kIdx1Size = 12;          // dwChunkLength in an idx1 entry
@@ -205,6 +206,13 @@ const HandMadeCase kDamaged[] = {
      Aim([](const AviLayout& l) { return std::vector{U32At(l.videoIndx + kHeader + kEntriesInUse, 0)}; })},
     {"StandardIndexCountBeyondChunk", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(IxHeader(l, 1) + kEntriesInUse, 0xFFFFFFFF)}; })},
+    // The smallest lie: the chunk is cut one entry short while the count stays,
+    // so the claimed last entry lies just past the chunk and still reads as a
+    // good one. Only the count against the chunk's own size refuses it.
+    {"StandardIndexClaimingOneEntryMoreThanItsChunkHolds", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
+     Aim([](const AviLayout& l) {
+         return std::vector{U32At(l.videoIx[0] + 4, static_cast<uint32_t>(kIndexHeader + (kFirstPart - 1) * kStandardEntry))};
+     })},
     {"StandardIndexThatIsASuperIndex", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{ByteDamage{IxHeader(l, 0) + kIndexType, {0}}}; })},
     {"StandardIndexBaseOutsideFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,

@@ -1,4 +1,4 @@
-#include "platform/file/StdioFile.h"
+#include "platform/file/ReportFile.h"
 #include "video/AviStream.h"
 #include "tests/support/AviBuilder.h"
 #include "tests/support/FileText.h"
@@ -34,37 +34,37 @@ struct LockCase {
     int lock;
 };
 
-class StdioFileLockTest : public testing::TestWithParam<LockCase> {};
+class ReportFileLockTest : public testing::TestWithParam<LockCase> {};
 
 // A reader's shared lock (the video being reported on) and a writer's
 // exclusive one both refuse the report, and the file keeps every byte.
-TEST_P(StdioFileLockTest, AnotherHoldersLockRefusesAndLeavesTheFileAlone)
+TEST_P(ReportFileLockTest, AnotherHoldersLockRefusesAndLeavesTheFileAlone)
 {
     const auto path = TestTempPath(std::string("held-") + GetParam().name);
     std::ofstream(path, std::ios::binary) << kOldContent;
     {
         const Holder holder(path, GetParam().lock);
-        CStdioFile file;
+        ReportFile file;
         EXPECT_FALSE(file.Open(path.string()));
         EXPECT_FALSE(file.IsOpen());
         EXPECT_EQ(ReadFileText(path), kOldContent);
     }
     // Once the holder lets go, the same path takes the report from empty.
-    CStdioFile file;
+    ReportFile file;
     ASSERT_TRUE(file.Open(path.string()));
-    file.WriteString("new\n");
+    file.Text().Write("new\n");
     file.Close();
     EXPECT_EQ(ReadFileText(path), "new\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, StdioFileLockTest,
+INSTANTIATE_TEST_SUITE_P(Locks, ReportFileLockTest,
                          testing::Values(LockCase{"Shared", LOCK_SH}, LockCase{"Exclusive", LOCK_EX}),
                          [](const testing::TestParamInfo<LockCase>& row) { return std::string(row.param.name); });
 
-TEST(StdioFileHoldTest, HoldsTheReportExclusivelyUntilClosed)
+TEST(ReportFileHoldTest, HoldsTheReportExclusivelyUntilClosed)
 {
     const auto path = TestTempPath("held-by-us.txt");
-    CStdioFile file;
+    ReportFile file;
     ASSERT_TRUE(file.Open(path.string()));
 
     const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,7 +77,7 @@ TEST(StdioFileHoldTest, HoldsTheReportExclusivelyUntilClosed)
 
 // The reader of this very process holds the video: saving the report over it
 // is refused like any other holder's.
-TEST(StdioFileHoldTest, OpenVideoCannotBecomeTheReport)
+TEST(ReportFileHoldTest, OpenVideoCannotBecomeTheReport)
 {
     const auto path = TestTempPath("victim.avi");
     AviRecipe recipe;
@@ -87,7 +87,7 @@ TEST(StdioFileHoldTest, OpenVideoCannotBecomeTheReport)
 
     CAviStream avi;
     ASSERT_TRUE(avi.Open(path.c_str()));
-    CStdioFile file;
+    ReportFile file;
     EXPECT_FALSE(file.Open(path.string()));
     EXPECT_EQ(ReadFileText(path), before);
 
@@ -97,14 +97,14 @@ TEST(StdioFileHoldTest, OpenVideoCannotBecomeTheReport)
 
 // Everyone shares a device: another export to it, holding it still, or a
 // lock someone put on it, refuses nothing.
-TEST(StdioFileHoldTest, DeviceTakesTheReportWithoutEmptying)
+TEST(ReportFileHoldTest, DeviceTakesTheReportWithoutEmptying)
 {
     const Holder other("/dev/null", LOCK_EX);
-    CStdioFile earlier;
+    ReportFile earlier;
     ASSERT_TRUE(earlier.Open("/dev/null"));
-    CStdioFile file;
+    ReportFile file;
     ASSERT_TRUE(file.Open("/dev/null"));
-    file.WriteString("nothing kept\n");
+    file.Text().Write("nothing kept\n");
     EXPECT_NO_THROW(file.Close());
 }
 

@@ -1,13 +1,13 @@
-#include "cli/OutputStream.h"
+#include "platform/file/FileOutput.h"
 
-#include "platform/file/Cp932.h"
+#include "platform/file/FileError.h"
 
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -15,11 +15,11 @@ constexpr size_t kBufferSize = 1 << 16;
 
 } // namespace
 
-OutputStream::OutputStream(int fd) : m_fd(fd), m_buffer(kBufferSize)
+FileOutput::FileOutput(int fd, std::string name) : m_fd(fd), m_name(std::move(name)), m_buffer(kBufferSize)
 {
 }
 
-void OutputStream::Write(std::string_view text)
+void FileOutput::Write(std::string_view text)
 {
     if (text.size() > m_buffer.size() - m_used) {
         Flush();
@@ -32,14 +32,14 @@ void OutputStream::Write(std::string_view text)
     m_used += text.size();
 }
 
-void OutputStream::Flush()
+void FileOutput::Flush()
 {
-    const size_t used = m_used;
-    m_used = 0;
+    // What failed to go out is dropped: a second attempt would only fail again.
+    const size_t used = std::exchange(m_used, 0);
     WriteOut({m_buffer.data(), used});
 }
 
-void OutputStream::WriteOut(std::string_view bytes)
+void FileOutput::WriteOut(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
@@ -48,7 +48,7 @@ void OutputStream::WriteOut(std::string_view bytes)
             continue;
         }
         if (written == 0)
-            throw OutputFailed{EIO}; // no progress and no reason: stop rather than spin
+            throw FileError{EIO, m_name}; // no progress and no reason: stop rather than spin
         if (errno == EINTR)
             continue;
         // A descriptor left non-blocking by whoever opened it: wait, as a blocking one would.
@@ -57,14 +57,6 @@ void OutputStream::WriteOut(std::string_view bytes)
             if (::poll(&ready, 1, -1) >= 0 || errno == EINTR)
                 continue;
         }
-        throw OutputFailed{errno};
+        throw FileError{errno, m_name};
     }
-}
-
-void TextModeOutput::Write(std::string_view text)
-{
-    WriteAsReportText(text, [this](std::string_view piece) {
-        m_out.Write(piece);
-        return true;
-    });
 }
