@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plot/PlotWords.h"
 #include "report/ReportSettings.h"
 
 #include <optional>
@@ -13,6 +14,7 @@ struct PlotRequest {
     static constexpr int32_t kDefaultWidth = 1600, kDefaultHeight = 600;
     std::string path;
     int32_t width = kDefaultWidth, height = kDefaultHeight;
+    PlotLanguage language = PlotLanguage::Japanese;
 };
 
 struct CommandLine {

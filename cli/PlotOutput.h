@@ -23,5 +23,6 @@ public:
 private:
     PlotRequest m_request;
     PlotKind m_kind = PlotKind::Frames;
+    Grouping m_secondsBars = kOneSecondBars;  // the bars of the seconds view
     bool m_folder = false;
 };

@@ -35,8 +35,13 @@ void FrameSeries::Finish(uint32_t window)
     m_frames.Build(std::move(frameBase));
 
     std::vector<WindowSpan> windowBase(blocks);
-    for (uint32_t b = 0; b < blocks; ++b)
-        windowBase[b] = ScanWindows(b * kBlock, std::min(count, (b + 1) * kBlock));
+    m_blockWindowSum.assign(blocks + 1, 0);
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const uint32_t first = b * kBlock;
+        const uint32_t end = std::min(count, first + kBlock);
+        windowBase[b] = ScanWindows(first, end);
+        m_blockWindowSum[b + 1] = m_blockWindowSum[b] + WindowSum(first, end);
+    }
     m_windows.Build(std::move(windowBase));
 }
 
@@ -60,6 +65,40 @@ uint64_t FrameSeries::WindowBytes(uint32_t frame) const
     const uint32_t frames = WindowFrames();
     const uint32_t end = std::max(frame + 1, frames);
     return BytesBefore(end) - BytesBefore(end - frames);
+}
+
+uint64_t FrameSeries::BytesIn(uint32_t first, uint32_t end) const
+{
+    end = std::min(end, Count());
+    return first < end ? BytesBefore(end) - BytesBefore(first) : 0;
+}
+
+WideUint FrameSeries::WindowSum(uint32_t first, uint32_t end) const
+{
+    WideUint sum = 0;
+    if (first >= end) return sum;
+    // As ScanWindows: one window from the blocks, then it slides.
+    uint64_t window = WindowBytes(first);
+    const uint32_t frames = WindowFrames();
+    for (uint32_t f = first;;) {
+        sum += window;
+        if (++f >= end) break;
+        if (f >= frames) window = window + m_bytes[f] - m_bytes[f - frames];
+    }
+    return sum;
+}
+
+WideUint FrameSeries::WindowSumBefore(uint32_t frame) const
+{
+    const uint32_t block = frame / kBlock;
+    return m_blockWindowSum[block] + WindowSum(block * kBlock, frame);
+}
+
+double FrameSeries::WindowMean(uint32_t first, uint32_t end) const
+{
+    end = std::min(end, Count());
+    if (first >= end) return 0.0;
+    return static_cast<double>(WindowSumBefore(end) - WindowSumBefore(first)) / (end - first);
 }
 
 WindowSpan FrameSeries::ScanWindows(uint32_t first, uint32_t end) const
@@ -94,5 +133,6 @@ WindowSpan FrameSeries::WindowRange(uint32_t first, uint32_t end) const
 size_t FrameSeries::MemoryBytes() const
 {
     return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) +
-           m_blockStart.capacity() * sizeof(uint64_t) + m_frames.MemoryBytes() + m_windows.MemoryBytes();
+           m_blockStart.capacity() * sizeof(uint64_t) + m_blockWindowSum.capacity() * sizeof(WideUint) +
+           m_frames.MemoryBytes() + m_windows.MemoryBytes();
 }

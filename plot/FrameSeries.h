@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/SpanPyramid.h"
+#include "report/WideInt.h"
 
 #include <cstdint>
 #include <vector>
@@ -59,6 +60,9 @@ public:
 
     // Frames [first, end), clamped to the stream.
     FrameSpan Span(uint32_t first, uint32_t end) const;
+    // The bytes of frames [first, end), clamped to the stream: with the span's
+    // frame count, its mean frame.
+    uint64_t BytesIn(uint32_t first, uint32_t end) const;
 
     // The bytes of the bitrate window that ends at the frame: the Window()
     // frames up to and including it, or the first Window() frames while the
@@ -68,6 +72,9 @@ public:
     uint32_t WindowFrames() const { return m_window < Count() ? m_window : Count(); }
     // The lowest and highest WindowBytes of the frames [first, end).
     WindowSpan WindowRange(uint32_t first, uint32_t end) const;
+    // The mean WindowBytes of the frames [first, end), clamped to the stream;
+    // 0 when none.
+    double WindowMean(uint32_t first, uint32_t end) const;
 
     size_t MemoryBytes() const;
 
@@ -75,10 +82,15 @@ private:
     uint64_t BytesBefore(uint32_t frame) const;  // sum of the frames [0, frame)
     FrameSpan ScanFrames(uint32_t first, uint32_t end) const;
     WindowSpan ScanWindows(uint32_t first, uint32_t end) const;
+    WideUint WindowSum(uint32_t first, uint32_t end) const;  // of the WindowBytes of [first, end)
+    WideUint WindowSumBefore(uint32_t frame) const;          // WindowSum(0, frame)
 
     std::vector<uint32_t> m_bytes;
     std::vector<uint64_t> m_keys;            // one bit a frame
     std::vector<uint64_t> m_blockStart;      // BytesBefore(block × kBlock)
+    // WindowSumBefore(block × kBlock): a million windows of a hostile index's
+    // sizes would overflow 64 bits.
+    std::vector<WideUint> m_blockWindowSum;
     SpanPyramid<FrameSpan> m_frames;
     SpanPyramid<WindowSpan> m_windows;
     uint32_t m_window = 1;
