@@ -5,9 +5,9 @@
 #include "plot/PlotText.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,9 +30,14 @@ public:
         else DrawGroupBars();
         if (m_g.HasRate()) {
             DrawRateLine();
-            // Last, so that no line crosses them.
-            const std::optional<PlotBox> average = DrawAverage();
-            DrawPeak(average);
+            // Last, so that no line crosses them: the average's line, the
+            // peak's mark, then their labels.
+            const std::optional<double> averageY = DrawAverageLine();
+            const std::optional<std::pair<double, double>> peak = DrawPeakMark();
+            std::optional<PlotBox> peakMark, averageLabel;
+            if (peak) peakMark = MarkBox(peak->first, peak->second);
+            if (averageY) averageLabel = DrawAverageLabel(*averageY, peakMark);
+            if (peak) DrawPeakLabel(peak->first, peak->second, averageLabel);
         }
         cairo_restore(m_cr);
         if (m_g.View().kind == PlotKind::Frames) DrawEmptyMarks();
@@ -181,8 +186,7 @@ private:
         double x, baseline;
         Align align;
     };
-    template <size_t N>
-    Placement Place(const std::string& text, const std::array<Placement, N>& choices,
+    Placement Place(const std::string& text, const std::vector<Placement>& choices,
                     const std::optional<PlotBox>& avoid)
     {
         const auto inside = [&](const PlotBox& box) {
@@ -204,8 +208,8 @@ private:
         return std::string(name) + " " + GroupedRounded(kbps, kRoundedDecimals) + " " + m_words.kbps;
     }
 
-    // The dashed line at the stream's average and its label; the label's box.
-    std::optional<PlotBox> DrawAverage()
+    // The dashed line at the stream's average; its y.
+    std::optional<double> DrawAverageLine()
     {
         const auto& average = m_g.Model().summary.averageKbps;
         if (!average) return std::nullopt;
@@ -217,27 +221,38 @@ private:
         cairo_set_line_width(m_cr, kAverageLineWidth);
         cairo_stroke(m_cr);
         cairo_set_dash(m_cr, nullptr, 0, 0);
+        return y;
+    }
 
+    // The label of the average's line, at its right end unless the peak's
+    // mark is there; its box.
+    PlotBox DrawAverageLabel(double y, const std::optional<PlotBox>& peakMark)
+    {
         cairo_set_font_size(m_cr, kLabelFont);
-        const std::string label = RateText(m_words.average, *average);
+        const std::string label = RateText(m_words.average, *m_g.Model().summary.averageKbps);
         const double right = m_area.Right() - kLabelInset;
-        // Above the line, or below it when the line runs along the top.
+        const double left = m_area.left + kLabelInset;
+        const double above = y - kLabelFromLine;
+        const double below = y + kLabelFromLine + kLabelAscent;
         const Placement place = Place(label,
-                                      std::array{Placement{right, y - kLabelFromLine, Align::Right},
-                                                 Placement{right, y + kLabelFromLine + kLabelAscent, Align::Right}},
-                                      std::nullopt);
+                                      {{right, above, Align::Right},
+                                       {right, below, Align::Right},
+                                       {left, above, Align::Left},
+                                       {left, below, Align::Left}},
+                                      peakMark);
         BoxedText(m_cr, label, place.x, place.baseline, place.align, kAverageColor);
         return LabelBox(m_cr, label, place.x, place.baseline, place.align);
     }
 
-    void DrawPeak(const std::optional<PlotBox>& averageLabel)
+    // The triangle over the line's peak, when it is on show; where its tip is.
+    std::optional<std::pair<double, double>> DrawPeakMark()
     {
         const PlotSummary& summary = m_g.Model().summary;
-        if (!summary.peakKbps) return;
+        if (!summary.peakKbps) return std::nullopt;
         const PlotView& view = m_g.View();
         // The line reaches the peak at the last frame of the peak's window.
         const double frame = summary.peakFirstFrame + m_g.Model().frames.WindowFrames() - 1 + 0.5;
-        if (frame < view.first || frame > view.end) return;
+        if (frame < view.first || frame > view.end) return std::nullopt;
         const double x = m_g.Decimated()
                              ? m_area.left + std::floor((frame - view.first) / m_g.FramesPerColumn()) + 0.5
                              : m_g.X(frame);
@@ -248,19 +263,28 @@ private:
         cairo_close_path(m_cr);
         SetColor(m_cr, kPeakColor);
         cairo_fill(m_cr);
+        return std::pair{x, y};
+    }
 
+    static PlotBox MarkBox(double x, double y)
+    {
+        return {x - kPeakMarkHalfWidth, y - kPeakMarkLift - kPeakMarkHeight, x + kPeakMarkHalfWidth, y - kPeakMarkLift};
+    }
+
+    void DrawPeakLabel(double x, double y, const std::optional<PlotBox>& averageLabel)
+    {
         cairo_set_font_size(m_cr, kLabelFont);
-        const std::string label = RateText(m_words.peak, *summary.peakKbps);
-        // Beside the mark, right or left; below the peak when the average's
-        // label or the plot's edge is in the way.
-        const double high = y - kPeakMarkLift - 1;
-        const double low = y + kLabelFromLine + kLabelAscent;
-        const Placement place = Place(label,
-                                      std::array{Placement{x + kPeakLabelGap, high, Align::Left},
-                                                 Placement{x - kPeakLabelGap, high, Align::Right},
-                                                 Placement{x + kPeakLabelGap, low, Align::Left},
-                                                 Placement{x - kPeakLabelGap, low, Align::Right}},
-                                      averageLabel);
+        const std::string label = RateText(m_words.peak, *m_g.Model().summary.peakKbps);
+        // Beside the mark, right or left; below the peak, or below the
+        // average's label, when that label or the plot's edge is in the way.
+        std::vector<double> baselines{y - kPeakMarkLift - 1, y + kLabelFromLine + kLabelAscent};
+        if (averageLabel) baselines.push_back(averageLabel->bottom + kLabelDescent + kLabelAscent);
+        std::vector<Placement> choices;
+        for (double baseline : baselines) {
+            choices.push_back({x + kPeakLabelGap, baseline, Align::Left});
+            choices.push_back({x - kPeakLabelGap, baseline, Align::Right});
+        }
+        const Placement place = Place(label, choices, averageLabel);
         BoxedText(m_cr, label, place.x, place.baseline, place.align, kInkColor);
     }
 

@@ -2,6 +2,7 @@
 #include "plot/PlotLayout.h"
 #include "plot/PlotPainter.h"
 #include "plot/PlotStyle.h"
+#include "plot/PlotText.h"
 #include "tests/plot/PlotFixtures.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,54 @@ TEST(PlotPainterTest, SmallestPictureKeepsItsWordsInside)
                     ASSERT_TRUE(picture.Is(x, y, kPaperColor)) << "x " << x << " y " << y;
         }
     }
+}
+
+// Pixels of a label's ink on its paper box in a rectangle of the picture:
+// the ink's colour or a blend of it with paper at least half way to it, as
+// the edges of glyphs are drawn.
+int CountInk(const Picture& picture, double left, double top, double right, double bottom, const PlotColor& ink)
+{
+    int count = 0;
+    for (double y = top + 0.5; y < bottom; y += 1)
+        for (double x = left + 0.5; x < right; x += 1) {
+            const uint32_t pixel = picture.Pixel(x, y);
+            const double channels[] = {(pixel >> 16 & 0xFF) / 255.0, (pixel >> 8 & 0xFF) / 255.0, (pixel & 0xFF) / 255.0};
+            const double inks[] = {ink.r, ink.g, ink.b};
+            // The share of ink, the same in every channel for a blend.
+            const double share = (1.0 - channels[1]) / (1.0 - inks[1]);
+            bool blend = share >= 0.5 && share <= 1.02;
+            for (int c = 0; c < 3; ++c) blend = blend && std::abs(1.0 - share * (1.0 - inks[c]) - channels[c]) < 0.03;
+            count += blend;
+        }
+    return count;
+}
+
+// A peak just above the average near the right end would put its label on
+// the average's, or the average's label on its mark: the average's label stays
+// whole, as it is without a peak, and the peak's label is written too.
+TEST(PlotPainterTest, PeakAndAverageLabelsStayApart)
+{
+    std::vector<TestFrame> frames(2'000, {1'000, false});
+    for (uint32_t f = 0; f < frames.size(); f += 50) frames[f].key = true;
+    for (uint32_t f = 1'950; f < 1'975; ++f) frames[f].bytes = 1'030;
+    auto model = MakeModel(frames, 25, 1);
+    ASSERT_TRUE(model->summary.peakKbps && model->summary.averageKbps);
+    const PlotView view = WholeView(*model, PlotKind::Frames);
+    const PlotGeometry geometry(*model, view, kWidth, kHeight);
+    const PlotArea& area = geometry.Area();
+    const double averageY = std::round(geometry.RateY(ValueOf(*model->summary.averageKbps)));
+    // The plot without the rows of the average's dashed line.
+    const auto ink = [&](const Picture& picture, const PlotColor& color) {
+        return CountInk(picture, area.left, area.top, area.Right(), averageY - 1, color) +
+               CountInk(picture, area.left, averageY + 3, area.Right(), area.Bottom(), color);
+    };
+
+    const Picture withPeak(*model, view);
+    model->summary.peakKbps.reset();
+    const Picture withoutPeak(*model, view);
+    ASSERT_GT(ink(withoutPeak, kAverageColor), 50) << "the average's label is written";
+    EXPECT_EQ(ink(withPeak, kAverageColor), ink(withoutPeak, kAverageColor));
+    EXPECT_GT(ink(withPeak, kInkColor), ink(withoutPeak, kInkColor) + 50) << "the peak's label is written";
 }
 
 TEST(PlotPainterTest, GroupViewsDrawTheirBars)
