@@ -17,7 +17,7 @@ constexpr int kRoundedDecimals = 3;
 class Marks {
 public:
     Marks(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words)
-        : m_cr(cr), m_g(geometry), m_area(geometry.Area()), m_words(words)
+        : m_cr(cr), m_geometry(geometry), m_area(geometry.Area()), m_words(words)
     {
     }
 
@@ -26,9 +26,9 @@ public:
         cairo_save(m_cr);
         cairo_rectangle(m_cr, m_area.left, m_area.top, m_area.width, m_area.height);
         cairo_clip(m_cr);
-        if (m_g.View().kind == PlotKind::Frames) DrawFrameBars();
+        if (m_geometry.View().kind == PlotKind::Frames) DrawFrameBars();
         else DrawGroupBars();
-        if (m_g.HasRate()) {
+        if (m_geometry.HasRate()) {
             DrawRateLine();
             // Last, so that no line crosses them: the average's line, the
             // peak's mark, then their labels.
@@ -40,7 +40,7 @@ public:
             if (peak) DrawPeakLabel(peak->first, peak->second, averageLabel);
         }
         cairo_restore(m_cr);
-        if (m_g.View().kind == PlotKind::Frames) DrawEmptyMarks();
+        if (m_geometry.View().kind == PlotKind::Frames) DrawEmptyMarks();
     }
 
 private:
@@ -53,7 +53,7 @@ private:
         if (bar.value <= 0) return;
         // Whole pixels keep bars crisp and a key part stacked on a bar clean;
         // a frame that holds any data shows at least one pixel.
-        const double y = std::min(std::round(m_g.ValueY(bar.value)), m_area.Bottom() - 1);
+        const double y = std::min(std::round(m_geometry.ValueY(bar.value)), m_area.Bottom() - 1);
         cairo_rectangle(m_cr, bar.x0, y, bar.x1 - bar.x0, m_area.Bottom() - y);
     }
 
@@ -71,11 +71,11 @@ private:
 
     void DrawFrameBars()
     {
-        const FrameSeries& frames = m_g.Model().frames;
-        if (!m_g.Decimated()) {
+        const FrameSeries& frames = m_geometry.Model().frames;
+        if (!m_geometry.Decimated()) {
             std::vector<Bar> other, key;
-            for (uint32_t f = m_g.VisibleFirst(); f < m_g.VisibleEnd(); ++f) {
-                const auto [x0, x1] = m_g.Edges(f, 1);
+            for (uint32_t f = m_geometry.VisibleFirst(); f < m_geometry.VisibleEnd(); ++f) {
+                const auto [x0, x1] = m_geometry.Edges(f, 1);
                 (frames.Key(f) ? key : other).push_back({x0, x1, static_cast<double>(frames.Bytes(f))});
             }
             FillBars(other, kFrameColor);
@@ -87,9 +87,9 @@ private:
         // ticks instead of bars.
         std::vector<Bar> means, largest;
         std::vector<double> keyColumns;
-        for (int c = 0; c < m_g.Columns(); ++c) {
-            const uint32_t first = m_g.ColumnFirst(c);
-            const uint32_t end = std::min(m_g.ColumnEnd(c), frames.Count());
+        for (int c = 0; c < m_geometry.Columns(); ++c) {
+            const uint32_t first = m_geometry.ColumnFirst(c);
+            const uint32_t end = std::min(m_geometry.ColumnEnd(c), frames.Count());
             if (first >= end) continue;
             const FrameSpan span = frames.Span(first, end);
             const double mean = static_cast<double>(frames.BytesIn(first, end)) / (end - first);
@@ -108,13 +108,13 @@ private:
 
     void DrawGroupBars()
     {
-        const GroupSeries& groups = m_g.Groups();
+        const GroupSeries& groups = m_geometry.Groups();
         uint32_t first = 0, end = 0;
-        groups.BarsOver(m_g.VisibleFirst(), m_g.VisibleEnd(), first, end);
-        if (end - first <= static_cast<uint32_t>(m_g.Columns() / 3)) {
+        groups.BarsOver(m_geometry.VisibleFirst(), m_geometry.VisibleEnd(), first, end);
+        if (end - first <= static_cast<uint32_t>(m_geometry.Columns() / 3)) {
             std::vector<Bar> bars;
             for (uint32_t b = first; b < end; ++b) {
-                const auto [x0, x1] = m_g.Edges(groups.Bar(b).firstFrame, groups.Bar(b).frames);
+                const auto [x0, x1] = m_geometry.Edges(groups.Bar(b).firstFrame, groups.Bar(b).frames);
                 bars.push_back({x0, x1, groups.BitsPerSecond(b) / 1000});
             }
             FillBars(bars, kGroupColor);
@@ -122,9 +122,9 @@ private:
         }
         // Many bars a column: the bitrate of them together, and the highest.
         std::vector<Bar> means, highest;
-        for (int c = 0; c < m_g.Columns(); ++c) {
+        for (int c = 0; c < m_geometry.Columns(); ++c) {
             uint32_t from = 0, to = 0;
-            groups.BarsOver(m_g.ColumnFirst(c), m_g.ColumnEnd(c), from, to);
+            groups.BarsOver(m_geometry.ColumnFirst(c), m_geometry.ColumnEnd(c), from, to);
             const GroupPeak peak = groups.Peak(from, to);
             if (peak.Empty()) continue;
             highest.push_back({ColumnX(c), ColumnX(c) + 1, peak.bitsPerSecond / 1000});
@@ -136,13 +136,13 @@ private:
 
     void DrawRateLine()
     {
-        const FrameSeries& frames = m_g.Model().frames;
-        if (!m_g.Decimated()) {
+        const FrameSeries& frames = m_geometry.Model().frames;
+        if (!m_geometry.Decimated()) {
             cairo_new_path(m_cr);
-            const uint32_t first = m_g.VisibleFirst() > 0 ? m_g.VisibleFirst() - 1 : 0;
-            const uint32_t end = std::min(m_g.VisibleEnd() + 1, frames.Count());
+            const uint32_t first = m_geometry.VisibleFirst() > 0 ? m_geometry.VisibleFirst() - 1 : 0;
+            const uint32_t end = std::min(m_geometry.VisibleEnd() + 1, frames.Count());
             for (uint32_t f = first; f < end; ++f)
-                cairo_line_to(m_cr, m_g.X(f + 0.5), m_g.RateY(m_g.Kbps(static_cast<double>(frames.WindowBytes(f)))));
+                cairo_line_to(m_cr, m_geometry.X(f + 0.5), m_geometry.RateY(m_geometry.Kbps(static_cast<double>(frames.WindowBytes(f)))));
             SetColor(m_cr, kRateColor);
             cairo_set_line_width(m_cr, kRateLineWidth);
             cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
@@ -153,22 +153,22 @@ private:
         // covers, and the line at their mean, stretched to meet its
         // neighbour. Whole-pixel rectangles fill far faster than a stroke.
         cairo_new_path(m_cr);
-        std::vector<double> lineY(static_cast<size_t>(m_g.Columns()), NAN);
-        for (int c = 0; c < m_g.Columns(); ++c) {
-            const uint32_t first = m_g.ColumnFirst(c), end = m_g.ColumnEnd(c);
+        std::vector<double> lineY(static_cast<size_t>(m_geometry.Columns()), NAN);
+        for (int c = 0; c < m_geometry.Columns(); ++c) {
+            const uint32_t first = m_geometry.ColumnFirst(c), end = m_geometry.ColumnEnd(c);
             const WindowSpan span = frames.WindowRange(first, end);
             if (span.Empty()) continue;
-            const double top = std::round(m_g.RateY(m_g.Kbps(static_cast<double>(span.maxBytes))));
-            const double bottom = std::round(m_g.RateY(m_g.Kbps(static_cast<double>(span.minBytes))));
+            const double top = std::round(m_geometry.RateY(m_geometry.Kbps(static_cast<double>(span.maxBytes))));
+            const double bottom = std::round(m_geometry.RateY(m_geometry.Kbps(static_cast<double>(span.minBytes))));
             cairo_rectangle(m_cr, ColumnX(c), top, 1, bottom - top + 1);
-            lineY[static_cast<size_t>(c)] = std::round(m_g.RateY(m_g.Kbps(frames.WindowMean(first, end))));
+            lineY[static_cast<size_t>(c)] = std::round(m_geometry.RateY(m_geometry.Kbps(frames.WindowMean(first, end))));
         }
         cairo_set_source_rgba(m_cr, kRateColor.r, kRateColor.g, kRateColor.b, kEnvelopeAlpha);
         cairo_fill(m_cr);
 
         cairo_new_path(m_cr);
         double previous = NAN;
-        for (int c = 0; c < m_g.Columns(); ++c) {
+        for (int c = 0; c < m_geometry.Columns(); ++c) {
             const double y = lineY[static_cast<size_t>(c)];
             if (std::isnan(y)) continue;
             const double top = std::isnan(previous) ? y : std::min(y, previous);
@@ -211,9 +211,9 @@ private:
     // The dashed line at the stream's average; its y.
     std::optional<double> DrawAverageLine()
     {
-        const auto& average = m_g.Model().summary.averageKbps;
+        const auto& average = m_geometry.Model().summary.averageKbps;
         if (!average) return std::nullopt;
-        const double y = std::round(m_g.RateY(ValueOf(*average))) + 0.5;
+        const double y = std::round(m_geometry.RateY(ValueOf(*average))) + 0.5;
         cairo_set_dash(m_cr, kAverageDash, static_cast<int>(std::size(kAverageDash)), 0);
         cairo_move_to(m_cr, m_area.left, y);
         cairo_line_to(m_cr, m_area.Right(), y);
@@ -229,7 +229,7 @@ private:
     PlotBox DrawAverageLabel(double y, const std::optional<PlotBox>& peakMark)
     {
         cairo_set_font_size(m_cr, kLabelFont);
-        const std::string label = RateText(m_words.average, *m_g.Model().summary.averageKbps);
+        const std::string label = RateText(m_words.average, *m_geometry.Model().summary.averageKbps);
         const double right = m_area.Right() - kLabelInset;
         const double left = m_area.left + kLabelInset;
         const double above = y - kLabelFromLine;
@@ -247,16 +247,16 @@ private:
     // The triangle over the line's peak, when it is on show; where its tip is.
     std::optional<std::pair<double, double>> DrawPeakMark()
     {
-        const PlotSummary& summary = m_g.Model().summary;
+        const PlotSummary& summary = m_geometry.Model().summary;
         if (!summary.peakKbps) return std::nullopt;
-        const PlotView& view = m_g.View();
+        const PlotView& view = m_geometry.View();
         // The line reaches the peak at the last frame of the peak's window.
-        const double frame = summary.peakFirstFrame + m_g.Model().frames.WindowFrames() - 1 + 0.5;
+        const double frame = summary.peakFirstFrame + m_geometry.Model().frames.WindowFrames() - 1 + 0.5;
         if (frame < view.first || frame > view.end) return std::nullopt;
-        const double x = m_g.Decimated()
-                             ? m_area.left + std::floor((frame - view.first) / m_g.FramesPerColumn()) + 0.5
-                             : m_g.X(frame);
-        const double y = m_g.RateY(ValueOf(*summary.peakKbps));
+        const double x = m_geometry.Decimated()
+                             ? m_area.left + std::floor((frame - view.first) / m_geometry.FramesPerColumn()) + 0.5
+                             : m_geometry.X(frame);
+        const double y = m_geometry.RateY(ValueOf(*summary.peakKbps));
         cairo_move_to(m_cr, x, y - kPeakMarkLift);
         cairo_line_to(m_cr, x - kPeakMarkHalfWidth, y - kPeakMarkLift - kPeakMarkHeight);
         cairo_line_to(m_cr, x + kPeakMarkHalfWidth, y - kPeakMarkLift - kPeakMarkHeight);
@@ -274,7 +274,7 @@ private:
     void DrawPeakLabel(double x, double y, const std::optional<PlotBox>& averageLabel)
     {
         cairo_set_font_size(m_cr, kLabelFont);
-        const std::string label = RateText(m_words.peak, *m_g.Model().summary.peakKbps);
+        const std::string label = RateText(m_words.peak, *m_geometry.Model().summary.peakKbps);
         // Beside the mark, right or left; below the peak, or below the
         // average's label, when that label or the plot's edge is in the way.
         std::vector<double> baselines{y - kPeakMarkLift - 1, y + kLabelFromLine + kLabelAscent};
@@ -290,19 +290,19 @@ private:
 
     void DrawEmptyMarks()
     {
-        const FrameSeries& frames = m_g.Model().frames;
+        const FrameSeries& frames = m_geometry.Model().frames;
         const double y = m_area.Bottom() + 1;
         cairo_new_path(m_cr);
         const auto mark = [&](double x0, double x1) {
             cairo_rectangle(m_cr, x0, y, std::max(x1 - x0, 2.0), kEmptyMarkHeight);
         };
-        if (m_g.Decimated()) {
-            for (int c = 0; c < m_g.Columns(); ++c)
-                if (frames.Span(m_g.ColumnFirst(c), m_g.ColumnEnd(c)).HasZeroLength()) mark(ColumnX(c), ColumnX(c) + 1);
+        if (m_geometry.Decimated()) {
+            for (int c = 0; c < m_geometry.Columns(); ++c)
+                if (frames.Span(m_geometry.ColumnFirst(c), m_geometry.ColumnEnd(c)).HasZeroLength()) mark(ColumnX(c), ColumnX(c) + 1);
         } else {
-            for (uint32_t f = m_g.VisibleFirst(); f < m_g.VisibleEnd(); ++f)
+            for (uint32_t f = m_geometry.VisibleFirst(); f < m_geometry.VisibleEnd(); ++f)
                 if (frames.Bytes(f) == 0) {
-                    const auto [x0, x1] = m_g.Edges(f, 1);
+                    const auto [x0, x1] = m_geometry.Edges(f, 1);
                     mark(x0, x1);
                 }
         }
@@ -311,7 +311,7 @@ private:
     }
 
     cairo_t* m_cr;
-    const PlotGeometry& m_g;
+    const PlotGeometry& m_geometry;
     const PlotArea& m_area;
     const PlotWords& m_words;
 };

@@ -4,7 +4,6 @@
 #include "plot/PlotChrome.h"
 #include "plot/PlotDraw.h"
 #include "plot/PlotFont.h"
-#include "plot/PlotLayout.h"
 #include "plot/PlotMarks.h"
 
 namespace {

@@ -269,9 +269,14 @@ TEST(PlotPainterTest, SmallestPictureKeepsItsWordsInside)
 {
     std::vector<TestFrame> frames(3'000, {1'000, false});
     for (uint32_t f = 0; f < frames.size(); f += 250) frames[f] = {9'000, true};
-    const auto model = MakeModel(frames, 30000, 1001);
+    // With a frame rate every view, without one the frames view and its note.
+    const auto timed = MakeModel(frames, 30000, 1001);
+    const auto untimed = MakeModel(frames, 0, 0);
+    const std::pair<const PlotModel*, PlotKind> kViews[] = {
+        {timed.get(), PlotKind::Frames}, {timed.get(), PlotKind::Seconds}, {timed.get(), PlotKind::Gops},
+        {untimed.get(), PlotKind::Frames}};
     for (PlotLanguage language : {PlotLanguage::Japanese, PlotLanguage::English}) {
-        for (PlotKind kind : {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops}) {
+        for (const auto& [model, kind] : kViews) {
             const Picture picture(*model, WholeView(*model, kind), kPlotMinWidth, kPlotMinHeight, language);
             const PlotArea& area = picture.Area();
             for (double y = 0.5; y < kPlotMinHeight; y += 1)
