@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "plot/PlotLayout.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -25,11 +27,14 @@ struct ParseState {
     bool outputGiven = false;
     bool plotSizeGiven = false;
     std::optional<PlotFileFormat> plotFormat;
+    bool plotLanguageGiven = false;
     int32_t plotWidth = PlotRequest::kDefaultWidth, plotHeight = PlotRequest::kDefaultHeight;
+    PlotLanguage plotLanguage = PlotLanguage::Japanese;
 };
 
-// Sides of a graph: room for its axes, and a picture that still fits in memory.
-constexpr int32_t kPlotSideMin = 200, kPlotSideMax = 10000;
+// Sides of a graph: the smallest its layout is made for, and a picture that
+// still fits in memory.
+constexpr int32_t kPlotSideMax = 10000;
 
 using Apply = std::string (*)(ParseState&, std::string_view value); // an error, or empty
 
@@ -69,6 +74,11 @@ constexpr std::array<std::pair<std::string_view, PlotFileFormat>, 3> kPlotFormat
     {"png", PlotFileFormat::Png},
     {"svg", PlotFileFormat::Svg},
     {"pdf", PlotFileFormat::Pdf},
+}};
+
+constexpr std::array<std::pair<std::string_view, PlotLanguage>, 2> kPlotLanguages{{
+    {"ja", PlotLanguage::Japanese},
+    {"en", PlotLanguage::English},
 }};
 
 constexpr std::array<std::pair<std::string_view, OutputFormat>, 3> kFormats{{
@@ -203,11 +213,12 @@ const std::array kOptions{
            "a .png, .svg or .pdf (by its extension); with several\n"
            "files FILE is an existing folder, which receives a\n"
            "NAME.png (or as --plot-format says) per input NAME.avi;\n"
-           "a second input of the same NAME is refused. --every 1s\n"
-           "draws a bar a second, --every gop a bar a GOP,\n"
-           "otherwise a bar a frame. Only the graph is written\n"
-           "unless -o, --format, --stats or --info ask for text as\n"
-           "well; FILE is never the text's own file",
+           "a second input of the same NAME is refused. --every Ts\n"
+           "draws a bar per T seconds, --every N (from 2) a bar per\n"
+           "N frames, --every gop a bar a GOP, otherwise a bar a\n"
+           "frame. Only the graph is written unless -o, --format,\n"
+           "--stats or --info ask for text as well; FILE is never\n"
+           "the text's own file",
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.plot.emplace();
                s.line.plot->path = v;
@@ -222,18 +233,31 @@ const std::array kOptions{
            }},
     Option{"--plot-size", "", "WxH",
            "the graph's width and height in pixels (points in a\n"
-           "pdf), each from 200 to 10000; 1600x600 by default",
+           "pdf), from 640x360 to 10000x10000; 1600x600 by default",
            [](ParseState& s, std::string_view v) -> std::string {
                s.plotSizeGiven = true;
                const size_t x = Lower(v).find('x');
                const auto width = WholeNumber<int32_t>(v.substr(0, x));
                const auto height = x == std::string_view::npos ? std::nullopt : WholeNumber<int32_t>(v.substr(x + 1));
-               const auto fits = [](std::optional<int32_t> n) { return n && *n >= kPlotSideMin && *n <= kPlotSideMax; };
-               if (!fits(width) || !fits(height))
-                   return "--plot-size takes WxH, each from 200 to 10000, not " + Quoted(v);
+               const auto fits = [](std::optional<int32_t> n, int32_t least) {
+                   return n && *n >= least && *n <= kPlotSideMax;
+               };
+               if (!fits(width, kPlotMinWidth) || !fits(height, kPlotMinHeight))
+                   return "--plot-size takes WxH, a width from " + std::to_string(kPlotMinWidth) +
+                          " and a height from " + std::to_string(kPlotMinHeight) + ", each up to " +
+                          std::to_string(kPlotSideMax) + ", not " + Quoted(v);
                s.plotWidth = *width;
                s.plotHeight = *height;
                return "";
+           }},
+    Option{"--plot-lang", "", "ja|en",
+           "the language of the graph's words: ja (Japanese, as\n"
+           "the window) by default, en for English",
+           [](ParseState& s, std::string_view v) -> std::string {
+               const auto language = Word(v, kPlotLanguages);
+               s.plotLanguage = language.value_or(PlotLanguage::Japanese);
+               s.plotLanguageGiven = true;
+               return language ? "" : "--plot-lang takes ja or en, not " + Quoted(v);
            }},
     Option{"--help", "-h", "", "print this help and exit",
            [](ParseState& s, std::string_view) -> std::string {
@@ -275,6 +299,8 @@ std::string CheckCombination(const ParseState& s)
         return "--plot-size needs --plot";
     if (s.plotFormat && !line.plot)
         return "--plot-format needs --plot";
+    if (s.plotLanguageGiven && !line.plot)
+        return "--plot-lang needs --plot";
     if (line.inputs.empty())
         return "no input file";
     return "";
@@ -331,6 +357,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         state.line.plot->width = state.plotWidth;
         state.line.plot->height = state.plotHeight;
         state.line.plot->format = state.plotFormat;
+        state.line.plot->language = state.plotLanguage;
         state.line.writeText = state.outputGiven || state.formatGiven || state.statsGiven || state.infoGiven;
     }
     return state.line;

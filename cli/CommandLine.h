@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plot/PlotFile.h"
+#include "plot/PlotWords.h"
 #include "report/ReportSettings.h"
 
 #include <optional>
@@ -15,6 +16,7 @@ struct PlotRequest {
     std::string path;
     int32_t width = kDefaultWidth, height = kDefaultHeight;
     std::optional<PlotFileFormat> format; // a folder's images; a file goes by its extension
+    PlotLanguage language = PlotLanguage::Japanese;
 };
 
 struct CommandLine {

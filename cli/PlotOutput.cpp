@@ -9,10 +9,17 @@ namespace {
 
 constexpr const char* kExtensions[] = {".png", ".svg", ".pdf"};
 
+// --every picks the view: a bar per T seconds or per N frames is the seconds
+// view with those bars, a bar per GOP the GOP view, a line per frame the
+// frames view.
 PlotKind KindFor(const std::optional<Grouping>& grouping)
 {
-    if (grouping && grouping->kind == Grouping::Kind::Seconds) return PlotKind::Seconds;
-    if (grouping && grouping->kind == Grouping::Kind::Gop) return PlotKind::Gops;
+    if (!grouping) return PlotKind::Frames;
+    switch (grouping->kind) {
+    case Grouping::Kind::Seconds: return PlotKind::Seconds;
+    case Grouping::Kind::Gop: return PlotKind::Gops;
+    case Grouping::Kind::Frames: return grouping->frames > 1 ? PlotKind::Seconds : PlotKind::Frames;
+    }
     return PlotKind::Frames;
 }
 
@@ -23,6 +30,7 @@ std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& 
     PlotOutput output;
     output.m_request = *line.plot;
     output.m_kind = KindFor(line.grouping);
+    if (output.m_kind == PlotKind::Seconds) output.m_secondsBars = *line.grouping;
     std::error_code ignored;
     output.m_folder = std::filesystem::is_directory(output.m_request.path, ignored);
     if (!output.m_folder && line.inputs.size() > 1) {
@@ -59,14 +67,16 @@ bool PlotOutput::Write(const std::string& target, const std::string& input, cons
         }
     }
     uint32_t unreadable = 0;
-    const auto model = LoadPlotModel(video, std::filesystem::path(input).filename().string(), &unreadable);
+    const auto model =
+        LoadPlotModel(video, std::filesystem::path(input).filename().string(), &unreadable, m_secondsBars);
     if (!model) {
         Say(input, "frame " + std::to_string(unreadable) + " cannot be read");
         return false;
     }
 
     const int error = WritePlotFile(*model, WholeView(*model, m_kind), m_request.width, m_request.height,
-                                    m_folder ? m_format : PlotFileFormatFor(target).value_or(m_format), target);
+                                    m_folder ? m_format : PlotFileFormatFor(target).value_or(m_format), target,
+                                    m_request.language);
     if (error != 0) {
         SayWriteFailed(target, error);
         return false;

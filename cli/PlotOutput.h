@@ -27,6 +27,7 @@ public:
 private:
     PlotRequest m_request;
     PlotKind m_kind = PlotKind::Frames;
+    Grouping m_secondsBars = kOneSecondBars;  // the bars of the seconds view
     bool m_folder = false;
     PlotFileFormat m_format = PlotFileFormat::Png;
     std::map<std::string, std::string> m_drawn; // target -> its input, in a folder

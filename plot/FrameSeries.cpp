@@ -38,8 +38,13 @@ void FrameSeries::Finish(uint64_t windowTicks)
     m_firstWhole = FirstWholeWindowEnd();
 
     std::vector<WindowSpan> windowBase(blocks);
-    for (uint32_t b = 0; b < blocks; ++b)
-        windowBase[b] = ScanWindows(b * kBlock, std::min(count, (b + 1) * kBlock));
+    m_blockWindowSum.assign(blocks + 1, 0);
+    for (uint32_t b = 0; b < blocks; ++b) {
+        const uint32_t first = b * kBlock;
+        const uint32_t end = std::min(count, first + kBlock);
+        windowBase[b] = ScanWindows(first, end);
+        m_blockWindowSum[b + 1] = m_blockWindowSum[b] + WindowSum(first, end);
+    }
     m_windows.Build(std::move(windowBase));
 }
 
@@ -78,17 +83,43 @@ uint64_t FrameSeries::WindowBytes(uint32_t frame) const
     return BytesBefore(last + 1) - BytesBefore(WindowFirst(frame));
 }
 
-WindowSpan FrameSeries::ScanWindows(uint32_t first, uint32_t end) const
+uint64_t FrameSeries::BytesIn(uint32_t first, uint32_t end) const
 {
-    WindowSpan span;
-    if (first >= end) return span;
+    end = std::min(end, Count());
+    return first < end ? BytesBefore(end) - BytesBefore(first) : 0;
+}
+
+WideUint FrameSeries::WindowSum(uint32_t first, uint32_t end) const
+{
+    WideUint sum = 0;
+    ForEachWindow(first, end, [&](uint64_t window) { sum += window; });
+    return sum;
+}
+
+WideUint FrameSeries::WindowSumBefore(uint32_t frame) const
+{
+    const uint32_t block = frame / kBlock;
+    return m_blockWindowSum[block] + WindowSum(block * kBlock, frame);
+}
+
+double FrameSeries::WindowMean(uint32_t first, uint32_t end) const
+{
+    end = std::min(end, Count());
+    if (first >= end) return 0.0;
+    return static_cast<double>(WindowSumBefore(end) - WindowSumBefore(first)) / (end - first);
+}
+
+template <typename Visit>
+void FrameSeries::ForEachWindow(uint32_t first, uint32_t end, Visit visit) const
+{
+    if (first >= end) return;
     // One sum from the blocks, then the window slides a frame at a time: its
     // end takes the next frame, its start drops the frames now too early.
     uint32_t last = std::max(first, m_firstWhole);
     uint32_t windowFirst = WindowFirst(first);
     uint64_t sum = WindowBytes(first);
     for (uint32_t f = first;;) {
-        span = WindowSpan::Combine(span, {sum, sum});
+        visit(sum);
         if (++f >= end) break;
         if (f <= last) continue; // still the first whole window
         last = f;
@@ -96,6 +127,12 @@ WindowSpan FrameSeries::ScanWindows(uint32_t first, uint32_t end) const
         const uint64_t start = Start(f);
         while (windowFirst < f && start - Start(windowFirst) >= m_windowTicks) sum -= m_bytes[windowFirst++];
     }
+}
+
+WindowSpan FrameSeries::ScanWindows(uint32_t first, uint32_t end) const
+{
+    WindowSpan span;
+    ForEachWindow(first, end, [&](uint64_t sum) { span = WindowSpan::Combine(span, {sum, sum}); });
     return span;
 }
 
@@ -116,5 +153,6 @@ WindowSpan FrameSeries::WindowRange(uint32_t first, uint32_t end) const
 size_t FrameSeries::MemoryBytes() const
 {
     return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) + m_starts.MemoryBytes() +
-           m_blockStart.capacity() * sizeof(uint64_t) + m_frames.MemoryBytes() + m_windows.MemoryBytes();
+           m_blockStart.capacity() * sizeof(uint64_t) + m_blockWindowSum.capacity() * sizeof(WideUint) +
+           m_frames.MemoryBytes() + m_windows.MemoryBytes();
 }

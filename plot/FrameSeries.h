@@ -2,6 +2,7 @@
 
 #include "containers/common/Timeline.h"
 #include "plot/SpanPyramid.h"
+#include "containers/common/WideInt.h"
 
 #include <cstdint>
 #include <vector>
@@ -65,6 +66,9 @@ public:
 
     // Frames [first, end), clamped to the stream.
     FrameSpan Span(uint32_t first, uint32_t end) const;
+    // The bytes of frames [first, end), clamped to the stream: with the span's
+    // frame count, its mean frame.
+    uint64_t BytesIn(uint32_t first, uint32_t end) const;
 
     // The bytes of the bitrate window that ends at the frame: the frames up to
     // and including it that start less than WindowTicks() before it; until
@@ -75,6 +79,9 @@ public:
     uint32_t WindowFirst(uint32_t frame) const;
     // The lowest and highest WindowBytes of the frames [first, end).
     WindowSpan WindowRange(uint32_t first, uint32_t end) const;
+    // The mean WindowBytes of the frames [first, end), clamped to the stream;
+    // 0 when none.
+    double WindowMean(uint32_t first, uint32_t end) const;
 
     size_t MemoryBytes() const;
 
@@ -82,6 +89,11 @@ private:
     uint64_t BytesBefore(uint32_t frame) const;  // sum of the frames [0, frame)
     FrameSpan ScanFrames(uint32_t first, uint32_t end) const;
     WindowSpan ScanWindows(uint32_t first, uint32_t end) const;
+    // Calls visit(WindowBytes(f)) for the frames [first, end), in one slide.
+    template <typename Visit>
+    void ForEachWindow(uint32_t first, uint32_t end, Visit visit) const;
+    WideUint WindowSum(uint32_t first, uint32_t end) const;  // of the WindowBytes of [first, end)
+    WideUint WindowSumBefore(uint32_t frame) const;          // WindowSum(0, frame)
 
     // The last frame of the first whole window: windows that end before it
     // are those of this frame.
@@ -90,6 +102,9 @@ private:
     std::vector<uint32_t> m_bytes;
     std::vector<uint64_t> m_keys;            // one bit a frame
     std::vector<uint64_t> m_blockStart;      // BytesBefore(block × kBlock)
+    // WindowSumBefore(block × kBlock): a million windows of a hostile index's
+    // sizes would overflow 64 bits.
+    std::vector<WideUint> m_blockWindowSum;
     SpanPyramid<FrameSpan> m_frames;
     SpanPyramid<WindowSpan> m_windows;
     Timeline m_starts;

@@ -10,6 +10,12 @@ void GroupSeries::Finish(uint32_t rate, uint32_t scale)
     std::vector<GroupPeak> base(blocks);
     for (uint32_t b = 0; b < blocks; ++b) base[b] = Scan(b * kBlock, std::min(Count(), (b + 1) * kBlock));
     m_peaks.Build(std::move(base));
+    m_bytesBefore.assign(Count() + 1, 0);
+    m_ticksBefore.assign(Count() + 1, 0);
+    for (uint32_t b = 0; b < Count(); ++b) {
+        m_bytesBefore[b + 1] = m_bytesBefore[b] + m_bars[b].bytes;
+        m_ticksBefore[b + 1] = m_ticksBefore[b] + m_bars[b].ticks;
+    }
 }
 
 double GroupSeries::BitsPerSecond(uint32_t index) const
@@ -17,6 +23,16 @@ double GroupSeries::BitsPerSecond(uint32_t index) const
     const GroupBar& bar = m_bars[index];
     if (m_rate == 0 || m_scale == 0 || bar.ticks == 0) return 0.0;
     return static_cast<double>(bar.bytes) * 8.0 * m_rate / (static_cast<double>(bar.ticks) * m_scale);
+}
+
+double GroupSeries::MeanBitsPerSecond(uint32_t firstBar, uint32_t endBar) const
+{
+    endBar = std::min(endBar, Count());
+    if (firstBar >= endBar || m_rate == 0 || m_scale == 0) return 0.0;
+    const uint64_t ticks = m_ticksBefore[endBar] - m_ticksBefore[firstBar];
+    if (ticks == 0) return 0.0;
+    const uint64_t bytes = m_bytesBefore[endBar] - m_bytesBefore[firstBar];
+    return static_cast<double>(bytes) * 8.0 * m_rate / (static_cast<double>(ticks) * m_scale);
 }
 
 void GroupSeries::BarsOver(uint32_t first, uint32_t end, uint32_t& firstBar, uint32_t& endBar) const

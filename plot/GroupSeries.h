@@ -43,11 +43,15 @@ public:
     // The bars that share at least one frame with frames [first, end).
     void BarsOver(uint32_t first, uint32_t end, uint32_t& firstBar, uint32_t& endBar) const;
     GroupPeak Peak(uint32_t firstBar, uint32_t endBar) const;
+    // The bitrate of bars [firstBar, endBar) taken together: their bytes over
+    // their duration, what a column of many bars shows as typical.
+    double MeanBitsPerSecond(uint32_t firstBar, uint32_t endBar) const;
 
 private:
     GroupPeak Scan(uint32_t first, uint32_t end) const;
 
     std::vector<GroupBar> m_bars;
+    std::vector<uint64_t> m_bytesBefore, m_ticksBefore;  // of the bars [0, index)
     SpanPyramid<GroupPeak> m_peaks;
     uint32_t m_rate = 0, m_scale = 0;
 };

@@ -93,11 +93,12 @@ int WriteWhole(int fd, const unsigned char* data, size_t length)
     return 0;
 }
 
-bool Paint(cairo_surface_t* surface, const PlotModel& model, const PlotView& view, int width, int height)
+bool Paint(cairo_surface_t* surface, const PlotModel& model, const PlotView& view, int width, int height,
+           PlotLanguage language)
 {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     cairo_t* cr = cairo_create(surface);
-    PaintPlot(cr, model, view, width, height);
+    PaintPlot(cr, model, view, width, height, language);
     const bool painted = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
     return painted;
@@ -119,11 +120,11 @@ std::optional<PlotFileFormat> PlotFileFormatFor(std::string_view fileName)
 }
 
 bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
-                    const PlotByteWriter& write)
+                    const PlotByteWriter& write, PlotLanguage language)
 {
     if (format == PlotFileFormat::Png) {
         Surface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        if (!Paint(surface.get(), model, view, width, height)) return false;
+        if (!Paint(surface.get(), model, view, width, height, language)) return false;
         WriteTarget target{&write};
         return cairo_surface_write_to_png_stream(surface.get(), WriteChunk, &target) == CAIRO_STATUS_SUCCESS &&
                !target.failed;
@@ -139,14 +140,14 @@ bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int
     // the root's width and height. Only a PDF is sized in points.
     if (format == PlotFileFormat::Svg)
         cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_USER);
-    if (!Paint(surface.get(), model, view, width, height)) return false;
+    if (!Paint(surface.get(), model, view, width, height, language)) return false;
     cairo_surface_finish(surface.get());
     const bool written = cairo_surface_status(surface.get()) == CAIRO_STATUS_SUCCESS && !target.failed;
     return written && (format != PlotFileFormat::Svg || titler.Flush());
 }
 
 int WritePlotFile(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
-                  const std::string& path)
+                  const std::string& path, PlotLanguage language)
 {
     ReplacementFile file;
     if (const int error = file.Open(path)) return error;
@@ -155,7 +156,8 @@ int WritePlotFile(const PlotModel& model, const PlotView& view, int width, int h
                                       [&](const unsigned char* data, unsigned int length) {
                                           writeError = WriteWhole(file.Descriptor(), data, length);
                                           return writeError == 0;
-                                      });
+                                      },
+                                      language);
     if (!drawn) return writeError != 0 ? writeError : ENOMEM;
     return file.Commit();
 }

@@ -2,6 +2,7 @@
 
 #include "plot/PlotModel.h"
 #include "plot/PlotView.h"
+#include "plot/PlotWords.h"
 
 #include <functional>
 #include <optional>
@@ -19,10 +20,10 @@ using PlotByteWriter = std::function<bool(const unsigned char* data, unsigned in
 // Draws the view onto a width × height image in the format and hands its
 // bytes to write. False when the surface could not be made or a write failed.
 bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
-                    const PlotByteWriter& write);
+                    const PlotByteWriter& write, PlotLanguage language = PlotLanguage::Japanese);
 
 // The image into the file at `path`, which takes its new contents only when
 // the whole image is written (the old file stays as it was otherwise).
 // 0, or the errno of the failure (ENOMEM when the picture cannot be made).
 int WritePlotFile(const PlotModel& model, const PlotView& view, int width, int height, PlotFileFormat format,
-                  const std::string& path);
+                  const std::string& path, PlotLanguage language = PlotLanguage::Japanese);

@@ -54,7 +54,7 @@ PlotSummary SummaryOf(const StreamStatistics& s)
 }  // namespace
 
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
-                                         uint32_t* unreadableFrame)
+                                         uint32_t* unreadableFrame, const Grouping& secondsBars)
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
@@ -75,11 +75,8 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
 
     if (info.timeBase.HasRate()) {
         BarCollector seconds(model->seconds);
-        Grouping bySecond;
-        bySecond.kind = Grouping::Kind::Seconds;
-        bySecond.secondsNum = 1;
-        bySecond.secondsDen = 1;
-        if (WalkRows(stream, info, bySecond, seconds) != WalkResult::Completed) return nullptr;
+        if (WalkRows(stream, info, secondsBars, seconds) != WalkResult::Completed) return nullptr;
+        model->secondsBars = secondsBars;
     }
 
     const StreamStatistics result = statistics.Result(info);

@@ -10,7 +10,9 @@
 // one by GOP that also gathers the frames and the statistics, one by second
 // when the stream has a frame rate. Null when a frame cannot be read, whose
 // number then goes to unreadableFrame when given.
-// name: the file's name as the title shows it.
+// name: the file's name as the title shows it. secondsBars: what a bar of the
+// seconds view holds, T seconds or N frames.
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
-                                         uint32_t* unreadableFrame = nullptr);
+                                         uint32_t* unreadableFrame = nullptr,
+                                         const Grouping& secondsBars = kOneSecondBars);
 

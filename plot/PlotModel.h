@@ -3,6 +3,7 @@
 #include "plot/FrameSeries.h"
 #include "plot/GroupSeries.h"
 #include "report/ExactNumber.h"
+#include "report/ReportSettings.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>
@@ -31,12 +32,17 @@ struct PlotSummary {
     Fraction gopAverage;
 };
 
+// The bars of the seconds view unless the command line asks for others.
+inline constexpr Grouping kOneSecondBars{Grouping::Kind::Seconds, 1, 1, 1};
+
 // Everything the painter draws: the frames, the bars of the two grouped views
 // and the figures of the strip.
 struct PlotModel {
     PlotSource source;
     FrameSeries frames;
     GroupSeries seconds, gops;
+    // What one bar of `seconds` holds: T seconds, or N frames.
+    Grouping secondsBars = kOneSecondBars;
     PlotSummary summary;
 
     double SecondsPerTick() const

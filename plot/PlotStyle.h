@@ -9,6 +9,9 @@ struct PlotColor {
 inline constexpr PlotColor kKeyColor{0.835, 0.369, 0.0};        // vermillion
 inline constexpr PlotColor kFrameColor{0.0, 0.447, 0.698};      // blue
 inline constexpr PlotColor kGroupColor{0.337, 0.706, 0.914};    // sky blue
+// Paler kin of the bars' colours: from a column's typical bar up to its largest.
+inline constexpr PlotColor kFrameRangeColor{0.655, 0.800, 0.890};
+inline constexpr PlotColor kGroupRangeColor{0.780, 0.890, 0.960};
 inline constexpr PlotColor kRateColor{0.0, 0.0, 0.0};           // black
 inline constexpr PlotColor kAverageColor{0.0, 0.620, 0.451};    // bluish green
 inline constexpr PlotColor kPeakColor{0.800, 0.475, 0.655};     // reddish purple

@@ -1,30 +1,52 @@
 #pragma once
 
-// The graph's words, the same in the window and in the command line's images.
-namespace plot_words {
-inline constexpr const char* kFrames = "フレーム";
-inline constexpr const char* kKeyFrame = "キーフレーム";
-inline constexpr const char* kOtherFrame = "その他のフレーム";
-inline constexpr const char* kEmptyFrame = "空フレーム";
-inline constexpr const char* kSecondBars = "1秒ごとのビットレート";
-inline constexpr const char* kGopBars = "GOPごとのビットレート";
-inline constexpr const char* kSlidingRate = "1秒間のビットレート";
-inline constexpr const char* kAverage = "平均";
-inline constexpr const char* kPeak = "ピーク";
-inline constexpr const char* kSize = "サイズ";
-inline constexpr const char* kFrameNumber = "フレーム番号";
-inline constexpr const char* kTime = "時間";
-inline constexpr const char* kKey = "キー";
-inline constexpr const char* kNotKey = "キーでない";
-inline constexpr const char* kLength = "長さ";
-inline constexpr const char* kMin = "最小";
-inline constexpr const char* kMax = "最大";
-inline constexpr const char* kNoRate = "フレームレートがないため、横軸はフレーム番号で、ビットレートは描けません。";
-inline constexpr const char* kNoFrames = "フレームがありません。";
-inline constexpr const char* kKbps = "kbit/s";
-inline constexpr const char* kFps = "fps";
-// The views, as the graph window offers them.
-inline constexpr const char* kFramesView = "フレーム";
-inline constexpr const char* kSecondsView = "1秒ごと";
-inline constexpr const char* kGopsView = "GOPごと";
-}  // namespace plot_words
+#include <string>
+
+// The languages the graph speaks: Japanese as the window does, English for
+// images shared beyond Japanese readers.
+enum class PlotLanguage { Japanese, English };
+
+// Words around a number, which some languages put first and others last.
+struct PlotPhrase {
+    const char* before;
+    const char* after;
+
+    std::string With(const std::string& number) const { return before + number + after; }
+};
+
+// Every word the graph writes, in one language: the window and the command
+// line's images take them from here, so the painter holds no words.
+struct PlotWords {
+    const char* frame;          // before a frame's number, and the axis of frame numbers
+    const char* frames;         // before a range of frames
+    PlotPhrase frameCount;      // a number of frames
+    const char* keyFrame;
+    const char* otherFrame;
+    const char* emptyFrame;
+    PlotPhrase secondBars;      // bars of T seconds
+    PlotPhrase frameBars;       // bars of N frames
+    const char* gopBars;
+    const char* slidingRate;
+    const char* average;
+    const char* peak;
+    PlotPhrase peakFrom;        // where the peak's window starts
+    const char* frameNumber;
+    const char* time;
+    const char* key;
+    const char* notKey;
+    const char* length;
+    const char* min;
+    const char* max;
+    const char* gop;
+    const char* range;          // between the ends of a run of frames or times
+    const char* noRate;
+    const char* noFrames;
+    const char* kbps;
+    const char* fps;
+    // The views, as the graph window offers them.
+    const char* framesView;
+    const char* secondsView;
+    const char* gopsView;
+};
+
+const PlotWords& PlotWordsFor(PlotLanguage language);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes docs/graph-window.png (the graph window beside the dialog, the pointer
 # on a bar) and docs/graph-plot.png (quorvel-report --plot) of one generated
-# AVI file whose bitrate rises for a while in the middle.
+# AVI file whose bitrate rises for a while in the middle, and
+# docs/graph-plot-1m.png, the English graph of a million frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,14 @@ ffmpeg -v error -y -nostdin -f lavfi \
   -frames:v 3000 -c:v mpeg4 -q:v 5 -g 50 "$work/MOVIE.AVI"
 
 build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
+
+# Eleven hours at 25 fps, tiny pictures; noise for 25 minutes every two hours
+# and for a minute every 50 minutes.
+ffmpeg -v error -y -nostdin -f lavfi \
+  -i "testsrc2=size=64x36:rate=25,noise=alls=12:allf=t:enable='lt(mod(t\,7200)\,1500)+between(mod(t\,3000)\,100\,160)'" \
+  -frames:v 1000000 -c:v mpeg4 -q:v 4 -g 250 "$work/long-1m.avi"
+build/cli/quorvel-report --plot docs/graph-plot-1m.png --plot-lang en "$work/long-1m.avi"
+rm "$work/long-1m.avi"
 
 cat >"$work/drive.sh" <<'DRIVE'
 set -euo pipefail
@@ -48,4 +57,4 @@ DRIVE
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png" \
   "$PWD/scripts/window-driver.sh"
-echo "docs/graph-window.png docs/graph-plot.png"
+echo "docs/graph-window.png docs/graph-plot.png docs/graph-plot-1m.png"

@@ -3,6 +3,8 @@
 #include "platform/dialog/BesideModal.h"
 #include "platform/dialog/DialogFont.h"
 #include "plot/PlotFile.h"
+#include "plot/PlotHit.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotLoader.h"
 #include "plot/PlotPainter.h"
 #include "plot/PlotWords.h"
@@ -37,7 +39,8 @@ CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
     SetFont(DialogFont(kMainDialogTemplate.fontFace, kMainDialogTemplate.fontPointSize));
     auto* panel = new wxPanel(this);
     m_choice = new wxChoice(panel, wxID_ANY);
-    for (const char* name : {plot_words::kFramesView, plot_words::kSecondsView, plot_words::kGopsView})
+    const PlotWords& words = PlotWordsFor(PlotLanguage::Japanese);
+    for (const char* name : {words.framesView, words.secondsView, words.gopsView})
         m_choice->Append(wxString::FromUTF8(name));
     m_choice->SetSelection(0);
     m_canvas = new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
@@ -49,6 +52,9 @@ CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
     sizer->Add(m_canvas, 1, wxEXPAND);
     sizer->Add(m_readout, 0, wxEXPAND | wxALL, 4);
     panel->SetSizer(sizer);
+    // The graph's layout holds from its smallest size up.
+    m_canvas->SetMinSize(wxSize(kPlotMinWidth, kPlotMinHeight));
+    SetMinClientSize(sizer->GetMinSize());
 
     m_canvas->Bind(wxEVT_PAINT, &CGraphWindow::OnPaint, this);
     m_canvas->Bind(wxEVT_MOUSEWHEEL, &CGraphWindow::OnWheel, this);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,21 +79,43 @@ TEST(PlotCliTest, SvgIsWellFormedAndNamesTheFile)
 TEST(PlotCliTest, SizeIsThePngsSize)
 {
     const fs::path image = TempPath("sized.png");
-    ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x300 " + Quote(Input(0))).status, 0);
+    ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x400 " + Quote(Input(0))).status, 0);
     const std::string bytes = ReadAll(image);
     ASSERT_GE(bytes.size(), 24u);
     EXPECT_EQ(BigEndianAt(bytes, 16), 800u);  // IHDR width
-    EXPECT_EQ(BigEndianAt(bytes, 20), 300u);  // IHDR height
+    EXPECT_EQ(BigEndianAt(bytes, 20), 400u);  // IHDR height
+}
+
+// Each --every and each language draws its own picture: bars of other
+// lengths, another view, other words. The 4-second input gives 4 bars a
+// second, 2 of two seconds, 8 of half a second, 20 of five frames.
+TEST(PlotCliTest, EveryAndLanguageChangeThePicture)
+{
+    const std::string kAsks[] = {"",           "--every 1s",  "--every 2s",  "--every 0.5s",
+                                 "--every 5",  "--every gop", "--plot-lang en"};
+    std::vector<std::string> pictures;
+    for (const std::string& ask : kAsks) {
+        const fs::path image = TempPath("asked.png");
+        const RunResult run = RunReport(ask + " --plot " + Quote(image) + " " + Quote(Input(0)));
+        ASSERT_EQ(run.status, 0) << ask << ": " << run.err;
+        pictures.push_back(ReadAll(image));
+    }
+    for (size_t a = 0; a < pictures.size(); ++a)
+        for (size_t b = a + 1; b < pictures.size(); ++b)
+            EXPECT_NE(pictures[a], pictures[b]) << "'" << kAsks[a] << "' and '" << kAsks[b] << "'";
+    const RunResult same = RunReport("--every 1 --plot " + Quote(TempPath("asked.png")) + " " + Quote(Input(0)));
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(ReadAll(TempPath("asked.png")), pictures[0]) << "a line per frame is the frames view";
 }
 
 // Pixels, as the PNG: a root sized in points would show a third larger.
 TEST(PlotCliTest, SvgIsSizedInPixels)
 {
     const fs::path image = TempPath("sized.svg");
-    ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x300 " + Quote(Input(0))).status, 0);
+    ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x400 " + Quote(Input(0))).status, 0);
     const std::string bytes = ReadAll(image);
     const std::string root = bytes.substr(0, bytes.find('>', bytes.find("<svg")));
-    EXPECT_NE(root.find(" width=\"800\" height=\"300\""), std::string::npos) << root;
+    EXPECT_NE(root.find(" width=\"800\" height=\"400\""), std::string::npos) << root;
 }
 
 TEST(PlotCliTest, CombinesWithTheStatisticsAndTheReport)
@@ -135,9 +158,15 @@ const RefusedCase kRefused[] = {
      "--plot takes a name ending in .png, .svg or .pdf, or a folder, not 'graph.jpg'"},
     {"SeveralFilesWithoutAFolder", "--plot graph.png", 2, 2, "a graph of several files needs --plot naming a folder"},
     {"SizeTooSmall", "--plot graph.png --plot-size 100x600", 1, 2,
-     "--plot-size takes WxH, each from 200 to 10000, not '100x600'"},
+     "--plot-size takes WxH, a width from 640 and a height from 360, each up to 10000, not '100x600'"},
+    {"WidthBelowTheLayout", "--plot graph.png --plot-size 639x360", 1, 2,
+     "--plot-size takes WxH, a width from 640 and a height from 360, each up to 10000, not '639x360'"},
+    {"HeightBelowTheLayout", "--plot graph.png --plot-size 640x359", 1, 2,
+     "--plot-size takes WxH, a width from 640 and a height from 360, each up to 10000, not '640x359'"},
     {"SizeWithoutHeight", "--plot graph.png --plot-size 800", 1, 2,
-     "--plot-size takes WxH, each from 200 to 10000, not '800'"},
+     "--plot-size takes WxH, a width from 640 and a height from 360, each up to 10000, not '800'"},
+    {"UnknownLanguage", "--plot graph.png --plot-lang fr", 1, 2, "--plot-lang takes ja or en, not 'fr'"},
+    {"LanguageWithoutPlot", "--plot-lang en", 1, 2, "--plot-lang needs --plot"},
     {"SizeWithoutPlot", "--plot-size 800x600", 1, 2, "--plot-size needs --plot"},
     {"EmptyName", "--plot ''", 1, 2, "--plot takes a file or folder name, not ''"},
     {"MissingFolder", "--plot /nonexistent-folder/graph.png", 1, 1,

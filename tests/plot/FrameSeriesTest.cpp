@@ -32,6 +32,35 @@ uint64_t BruteWindow(const std::vector<TestFrame>& frames, uint32_t window, uint
     return sum;
 }
 
+// What a run of frames holds, each figure by a plain loop over the frames.
+struct BruteRun {
+    uint32_t largest = 0, smallest = UINT32_MAX, largestKey = 0;
+    bool key = false;
+    uint64_t bytes = 0;
+    uint64_t lowestWindow = UINT64_MAX, highestWindow = 0;
+    long double windowSum = 0;
+};
+
+BruteRun BruteForce(const std::vector<TestFrame>& frames, uint32_t window, uint32_t first, uint32_t end)
+{
+    BruteRun run;
+    for (uint32_t f = first; f < end; ++f) {
+        const uint32_t bytes = frames[f].bytes;
+        if (bytes > run.largest) run.largest = bytes;
+        if (bytes < run.smallest) run.smallest = bytes;
+        if (frames[f].key) {
+            run.key = true;
+            if (bytes > run.largestKey) run.largestKey = bytes;
+        }
+        run.bytes += bytes;
+        const uint64_t sum = BruteWindow(frames, window, f);
+        if (sum < run.lowestWindow) run.lowestWindow = sum;
+        if (sum > run.highestWindow) run.highestWindow = sum;
+        run.windowSum += static_cast<long double>(sum);
+    }
+    return run;
+}
+
 struct SeriesCase {
     const char* name;
     uint32_t frames;
@@ -58,21 +87,19 @@ TEST_P(FrameSeriesAgainstBruteForce, SpansAndWindowsMatch)
         if (trial == 0) first = 0, end = c.frames;
         if (trial == 1) first = std::min(FrameSeries::kBlock, c.frames), end = std::min(3 * FrameSeries::kBlock, c.frames);
         if (first > end) std::swap(first, end);
-        FrameSpan expected;
-        WindowSpan expectedWindows;
-        for (uint32_t f = first; f < end; ++f) {
-            expected = FrameSpan::Combine(expected, FrameSpan::Of(frames[f].bytes, frames[f].key));
-            const uint64_t sum = BruteWindow(frames, window, f);
-            expectedWindows = WindowSpan::Combine(expectedWindows, {sum, sum});
-        }
+        const BruteRun expected = BruteForce(frames, window, first, end);
         const FrameSpan span = series.Span(first, end);
-        ASSERT_EQ(span.maxBytes, expected.maxBytes) << first << ".." << end;
-        ASSERT_EQ(span.minBytes, expected.minBytes) << first << ".." << end;
+        ASSERT_EQ(span.maxBytes, first < end ? expected.largest : 0U) << first << ".." << end;
+        ASSERT_EQ(span.minBytes, expected.smallest) << first << ".." << end;
         ASSERT_EQ(span.key, expected.key) << first << ".." << end;
-        ASSERT_EQ(span.maxKeyBytes, expected.maxKeyBytes) << first << ".." << end;
+        ASSERT_EQ(span.maxKeyBytes, expected.largestKey) << first << ".." << end;
+        ASSERT_EQ(series.BytesIn(first, end), expected.bytes) << first << ".." << end;
         const WindowSpan windows = series.WindowRange(first, end);
-        ASSERT_EQ(windows.maxBytes, expectedWindows.maxBytes) << first << ".." << end;
-        ASSERT_EQ(windows.minBytes, expectedWindows.minBytes) << first << ".." << end;
+        ASSERT_EQ(windows.maxBytes, expected.highestWindow) << first << ".." << end;
+        ASSERT_EQ(windows.minBytes, expected.lowestWindow) << first << ".." << end;
+        const long double mean = first < end ? expected.windowSum / (end - first) : 0;
+        ASSERT_NEAR(series.WindowMean(first, end), static_cast<double>(mean), static_cast<double>(mean) * 1e-12)
+            << first << ".." << end;
     }
     for (uint32_t f = 0; f < c.frames; f += 1 + c.frames / 97) ASSERT_EQ(series.WindowBytes(f), BruteWindow(frames, window, f));
 }
@@ -99,12 +126,44 @@ TEST(FrameSeriesTest, KeyFlagsSurviveWordEdges)
     for (uint32_t f = 0; f < frames.size(); ++f) EXPECT_EQ(model->frames.Key(f), frames[f].key) << f;
 }
 
-TEST(GroupSeriesTest, BarsOverAndPeakMatchAPass)
+// A GOP as a plain loop finds it: from a key frame to the frame before the
+// next; the frames before the first key frame form their own.
+struct BruteGop {
+    uint32_t first = 0, frames = 0;
+    uint64_t bytes = 0;
+};
+
+std::vector<BruteGop> BruteGops(const std::vector<TestFrame>& frames)
 {
+    std::vector<BruteGop> gops;
+    for (uint32_t f = 0; f < frames.size(); ++f) {
+        if (gops.empty() || frames[f].key) gops.push_back({f, 0, 0});
+        ++gops.back().frames;
+        gops.back().bytes += frames[f].bytes;
+    }
+    return gops;
+}
+
+// bits over seconds: bytes × 8 over frames × scale / rate, one tick a frame.
+double BruteBitsPerSecond(uint64_t bytes, uint64_t frames, uint32_t rate, uint32_t scale)
+{
+    return static_cast<double>(bytes) * 8.0 * rate / (static_cast<double>(frames) * scale);
+}
+
+TEST(GroupSeriesTest, BarsOverPeakAndMeanMatchAPass)
+{
+    constexpr uint32_t kRate = 30000, kScale = 1001;
     const std::vector<TestFrame> frames = RandomFrames(5'000, 11);
-    const auto model = MakeModel(frames, 30000, 1001);
+    const auto model = MakeModel(frames, kRate, kScale);
     const GroupSeries& gops = model->gops;
+    const std::vector<BruteGop> expectedGops = BruteGops(frames);
+    ASSERT_EQ(gops.Count(), expectedGops.size());
     ASSERT_GT(gops.Count(), 100U);
+    for (uint32_t b = 0; b < gops.Count(); ++b) {
+        ASSERT_EQ(gops.Bar(b).firstFrame, expectedGops[b].first) << "bar " << b;
+        ASSERT_EQ(gops.Bar(b).frames, expectedGops[b].frames) << "bar " << b;
+        ASSERT_EQ(gops.Bar(b).bytes, expectedGops[b].bytes) << "bar " << b;
+    }
     std::mt19937 random(5);
     for (int trial = 0; trial < 300; ++trial) {
         const auto first = static_cast<uint32_t>(random() % 5'000);
@@ -112,16 +171,23 @@ TEST(GroupSeriesTest, BarsOverAndPeakMatchAPass)
         if (first >= end) continue;
         uint32_t from = 0, to = 0;
         gops.BarsOver(first, end, from, to);
-        GroupPeak expected;
-        for (uint32_t b = 0; b < gops.Count(); ++b) {
-            const GroupBar& bar = gops.Bar(b);
-            const bool overlaps = bar.firstFrame < end && first < bar.firstFrame + bar.frames;
+        double highest = -1.0;
+        uint32_t highestBar = 0;
+        uint64_t bytes = 0, length = 0;
+        for (uint32_t b = 0; b < expectedGops.size(); ++b) {
+            const BruteGop& gop = expectedGops[b];
+            const bool overlaps = gop.first < end && first < gop.first + gop.frames;
             ASSERT_EQ(overlaps, b >= from && b < to) << "bar " << b << " frames " << first << ".." << end;
-            if (overlaps) expected = GroupPeak::Combine(expected, {gops.BitsPerSecond(b), b});
+            if (!overlaps) continue;
+            const double rate = BruteBitsPerSecond(gop.bytes, gop.frames, kRate, kScale);
+            if (rate > highest) highest = rate, highestBar = b;  // the earliest of equals stays
+            bytes += gop.bytes;
+            length += gop.frames;
         }
         const GroupPeak peak = gops.Peak(from, to);
-        EXPECT_EQ(peak.bar, expected.bar);
-        EXPECT_EQ(peak.bitsPerSecond, expected.bitsPerSecond);
+        EXPECT_EQ(peak.bar, highestBar);
+        EXPECT_DOUBLE_EQ(peak.bitsPerSecond, highest);
+        EXPECT_DOUBLE_EQ(gops.MeanBitsPerSecond(from, to), BruteBitsPerSecond(bytes, length, kRate, kScale));
     }
 }
 

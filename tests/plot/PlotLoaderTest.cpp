@@ -47,6 +47,43 @@ TEST(PlotLoaderTest, BarsFollowTheReportsGroups)
     EXPECT_DOUBLE_EQ(gops.BitsPerSecond(gops.Count() - 1), 1200.0);
 }
 
+// --every asks the seconds view for other bars: the bytes of each, summed by
+// a plain loop over the frames, and its length.
+struct AskedBarsCase {
+    const char* name;
+    Grouping bars;
+    std::vector<uint32_t> barFrames;  // frames in each bar, in order
+};
+
+class AskedBars : public testing::TestWithParam<AskedBarsCase> {};
+
+TEST_P(AskedBars, SecondsViewHoldsTheAskedBars)
+{
+    const AskedBarsCase& c = GetParam();
+    const std::vector<TestFrame> frames = IrregularFrames();
+    const auto model = LoadPlotModel(MemoryVideoStream(frames, 2, 1), "x.avi", nullptr, c.bars);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->secondsBars.kind, c.bars.kind);
+    ASSERT_EQ(model->seconds.Count(), c.barFrames.size());
+    uint32_t first = 0;
+    for (uint32_t b = 0; b < c.barFrames.size(); ++b) {
+        uint64_t bytes = 0;
+        for (uint32_t f = first; f < first + c.barFrames[b]; ++f) bytes += frames[f].bytes;
+        EXPECT_EQ(model->seconds.Bar(b).firstFrame, first) << "bar " << b;
+        EXPECT_EQ(model->seconds.Bar(b).frames, c.barFrames[b]) << "bar " << b;
+        EXPECT_EQ(model->seconds.Bar(b).bytes, bytes) << "bar " << b;
+        first += c.barFrames[b];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groupings, AskedBars,
+    testing::Values(AskedBarsCase{"OneSecondByDefault", kOneSecondBars, {2, 2, 2, 2, 2}},
+                    AskedBarsCase{"TwoSeconds", {Grouping::Kind::Seconds, 1, 2, 1}, {4, 4, 2}},
+                    AskedBarsCase{"HalfSeconds", {Grouping::Kind::Seconds, 1, 5, 10}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+                    AskedBarsCase{"ThreeFrames", {Grouping::Kind::Frames, 3, 0, 1}, {3, 3, 3, 1}}),
+    [](const testing::TestParamInfo<AskedBarsCase>& param) { return param.param.name; });
+
 TEST(PlotLoaderTest, SummaryHoldsTheStatistics)
 {
     const auto model = MakeModel(IrregularFrames(), 2, 1);

@@ -1,5 +1,8 @@
+#include "plot/PlotHit.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotPainter.h"
 #include "plot/PlotStyle.h"
+#include "plot/PlotText.h"
 #include "tests/plot/PlotFixtures.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +20,12 @@ constexpr int kHeight = 400;
 // A painted image surface whose pixels the tests read back.
 class Picture {
 public:
-    Picture(const PlotModel& model, const PlotView& view, int width = kWidth, int height = kHeight)
+    Picture(const PlotModel& model, const PlotView& view, int width = kWidth, int height = kHeight,
+            PlotLanguage language = PlotLanguage::Japanese)
         : m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)), m_area(PlotAreaFor(width, height))
     {
         cairo_t* cr = cairo_create(m_surface);
-        PaintPlot(cr, model, view, width, height);
+        PaintPlot(cr, model, view, width, height, language);
         cairo_destroy(cr);
         cairo_surface_flush(m_surface);
     }
@@ -104,19 +108,29 @@ TEST(PlotPainterTest, ZoomedViewScalesToTheTallestFrameOnShow)
     EXPECT_TRUE(picture.Is(FrameMiddle(picture, 0, 5), picture.Area().top, kKeyColor));
 }
 
-// Height in pixels of the bar in a column, read from the bottom up.
-int BarHeight(const Picture& picture, int column)
+// Height in pixels of the run of `color` in a column, read from the bottom up.
+int RunHeight(const Picture& picture, int column, const PlotColor& color)
 {
     const double x = picture.Area().left + column + 0.5;
     int height = 0;
-    for (double y = picture.Area().Bottom() - 0.5; y >= picture.Area().top; y -= 1, ++height) {
-        const uint32_t pixel = picture.Pixel(x, y);
-        if (!Picture::Same(pixel, kFrameColor) && !Picture::Same(pixel, kKeyColor)) break;
-    }
+    for (double y = picture.Area().Bottom() - 0.5; y >= picture.Area().top; y -= 1, ++height)
+        if (!picture.Is(x, y, color)) break;
     return height;
 }
 
-TEST(PlotPainterTest, DecimationKeepsEachColumnsMaximum)
+// The frames [first, end) of column c when `frames` fill the plot's width.
+std::pair<uint32_t, uint32_t> ColumnFrames(const PlotArea& area, int c, uint32_t frames)
+{
+    const double perColumn = frames / area.width;
+    const auto first = static_cast<uint32_t>(c * perColumn);
+    const auto end = c + 1 == static_cast<int>(area.width) ? frames : static_cast<uint32_t>((c + 1) * perColumn);
+    return {first, end};
+}
+
+// Without a frame rate no line crosses the bars: each column's bar rises to
+// its mean frame, a paler band above it to its largest, and the columns with a
+// key frame carry a tick at the plot's top.
+TEST(PlotPainterTest, ColumnOfManyFramesShowsItsMeanAndItsLargest)
 {
     constexpr uint32_t kFrames = 100'003;
     std::mt19937 random(21);
@@ -124,23 +138,73 @@ TEST(PlotPainterTest, DecimationKeepsEachColumnsMaximum)
     for (TestFrame& frame : frames) frame = {static_cast<uint32_t>(random() % 1000), random() % 300 == 0};
     frames[54'321] = {5'000, false};  // one frame far above the rest decides the scale
     const auto model = MakeModel(frames, 0, 0);
-    const PlotView view = WholeView(*model, PlotKind::Frames);
-    const Picture picture(*model, view);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
     const PlotArea& area = picture.Area();
-    const double perColumn = kFrames / area.width;
 
     for (int c = 0; c < static_cast<int>(area.width); ++c) {
-        const auto first = static_cast<uint32_t>(c * perColumn);
-        const auto end = c + 1 == static_cast<int>(area.width) ? kFrames : static_cast<uint32_t>((c + 1) * perColumn);
+        const auto [first, end] = ColumnFrames(area, c, kFrames);
         uint32_t largest = 0;
+        uint64_t bytes = 0;
         bool key = false;
         for (uint32_t f = first; f < end; ++f) {
             largest = std::max(largest, frames[f].bytes);
+            bytes += frames[f].bytes;
             key = key || frames[f].key;
         }
-        const double expected = std::max(1.0, largest / 5'000.0 * area.height);
-        ASSERT_NEAR(BarHeight(picture, c), expected, 1.0) << "column " << c;
-        ASSERT_TRUE(picture.Is(area.left + c + 0.5, area.Bottom() - 0.5, key ? kKeyColor : kFrameColor)) << "column " << c;
+        const double mean = static_cast<double>(bytes) / (end - first);
+        const double meanHeight = std::max(1.0, mean / 5'000.0 * area.height);
+        const double largestHeight = std::max(1.0, largest / 5'000.0 * area.height);
+        const int meanRun = RunHeight(picture, c, kFrameColor);
+        ASSERT_NEAR(meanRun, meanHeight, 1.0) << "column " << c;
+        // The band runs from the mean to the largest, under any key tick.
+        const double x = area.left + c + 0.5;
+        const double bandTop = std::min(area.Bottom() - largestHeight + 1.5, area.top + kKeyTickHeight + 0.5);
+        if (largestHeight > meanRun + 2) {
+            ASSERT_TRUE(picture.Is(x, area.Bottom() - meanRun - 0.5, kFrameRangeColor)) << "column " << c;
+            ASSERT_TRUE(picture.Is(x, std::max(area.Bottom() - largestHeight + 1.5, bandTop), kFrameRangeColor))
+                << "column " << c;
+        }
+        ASSERT_EQ(picture.Is(x, area.top + 0.5, kKeyColor), key) << "column " << c;
+    }
+}
+
+// A million frames of 25 fps, a key frame every 250 six times the size of the
+// others: the bars show the ordinary frames' colour up to their mean, key
+// frames stay ticks, and the bitrate line stays a thin line.
+TEST(PlotPainterTest, MillionFramesStayReadable)
+{
+    constexpr uint32_t kFrames = 1'000'000;
+    constexpr uint32_t kKeyInterval = 250;
+    std::mt19937 random(5);
+    std::vector<TestFrame> frames(kFrames);
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        const bool key = f % kKeyInterval == 0;
+        frames[f] = {static_cast<uint32_t>((key ? 60'000 : 10'000) + random() % 4'000), key};
+    }
+    const auto model = MakeModel(frames, 25, 1);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    const PlotArea& area = picture.Area();
+    uint32_t largestFrame = 0;
+    for (const TestFrame& frame : frames) largestFrame = std::max(largestFrame, frame.bytes);
+
+    int keyPixels = 0, linePixels = 0;
+    for (double y = area.top + 0.5; y < area.Bottom(); y += 1)
+        for (double x = area.left + 0.5; x < area.Right(); x += 1) {
+            keyPixels += picture.Is(x, y, kKeyColor);
+            linePixels += picture.Is(x, y, kRateColor);
+        }
+    const int columns = static_cast<int>(area.width);
+    EXPECT_LE(keyPixels, columns * kKeyTickHeight) << "key frames are ticks, not bars";
+    EXPECT_GE(keyPixels, columns * (kKeyTickHeight - 1)) << "every column holds a key frame";
+    EXPECT_LE(linePixels, columns * 4) << "the line is a line, not a band";
+    EXPECT_GE(linePixels, columns) << "the line is drawn";
+
+    for (int c = 0; c < columns; c += 7) {
+        const auto [first, end] = ColumnFrames(area, c, kFrames);
+        uint64_t bytes = 0;
+        for (uint32_t f = first; f < end; ++f) bytes += frames[f].bytes;
+        const double mean = static_cast<double>(bytes) / (end - first);
+        ASSERT_NEAR(RunHeight(picture, c, kFrameColor), mean / largestFrame * area.height, 1.0) << "column " << c;
     }
 }
 
@@ -184,6 +248,93 @@ TEST(PlotPainterTest, HitInTheGopViewDescribesTheGop)
     EXPECT_NE(text.find("5〜9"), std::string::npos) << text;
     // 2,100 bytes in 5 frames of 1/25 s: 84 kbit/s
     EXPECT_NE(text.find("84.000 kbit/s"), std::string::npos) << text;
+}
+
+TEST(PlotPainterTest, HitIsDescribedInEitherLanguage)
+{
+    const auto model = MakeModel(TenFrames());
+    const PlotHit frame{PlotKind::Frames, 7};
+    const PlotHit gop{PlotKind::Gops, 1};
+    EXPECT_EQ(DescribeHit(*model, frame, PlotLanguage::English).rfind("Frame 7   ", 0), 0U);
+    EXPECT_NE(DescribeHit(*model, frame, PlotLanguage::English).find("not key"), std::string::npos);
+    EXPECT_NE(DescribeHit(*model, gop, PlotLanguage::English).find("GOP Frames 5–9   length 5 frames"), std::string::npos);
+    EXPECT_EQ(DescribeHit(*model, frame).rfind("フレーム 7   ", 0), 0U) << "Japanese unless asked";
+    EXPECT_NE(DescribeHit(*model, gop).find("長さ 5 フレーム"), std::string::npos);
+}
+
+// At the smallest size the window and the command line allow, the legend and
+// the statistics strip wrap inside the picture: the first legend row stays
+// left of the bitrate axis and nothing reaches the right edge.
+TEST(PlotPainterTest, SmallestPictureKeepsItsWordsInside)
+{
+    std::vector<TestFrame> frames(3'000, {1'000, false});
+    for (uint32_t f = 0; f < frames.size(); f += 250) frames[f] = {9'000, true};
+    // With a frame rate every view, without one the frames view and its note.
+    const auto timed = MakeModel(frames, 30000, 1001);
+    const auto untimed = MakeModel(frames, 0, 0);
+    const std::pair<const PlotModel*, PlotKind> kViews[] = {
+        {timed.get(), PlotKind::Frames}, {timed.get(), PlotKind::Seconds}, {timed.get(), PlotKind::Gops},
+        {untimed.get(), PlotKind::Frames}};
+    for (PlotLanguage language : {PlotLanguage::Japanese, PlotLanguage::English}) {
+        for (const auto& [model, kind] : kViews) {
+            const Picture picture(*model, WholeView(*model, kind), kPlotMinWidth, kPlotMinHeight, language);
+            const PlotArea& area = picture.Area();
+            for (double y = 0.5; y < kPlotMinHeight; y += 1)
+                for (double x = kPlotMinWidth - 2.5; x < kPlotMinWidth; x += 1)
+                    ASSERT_TRUE(picture.Is(x, y, kPaperColor)) << "x " << x << " y " << y;
+            for (double y = kLegendTop; y < kLegendTop + kLegendRowHeight; y += 1)
+                for (double x = area.Right() + 1.5; x < kPlotMinWidth; x += 1)
+                    ASSERT_TRUE(picture.Is(x, y, kPaperColor)) << "x " << x << " y " << y;
+        }
+    }
+}
+
+// Pixels of a label's ink on its paper box in a rectangle of the picture:
+// the ink's colour or a blend of it with paper at least half way to it, as
+// the edges of glyphs are drawn.
+int CountInk(const Picture& picture, double left, double top, double right, double bottom, const PlotColor& ink)
+{
+    int count = 0;
+    for (double y = top + 0.5; y < bottom; y += 1)
+        for (double x = left + 0.5; x < right; x += 1) {
+            const uint32_t pixel = picture.Pixel(x, y);
+            const double channels[] = {(pixel >> 16 & 0xFF) / 255.0, (pixel >> 8 & 0xFF) / 255.0, (pixel & 0xFF) / 255.0};
+            const double inks[] = {ink.r, ink.g, ink.b};
+            // The share of ink, the same in every channel for a blend.
+            const double share = (1.0 - channels[1]) / (1.0 - inks[1]);
+            bool blend = share >= 0.5 && share <= 1.02;
+            for (int c = 0; c < 3; ++c) blend = blend && std::abs(1.0 - share * (1.0 - inks[c]) - channels[c]) < 0.03;
+            count += blend;
+        }
+    return count;
+}
+
+// A peak just above the average near the right end would put its label on
+// the average's, or the average's label on its mark: the average's label stays
+// whole, as it is without a peak, and the peak's label is written too.
+TEST(PlotPainterTest, PeakAndAverageLabelsStayApart)
+{
+    std::vector<TestFrame> frames(2'000, {1'000, false});
+    for (uint32_t f = 0; f < frames.size(); f += 50) frames[f].key = true;
+    for (uint32_t f = 1'950; f < 1'975; ++f) frames[f].bytes = 1'030;
+    auto model = MakeModel(frames, 25, 1);
+    ASSERT_TRUE(model->summary.peakKbps && model->summary.averageKbps);
+    const PlotView view = WholeView(*model, PlotKind::Frames);
+    const PlotGeometry geometry(*model, view, kWidth, kHeight);
+    const PlotArea& area = geometry.Area();
+    const double averageY = std::round(geometry.RateY(ValueOf(*model->summary.averageKbps)));
+    // The plot without the rows of the average's dashed line.
+    const auto ink = [&](const Picture& picture, const PlotColor& color) {
+        return CountInk(picture, area.left, area.top, area.Right(), averageY - 1, color) +
+               CountInk(picture, area.left, averageY + 3, area.Right(), area.Bottom(), color);
+    };
+
+    const Picture withPeak(*model, view);
+    model->summary.peakKbps.reset();
+    const Picture withoutPeak(*model, view);
+    ASSERT_GT(ink(withoutPeak, kAverageColor), 50) << "the average's label is written";
+    EXPECT_EQ(ink(withPeak, kAverageColor), ink(withoutPeak, kAverageColor));
+    EXPECT_GT(ink(withPeak, kInkColor), ink(withoutPeak, kInkColor) + 50) << "the peak's label is written";
 }
 
 TEST(PlotPainterTest, GroupViewsDrawTheirBars)

@@ -1,0 +1,157 @@
+#include "plot/PlotChrome.h"
+
+#include "plot/PlotDraw.h"
+#include "plot/PlotLayout.h"
+#include "plot/PlotText.h"
+
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitleGap = "   ";
+constexpr int kRoundedDecimals = 3;
+
+}  // namespace
+
+PlotChrome::PlotChrome(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words)
+    : m_cr(cr), m_geometry(geometry), m_words(words), m_x(geometry.Area().left)
+{
+}
+
+void PlotChrome::DrawTitle()
+{
+    const PlotModel& model = m_geometry.Model();
+    const PlotSource& source = model.source;
+    std::string title = source.name + kTitleGap + std::to_string(source.width) + "×" + std::to_string(source.height);
+    if (source.frameRate) title += kTitleGap + TrimmedDecimal(ValueOf(*source.frameRate), 3) + " " + m_words.fps;
+    if (!source.codec.empty()) title += kTitleGap + source.codec;
+    title += kTitleGap + m_words.frameCount.With(GroupedDigits(model.frames.Count()));
+    if (source.HasRate()) title += kTitleGap + StreamClock(source.endTicks, source.timeBase);
+    cairo_set_font_size(m_cr, kTitleFont);
+    SetColor(m_cr, kInkColor);
+    Text(m_cr, title, m_geometry.Area().left, kTitleBaseline, Align::Left);
+}
+
+void PlotChrome::MakeRoom(double width)
+{
+    const PlotArea& area = m_geometry.Area();
+    if (m_x > area.left && m_x + width > area.Right() && m_row + 1 < kLegendRows) {
+        ++m_row;
+        m_x = area.left;
+    }
+}
+
+template <class Swatch>
+void PlotChrome::Entry(const std::string& text, const Swatch& swatch)
+{
+    cairo_set_font_size(m_cr, kLabelFont);
+    const double textWidth = TextWidth(m_cr, text);
+    MakeRoom(kSwatchToText + textWidth);
+    const double y = kLegendTop + m_row * kLegendRowHeight;
+    swatch(m_x, y);
+    SetColor(m_cr, kInkColor);
+    Text(m_cr, text, m_x + kSwatchToText, y + kSwatchTextBaseline, Align::Left);
+    m_x += kSwatchToText + textWidth + kEntryGap;
+}
+
+void PlotChrome::BoxEntry(const std::string& text, const PlotColor& color)
+{
+    Entry(text, [&](double x, double y) {
+        cairo_rectangle(m_cr, x, y, kSwatchWidth, kSwatchHeight);
+        SetColor(m_cr, color);
+        cairo_fill(m_cr);
+    });
+}
+
+std::string PlotChrome::BarsName() const
+{
+    const PlotModel& model = m_geometry.Model();
+    if (m_geometry.View().kind == PlotKind::Gops) return m_words.gopBars;
+    const Grouping& bars = model.secondsBars;
+    if (bars.kind == Grouping::Kind::Frames) return m_words.frameBars.With(GroupedDigits(bars.frames));
+    const double seconds = bars.secondsDen == 0 ? 0.0 : static_cast<double>(bars.secondsNum) / static_cast<double>(bars.secondsDen);
+    return m_words.secondBars.With(TrimmedDecimal(seconds, kRoundedDecimals));
+}
+
+void PlotChrome::DrawLegend()
+{
+    const double middle = kSwatchHeight / 2 + 0.5;
+    if (m_geometry.View().kind == PlotKind::Frames) {
+        BoxEntry(m_words.keyFrame, kKeyColor);
+        BoxEntry(m_words.otherFrame, kFrameColor);
+        Entry(m_words.emptyFrame, [&](double x, double y) {
+            cairo_rectangle(m_cr, x, y + kSwatchHeight - kEmptyMarkHeight, kSwatchWidth, kEmptyMarkHeight);
+            SetColor(m_cr, kEmptyColor);
+            cairo_fill(m_cr);
+        });
+    } else {
+        BoxEntry(BarsName(), kGroupColor);
+    }
+    if (!m_geometry.HasRate()) return;
+    Entry(m_words.slidingRate, [&](double x, double y) {
+        cairo_move_to(m_cr, x, y + middle);
+        cairo_line_to(m_cr, x + kSwatchWidth, y + middle);
+        SetColor(m_cr, kRateColor);
+        cairo_set_line_width(m_cr, kAverageLineWidth);
+        cairo_stroke(m_cr);
+    });
+    Entry(m_words.average, [&](double x, double y) {
+        const double dashes[] = {4, 2};
+        cairo_set_dash(m_cr, dashes, 2, 0);
+        cairo_move_to(m_cr, x, y + middle);
+        cairo_line_to(m_cr, x + kSwatchWidth + 2, y + middle);
+        SetColor(m_cr, kAverageColor);
+        cairo_set_line_width(m_cr, kAverageLineWidth);
+        cairo_stroke(m_cr);
+        cairo_set_dash(m_cr, nullptr, 0, 0);
+    });
+    Entry(m_words.peak, [&](double x, double y) {
+        cairo_move_to(m_cr, x + kSwatchWidth / 2, y + kSwatchHeight);
+        cairo_line_to(m_cr, x, y);
+        cairo_line_to(m_cr, x + kSwatchWidth, y);
+        cairo_close_path(m_cr);
+        SetColor(m_cr, kPeakColor);
+        cairo_fill(m_cr);
+    });
+}
+
+void PlotChrome::DrawNote(const char* text)
+{
+    cairo_set_font_size(m_cr, kLabelFont);
+    MakeRoom(TextWidth(m_cr, text));
+    SetColor(m_cr, kPeakColor);
+    Text(m_cr, text, m_x, kLegendTop + m_row * kLegendRowHeight + kSwatchTextBaseline, Align::Left);
+}
+
+void PlotChrome::DrawStrip()
+{
+    const PlotSummary& s = m_geometry.Model().summary;
+    const PlotWords& w = m_words;
+    const std::string kbps = std::string(" ") + w.kbps;
+    std::vector<std::string> items;
+    if (s.averageKbps) items.push_back(std::string(w.average) + " " + GroupedRounded(*s.averageKbps, kRoundedDecimals) + kbps);
+    if (s.peakKbps)
+        items.push_back(std::string(w.peak) + " " + GroupedRounded(*s.peakKbps, kRoundedDecimals) + kbps +
+                        w.peakFrom.With(GroupedDigits(s.peakFirstFrame)));
+    if (s.gopCount > 0)
+        items.push_back(std::string(w.gop) + " " + w.min + " " + GroupedDigits(s.gopMin) + " / " + w.average + " " +
+                        GroupedRounded(s.gopAverage, kRoundedDecimals) + " / " + w.max + " " + GroupedDigits(s.gopMax));
+    items.push_back(std::string(w.keyFrame) + " " + GroupedDigits(s.keyFrames));
+    items.push_back(std::string(w.emptyFrame) + " " + GroupedDigits(s.emptyFrames));
+
+    cairo_set_font_size(m_cr, kLabelFont);
+    SetColor(m_cr, kInkColor);
+    const PlotArea& area = m_geometry.Area();
+    const double right = m_geometry.Width() - kNameInset;
+    double x = area.left;
+    int row = 0;
+    for (const std::string& item : items) {
+        const double width = TextWidth(m_cr, item);
+        if (x > area.left && x + width > right && row + 1 < kStripRows) {
+            ++row;
+            x = area.left;
+        }
+        Text(m_cr, item, x, area.Bottom() + kStripFirstBaseline + row * kStripRowHeight, Align::Left);
+        x += width + kStripItemGap;
+    }
+}

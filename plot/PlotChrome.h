@@ -1,0 +1,37 @@
+#pragma once
+
+#include "plot/PlotGeometry.h"
+#include "plot/PlotStyle.h"
+#include "plot/PlotWords.h"
+
+#include <cairo.h>
+
+#include <string>
+
+// What surrounds the plot: the title, the legend with any note after it, and
+// the statistics strip. Legend and strip flow into a second row when the
+// picture is narrow.
+class PlotChrome {
+public:
+    PlotChrome(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words);
+
+    void DrawTitle();
+    void DrawLegend();
+    // A note goes after the legend, clear of the bars.
+    void DrawNote(const char* text);
+    void DrawStrip();
+
+private:
+    // Moves the flow to a new row when an entry this wide does not fit.
+    void MakeRoom(double width);
+    template <class Swatch>
+    void Entry(const std::string& text, const Swatch& swatch);
+    void BoxEntry(const std::string& text, const PlotColor& color);
+    std::string BarsName() const;
+
+    cairo_t* m_cr;
+    const PlotGeometry& m_geometry;
+    const PlotWords& m_words;
+    double m_x;       // where the legend's next entry starts
+    int m_row = 0;
+};

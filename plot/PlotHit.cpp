@@ -1,0 +1,81 @@
+#include "plot/PlotHit.h"
+
+#include "plot/PlotGeometry.h"
+#include "plot/PlotText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const std::string kGap = "   ";
+constexpr int kRoundedDecimals = 3;
+
+}  // namespace
+
+std::optional<PlotHit> HitTest(const PlotModel& model, const PlotView& view, int width, int height, double x,
+                               double y)
+{
+    const PlotGeometry geometry(model, view, width, height);
+    const PlotArea& area = geometry.Area();
+    if (x < area.left || x >= area.Right() || y < area.top || y >= area.Bottom() || model.frames.Count() == 0)
+        return std::nullopt;
+    // The frames under the pointer: its column's when decimated, else one.
+    uint32_t first, end;
+    if (geometry.Decimated()) {
+        const int column = static_cast<int>(std::floor(x - area.left));
+        first = geometry.ColumnFirst(column);
+        end = std::max(first + 1, geometry.ColumnEnd(column));
+    } else {
+        first = FloorFrame(view.first + (x - area.left) * geometry.FramesPerColumn());
+        end = first + 1;
+    }
+    end = std::min(end, model.frames.Count());
+    if (first >= end) return std::nullopt;
+    if (view.kind == PlotKind::Frames) {
+        // The tallest frame is the top of the column's bar.
+        const uint32_t tallest = model.frames.Span(first, end).maxBytes;
+        for (uint32_t f = first; f < end; ++f)
+            if (model.frames.Bytes(f) == tallest) return PlotHit{view.kind, f};
+        return std::nullopt;
+    }
+    uint32_t from = 0, to = 0;
+    geometry.Groups().BarsOver(first, end, from, to);
+    const GroupPeak peak = geometry.Groups().Peak(from, to);
+    if (peak.Empty()) return std::nullopt;
+    return PlotHit{view.kind, peak.bar};
+}
+
+std::string DescribeHit(const PlotModel& model, const PlotHit& hit, PlotLanguage language)
+{
+    const PlotWords& words = PlotWordsFor(language);
+    const TimeBase& timeBase = model.source.timeBase;
+    const bool hasRate = model.source.HasRate();
+    const std::string kbps = std::string(" ") + words.kbps;
+    std::string text;
+    if (hit.kind == PlotKind::Frames) {
+        const uint32_t f = hit.index;
+        text = std::string(words.frame) + " " + GroupedDigits(f);
+        if (hasRate) text += kGap + StreamClock(model.frames.Start(f), timeBase);
+        text += kGap + GroupedDigits(model.frames.Bytes(f)) + " B" + kGap;
+        text += model.frames.Key(f) ? words.key : words.notKey;
+        if (hasRate)
+            text += kGap + words.slidingRate + " " +
+                    GroupedRounded(*model.WindowKbps(model.frames.WindowBytes(f)), kRoundedDecimals) + kbps;
+        return text;
+    }
+    const GroupSeries& groups = hit.kind == PlotKind::Seconds ? model.seconds : model.gops;
+    const GroupBar& bar = groups.Bar(hit.index);
+    const uint32_t last = bar.firstFrame + bar.frames - 1;
+    text = (hit.kind == PlotKind::Gops ? std::string(words.gop) + " " : std::string()) + words.frames + " " +
+           GroupedDigits(bar.firstFrame) + words.range + GroupedDigits(last);
+    text += kGap + words.length + " " + words.frameCount.With(GroupedDigits(bar.frames));
+    if (hasRate) {
+        const uint64_t start = model.frames.Start(bar.firstFrame);
+        text += kGap + StreamClock(start, timeBase) + words.range + StreamClock(start + bar.ticks, timeBase);
+        if (const auto rate = KbpsOf(bar.bytes, bar.ticks, timeBase))
+            text += kGap + GroupedRounded(*rate, kRoundedDecimals) + kbps;
+    }
+    text += kGap + GroupedDigits(bar.bytes) + " B";
+    return text;
+}

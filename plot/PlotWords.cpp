@@ -1,0 +1,74 @@
+#include "plot/PlotWords.h"
+
+namespace {
+
+constexpr PlotWords kJapanese{
+    .frame = "フレーム",
+    .frames = "フレーム",
+    .frameCount = {"", " フレーム"},
+    .keyFrame = "キーフレーム",
+    .otherFrame = "その他のフレーム",
+    .emptyFrame = "空フレーム",
+    .secondBars = {"", "秒ごとのビットレート"},
+    .frameBars = {"", "フレームごとのビットレート"},
+    .gopBars = "GOPごとのビットレート",
+    .slidingRate = "1秒間のビットレート",
+    .average = "平均",
+    .peak = "ピーク",
+    .peakFrom = {"（フレーム ", "〜）"},
+    .frameNumber = "フレーム番号",
+    .time = "時間",
+    .key = "キー",
+    .notKey = "キーでない",
+    .length = "長さ",
+    .min = "最小",
+    .max = "最大",
+    .gop = "GOP",
+    .range = "〜",
+    .noRate = "フレームレートがないため、横軸はフレーム番号で、ビットレートは描けません。",
+    .noFrames = "フレームがありません。",
+    .kbps = "kbit/s",
+    .fps = "fps",
+    .framesView = "フレーム",
+    .secondsView = "1秒ごと",
+    .gopsView = "GOPごと",
+};
+
+constexpr PlotWords kEnglish{
+    .frame = "Frame",
+    .frames = "Frames",
+    .frameCount = {"", " frames"},
+    .keyFrame = "Key frames",
+    .otherFrame = "Other frames",
+    .emptyFrame = "Empty frames",
+    .secondBars = {"Bitrate per ", " s"},
+    .frameBars = {"Bitrate per ", " frames"},
+    .gopBars = "Bitrate per GOP",
+    .slidingRate = "Bitrate over 1 s",
+    .average = "Average",
+    .peak = "Peak",
+    .peakFrom = {" (from frame ", ")"},
+    .frameNumber = "Frame number",
+    .time = "Time",
+    .key = "key",
+    .notKey = "not key",
+    .length = "length",
+    .min = "min",
+    .max = "max",
+    .gop = "GOP",
+    .range = "–",
+    .noRate = "No frame rate: the axis counts frames and no bitrate is drawn.",
+    .noFrames = "No frames.",
+    .kbps = "kbit/s",
+    .fps = "fps",
+    .framesView = "Frames",
+    .secondsView = "Per second",
+    .gopsView = "Per GOP",
+};
+
+}  // namespace
+
+const PlotWords& PlotWordsFor(PlotLanguage language)
+{
+    return language == PlotLanguage::English ? kEnglish : kJapanese;
+}
