@@ -131,6 +131,7 @@ public:
         cairo_clip(m_cr);
         if (m_view.kind == PlotKind::Frames) DrawFrameBars();
         else DrawGroupBars();
+        DrawHighlight();
         if (HasRate()) {
             DrawAverage();
             DrawRateLine();
@@ -270,6 +271,25 @@ private:
         }
         SetColor(m_cr, kGroupColor);
         cairo_fill(m_cr);
+    }
+
+    // An outline around the highlighted frame's or bar's column, at least a
+    // few pixels wide so that it shows among decimated columns.
+    void DrawHighlight()
+    {
+        if (!m_view.highlighted) return;
+        const uint32_t i = *m_view.highlighted;
+        const bool frames = m_view.kind == PlotKind::Frames;
+        if (i >= (frames ? m_model.frames.Count() : Groups().Count())) return;
+        const auto [x0, x1] = frames ? Edges(i, 1) : Edges(Groups().Bar(i).firstFrame, Groups().Bar(i).frames);
+        const double value = frames ? m_model.frames.Bytes(i) : Groups().BitsPerSecond(i) / 1000;
+        const double y = std::min(std::round(ValueY(value)), m_area.Bottom() - 1);
+        const double middle = (x0 + x1) / 2, half = std::max((x1 - x0) / 2, 2.0);
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, middle - half - 0.5, y - 1.5, 2 * half + 1, m_area.Bottom() - y + 1);
+        SetColor(m_cr, kInkColor);
+        cairo_set_line_width(m_cr, 1.5);
+        cairo_stroke(m_cr);
     }
 
     void DrawRateLine()

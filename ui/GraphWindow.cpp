@@ -1,6 +1,6 @@
 #include "ui/GraphWindow.h"
 
-#include "platform/dialog/BesideModal.h"
+#include "platform/dialog/AppIcon.h"
 #include "platform/dialog/DialogFont.h"
 #include "plot/PlotFile.h"
 #include "plot/PlotLoader.h"
@@ -9,9 +9,11 @@
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "ui/WindowPlacement.h"
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -22,6 +24,9 @@ namespace {
 constexpr const char* kImageFilter = "PNG (*.png)|*.png|SVG (*.svg)|*.svg||";
 constexpr int kInitialWidth = 1000;
 constexpr int kInitialHeight = 520;
+// Smaller than this, the graph would rather open over the dialog.
+constexpr int kSmallestWidth = 480;
+constexpr int kSmallestHeight = 300;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
@@ -29,9 +34,13 @@ constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Go
 
 }  // namespace
 
-CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
-    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kInitialWidth, kInitialHeight)), m_modal(modal)
+CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
+    : wxFrame(nullptr, wxID_ANY, wxEmptyString), m_modal(modal)
 {
+    const wxDisplay display(&owner);
+    SetSize(PlaceBeside(owner.GetRect(), {kInitialWidth, kInitialHeight}, {kSmallestWidth, kSmallestHeight},
+                        display.GetClientArea()));
+    SetIcons(AppIcons());
     // The dialog's font for the choice and the readout.
     SetFont(DialogFont(kMainDialogTemplate.fontFace, kMainDialogTemplate.fontPointSize));
     auto* panel = new wxPanel(this);
@@ -58,8 +67,6 @@ CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &CGraphWindow::OnDoubleClick, this);
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
     Bind(wxEVT_CHAR_HOOK, &CGraphWindow::OnCharHook, this);
-    // The dialog runs modally; the graph works beside it.
-    AllowBesideModal(*this);
 }
 
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
@@ -68,7 +75,6 @@ bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& nam
     if (!model) return false;
     m_model = std::move(model);
     SetTitle(wxString::FromUTF8(name));
-    m_readout->SetLabel(wxEmptyString);
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
     return true;
 }
@@ -86,6 +92,8 @@ void CGraphWindow::SetView(const PlotView& view)
 {
     m_view = view;
     m_canvas->Refresh();
+    // The pointer has not moved, but what lies under it may have.
+    UpdateReadout();
 }
 
 std::string CGraphWindow::Readout() const { return m_readout->GetLabel().utf8_string(); }
@@ -113,8 +121,8 @@ void CGraphWindow::OnWheel(wxMouseEvent& event)
 {
     if (!m_model || event.GetWheelRotation() == 0) return;
     const double factor = event.GetWheelRotation() > 0 ? kZoomStep : 1 / kZoomStep;
+    m_hover = event.GetPosition();
     SetView(Zoomed(m_view, *m_model, FrameAt(event.GetX()), factor));
-    UpdateReadout(event.GetPosition());
 }
 
 void CGraphWindow::OnLeftDown(wxMouseEvent& event)
@@ -133,27 +141,47 @@ void CGraphWindow::OnLeftUp(wxMouseEvent& event)
 
 void CGraphWindow::OnMotion(wxMouseEvent& event)
 {
+    m_hover = event.GetPosition();
     if (m_model && m_dragFrom && event.LeftIsDown()) {
         const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
         const double frames = (m_dragFrom->x - event.GetX()) / area.width * m_dragView.Frames();
         SetView(Panned(m_dragView, *m_model, frames));
+    } else {
+        UpdateReadout();
     }
-    UpdateReadout(event.GetPosition());
 }
 
-void CGraphWindow::OnLeave(wxMouseEvent&) { m_readout->SetLabel(wxEmptyString); }
+void CGraphWindow::OnLeave(wxMouseEvent&)
+{
+    m_hover.reset();
+    UpdateReadout();
+}
 
 void CGraphWindow::OnDoubleClick(wxMouseEvent&)
 {
     if (m_model) SetView(WholeView(*m_model, m_view.kind));
 }
 
-void CGraphWindow::UpdateReadout(const wxPoint& at)
+void CGraphWindow::UpdateReadout()
 {
-    if (!m_model) return;
-    const wxSize size = m_canvas->GetClientSize();
-    const auto hit = ::HitTest(*m_model, m_view, size.x, size.y, at.x, at.y);
-    m_readout->SetLabel(hit ? wxString::FromUTF8(DescribeHit(*m_model, *hit)) : wxString());
+    std::optional<PlotHit> hit;
+    if (m_model && m_hover) {
+        const wxSize size = m_canvas->GetClientSize();
+        hit = ::HitTest(*m_model, m_view, size.x, size.y, m_hover->x, m_hover->y);
+    }
+    const wxString text = hit ? wxString::FromUTF8(DescribeHit(*m_model, *hit)) : wxString();
+    if (text != m_readout->GetLabel()) {
+        m_readout->SetLabel(text);
+        if (text.empty())
+            m_canvas->UnsetToolTip();
+        else
+            m_canvas->SetToolTip(text);
+    }
+    const std::optional<uint32_t> highlighted = hit ? std::optional(hit->index) : std::nullopt;
+    if (highlighted != m_view.highlighted) {
+        m_view.highlighted = highlighted;
+        m_canvas->Refresh();
+    }
 }
 
 void CGraphWindow::OnChoice(wxCommandEvent&) { ShowKind(kKinds[m_choice->GetSelection()]); }

@@ -42,6 +42,12 @@ CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
 {
 }
 
+CMainDlg::~CMainDlg()
+{
+    if (m_pGraph)
+        m_pGraph->Destroy();
+}
+
 bool CMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -50,15 +56,18 @@ bool CMainDlg::OnInitDialog()
     SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
     SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
     ShowNoFile();
-    // A file dropped from a file manager opens as if chosen with "開く",
-    // wherever it lands: a field would otherwise take the path as text.
-    DragAcceptFiles(true);
-    Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
-    for (wxWindow* child : GetChildren()) {
-        child->DragAcceptFiles(true);
-        child->Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
-    }
+    AcceptDroppedFiles(*this);
     return true;
+}
+
+// A file dropped from a file manager opens as if chosen with "開く", wherever
+// it lands: a field would otherwise take the path as text.
+void CMainDlg::AcceptDroppedFiles(wxWindow& window)
+{
+    window.DragAcceptFiles(true);
+    window.Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
+    for (wxWindow* child : window.GetChildren())
+        AcceptDroppedFiles(*child);
 }
 
 void CMainDlg::ShowNoFile()
@@ -129,8 +138,10 @@ void CMainDlg::OnEveryNFrames(wxCommandEvent&)
 
 void CMainDlg::OnShowGraph(wxCommandEvent&)
 {
-    if (!m_pGraph)
-        m_pGraph = new CGraphWindow(this, Modal());
+    if (!m_pGraph) {
+        m_pGraph = new CGraphWindow(*this, Modal());
+        AcceptDroppedFiles(*m_pGraph);
+    }
     ShowGraph();
 }
 
