@@ -25,12 +25,14 @@ constexpr const char* kImageFilter = "PNG (*.png)|*.png|SVG (*.svg)|*.svg||";
 constexpr int kInitialWidth = 1000;
 constexpr int kInitialHeight = 520;
 // Smaller than this, the graph would rather open over the dialog.
-constexpr int kSmallestWidth = 480;
-constexpr int kSmallestHeight = 300;
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 240;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
 constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops};
+// The views' names in the choice and the title, in the order of kKinds.
+constexpr const char* kKindNames[] = {plot_words::kFramesView, plot_words::kSecondsView, plot_words::kGopsView};
 
 }  // namespace
 
@@ -45,7 +47,7 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     SetFont(DialogFont(kMainDialogTemplate.fontFace, kMainDialogTemplate.fontPointSize));
     auto* panel = new wxPanel(this);
     m_choice = new wxChoice(panel, wxID_ANY);
-    for (const char* name : {plot_words::kFramesView, plot_words::kSecondsView, plot_words::kGopsView})
+    for (const char* name : kKindNames)
         m_choice->Append(wxString::FromUTF8(name));
     m_choice->SetSelection(0);
     m_canvas = new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
@@ -74,7 +76,7 @@ bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& nam
     std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name);
     if (!model) return false;
     m_model = std::move(model);
-    SetTitle(wxString::FromUTF8(name));
+    m_strName = name;
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
     return true;
 }
@@ -91,6 +93,7 @@ void CGraphWindow::ShowKind(PlotKind kind)
 void CGraphWindow::SetView(const PlotView& view)
 {
     m_view = view;
+    SetTitle(wxString::FromUTF8(m_strName + " - " + kKindNames[m_choice->GetSelection()]));
     m_canvas->Refresh();
     // The pointer has not moved, but what lies under it may have.
     UpdateReadout();

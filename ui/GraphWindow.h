@@ -14,7 +14,8 @@
 class wxChoice;
 class wxStaticText;
 
-// The bitrate graph of the open file, in an ordinary window of its own that
+// The bitrate graph of the open file, titled with the file's name and the
+// view's, in an ordinary window of its own that
 // opens beside the dialog: wheel zoom around the pointer, drag to pan, Home or
 // a double click for the whole stream, a readout of what the pointer is on
 // (under the graph and as a tip by the pointer, the bar outlined), keys 1, 2,
@@ -62,6 +63,7 @@ private:
     wxWindow* m_canvas = nullptr;
     wxStaticText* m_readout = nullptr;
     std::unique_ptr<PlotModel> m_model;
+    std::string m_strName;  // the file's, for the title beside the view's
     PlotView m_view;
     std::optional<wxPoint> m_hover;  // the pointer on the canvas
     std::optional<wxPoint> m_dragFrom;

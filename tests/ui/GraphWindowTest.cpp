@@ -87,7 +87,7 @@ TEST_F(GraphWindowTest, OpensTitledWithTheFileAndShowsTheWholeStream)
     CGraphWindow* graph = OpenGraph();
     ASSERT_TRUE(graph);
     EXPECT_TRUE(graph->IsShown());
-    EXPECT_EQ(graph->GetTitle().utf8_string(), "clip.avi");
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "clip.avi - フレーム");
     ASSERT_TRUE(graph->Model());
     EXPECT_EQ(graph->Model()->frames.Count(), 60U);
     EXPECT_EQ(graph->Model()->frames.Bytes(30), 9000U);
@@ -176,7 +176,7 @@ TEST_F(GraphWindowTest, AnotherFileRedrawsTheOpenGraph)
     avi.frames.assign(90, {500, true});
     Open("/videos/other.avi");
     ASSERT_EQ(dialog.GetGraphWindow(), graph);
-    EXPECT_EQ(graph->GetTitle().utf8_string(), "other.avi");
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "other.avi - 1秒ごと");
     EXPECT_EQ(graph->Model()->frames.Count(), 90U);
     EXPECT_EQ(graph->View().end, 90.0) << "the new file shown whole";
     EXPECT_EQ(graph->View().kind, PlotKind::Seconds) << "in the view last chosen";
