@@ -34,3 +34,5 @@ constexpr unsigned IDS_OPEN_DAMAGED = 10;
 constexpr unsigned IDS_OPEN_IN_USE = 11;
 constexpr unsigned IDS_OPEN_NO_VIDEO = 12;
 constexpr unsigned IDS_OPEN_UNREADABLE = 13;
+// A save chooser's answer that names the open video; %s is the file's name.
+constexpr unsigned IDS_SAVE_OVER_OPEN_VIDEO = 20;

@@ -18,6 +18,7 @@ const char* LoadResString(unsigned id)
     case IDS_OPEN_IN_USE: return "ほかのプログラムが書き込み中です。";
     case IDS_OPEN_NO_VIDEO: return "ビデオストリームがありません。";
     case IDS_OPEN_UNREADABLE: return "ファイルを読み込めません。";
+    case IDS_SAVE_OVER_OPEN_VIDEO: return "%s は開いている動画ファイルです。\n上書きできません。";
     default: return nullptr;
     }
 }

@@ -208,7 +208,7 @@ void CGraphWindow::OnCharHook(wxKeyEvent& event)
 void CGraphWindow::SaveView()
 {
     if (!m_model) return;
-    const auto path = m_modal.ChooseFile(this, {FileChooserRequest::Mode::Save, "png", kImageFilter});
+    const auto path = m_modal.ChooseFile(this, {FileChooserRequest::Mode::Save, "png", kImageFilter, {}});
     if (!path) return;
     // A name typed with another extension is written as PNG.
     const PlotFileFormat format = PlotFileFormatFor(*path).value_or(PlotFileFormat::Png);

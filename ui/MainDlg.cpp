@@ -76,6 +76,7 @@ void CMainDlg::ShowNoFile()
         SetDlgItemText(id, "");
     for (const int id : kNoFileDisabled)
         EnableDlgItem(id, false);
+    m_strPath.clear();
     // The graph follows the file: no file, no graph.
     if (m_pGraph)
         m_pGraph->Destroy();
@@ -83,7 +84,7 @@ void CMainDlg::ShowNoFile()
 
 void CMainDlg::OnOpen(wxCommandEvent&)
 {
-    if (const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter}))
+    if (const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", kAviFilter, {}}))
         OpenFile(*path);
 }
 
@@ -111,7 +112,7 @@ void CMainDlg::OpenFile(const std::string& path)
     SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
     for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
-    m_strFileName = std::filesystem::path(path).filename().string();
+    m_strPath = path;
     if (m_pGraph)
         ShowGraph();
     // Coming back from no file, the count field and the size-mode list take
@@ -147,7 +148,7 @@ void CMainDlg::OnShowGraph(wxCommandEvent&)
 
 void CMainDlg::ShowGraph()
 {
-    if (!m_pGraph->ShowStream(m_avi, m_strFileName)) {
+    if (!m_pGraph->ShowStream(m_avi, std::filesystem::path(m_strPath).filename().string())) {
         m_pGraph->Destroy();
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         return;
@@ -184,7 +185,7 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         MessageBox(IDS_NOT_OPENED, MessageIcon::Error);
         return;
     }
-    const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", kReportFilter});
+    const auto path = Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", kReportFilter, m_strPath});
     if (!path)
         return;
     CStdioFile file;

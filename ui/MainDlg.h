@@ -55,7 +55,7 @@ private:
     void ShowGraph();
 
     CAviStream m_avi;
-    std::string m_strFileName;          // the open file's name, for the graph's title
+    std::string m_strPath;              // the open file as opened; a report never replaces it
     wxWeakRef<CGraphWindow> m_pGraph;   // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();

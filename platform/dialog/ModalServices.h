@@ -12,6 +12,8 @@ struct FileChooserRequest {
     Mode mode;
     std::string defaultExtension; // without the dot; added to a name typed without one
     std::string filter;           // "text|pattern|text|pattern||"
+    // A file a save must not replace (the open video), or empty.
+    std::string keptFile;
 };
 
 // The nested modal things a dialog asks the user: file choosers and message
