@@ -17,7 +17,7 @@ PlotView Clamped(PlotView view, const PlotModel& model)
 
 }  // namespace
 
-PlotView WholeView(const PlotModel& model, PlotKind kind) { return {kind, 0.0, StreamFrames(model), {}}; }
+PlotView WholeView(const PlotModel& model, PlotKind kind) { return {kind, 0.0, StreamFrames(model)}; }
 
 PlotView Zoomed(const PlotView& view, const PlotModel& model, double anchor, double factor)
 {

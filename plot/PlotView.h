@@ -15,7 +15,7 @@ struct PlotView {
     double end = 0.0;
     // A frame (frames view) or bar (grouped views) drawn outlined: the one the
     // window's pointer is on.
-    std::optional<uint32_t> highlighted;
+    std::optional<uint32_t> highlighted{};
 
     double Frames() const { return end - first; }
 };
