@@ -15,11 +15,12 @@ class wxChoice;
 class wxStaticText;
 
 // The bitrate graph of the open file, titled with the file's name and the
-// view's, in an ordinary window of its own that
-// opens beside the dialog: wheel zoom around the pointer, drag to pan, Home or
-// a double click for the whole stream, a readout of what the pointer is on
-// (under the graph and as a tip by the pointer, the bar outlined), keys 1, 2,
-// 3 and a choice for the views, Ctrl+S to save the view, Escape to close.
+// view's, in an ordinary window of its own that opens beside the dialog: wheel
+// zoom around the pointer, drag to pan, Home or a double click for the whole
+// stream, a readout of what the pointer is on (under the graph and as a tip by
+// the pointer, the bar outlined), keys 1, 2, 3 and a choice for the views,
+// Ctrl+S to save the view, Escape to close, a dropped file handed to the
+// dialog.
 class CGraphWindow : public wxFrame {
 public:
     // Placed beside `owner`, which does not own it: a window owned by another
