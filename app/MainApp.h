@@ -4,9 +4,15 @@
 
 #include <wx/app.h>
 
-// The application: runs the main dialog once, modally, and ends with it.
+#include <optional>
+#include <string>
+
+// The application: runs the main dialog once and ends with it.
 class CMainApp : public wxApp {
 public:
+    // `startFile`, when given, is opened once the dialog shows.
+    explicit CMainApp(std::optional<std::string> startFile = std::nullopt);
+
     bool OnInit() override;
     int OnRun() override;
     bool OnExceptionInMainLoop() override;
@@ -15,6 +21,7 @@ private:
     void OnHelp(wxCommandEvent& event);
 
     DesktopModalServices m_modal;
+    std::optional<std::string> m_startFile;
 };
 
 wxDECLARE_APP(CMainApp);

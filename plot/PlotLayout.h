@@ -66,3 +66,5 @@ inline constexpr double kPeakMarkHalfWidth = 6;
 inline constexpr double kPeakMarkHeight = 10;
 inline constexpr double kPeakMarkLift = 2;      // the mark's tip above the line's peak
 inline constexpr double kPeakLabelGap = 10;     // from the mark to its label
+inline constexpr double kHighlightMinHalfWidth = 2; // the hovered bar's outline, however thin the bar
+inline constexpr double kHighlightLineWidth = 1.5;

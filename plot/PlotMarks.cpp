@@ -28,6 +28,7 @@ public:
         cairo_clip(m_cr);
         if (m_geometry.View().kind == PlotKind::Frames) DrawFrameBars();
         else DrawGroupBars();
+        DrawHighlight();
         if (m_geometry.HasRate()) {
             DrawRateLine();
             // Last, so that no line crosses them: the average's line, the
@@ -68,6 +69,27 @@ private:
     }
 
     double ColumnX(int c) const { return m_area.left + c; }
+
+    // An outline around the bar the pointer is on, at least a few pixels wide.
+    void DrawHighlight()
+    {
+        const PlotView& view = m_geometry.View();
+        if (!view.highlighted) return;
+        const uint32_t i = *view.highlighted;
+        const PlotModel& model = m_geometry.Model();
+        const bool frames = view.kind == PlotKind::Frames;
+        const GroupSeries& groups = m_geometry.Groups();
+        if (i >= (frames ? model.frames.Count() : groups.Count())) return;
+        const auto [x0, x1] = frames ? m_geometry.Edges(i, 1) : m_geometry.Edges(groups.Bar(i).firstFrame, groups.Bar(i).frames);
+        const double value = frames ? model.frames.Bytes(i) : groups.BitsPerSecond(i) / 1000;
+        const double y = std::min(std::round(m_geometry.ValueY(value)), m_area.Bottom() - 1);
+        const double middle = (x0 + x1) / 2, half = std::max((x1 - x0) / 2, kHighlightMinHalfWidth);
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, middle - half - 0.5, y - 1.5, 2 * half + 1, m_area.Bottom() - y + 1);
+        SetColor(m_cr, kInkColor);
+        cairo_set_line_width(m_cr, kHighlightLineWidth);
+        cairo_stroke(m_cr);
+    }
 
     void DrawFrameBars()
     {

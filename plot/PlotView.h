@@ -3,6 +3,7 @@
 #include "plot/PlotModel.h"
 
 #include <cstdint>
+#include <optional>
 
 enum class PlotKind { Frames, Seconds, Gops };
 
@@ -12,6 +13,9 @@ struct PlotView {
     PlotKind kind = PlotKind::Frames;
     double first = 0.0;
     double end = 0.0;
+    // A frame (frames view) or bar (grouped views) drawn outlined: the one the
+    // window's pointer is on.
+    std::optional<uint32_t> highlighted{};
 
     double Frames() const { return end - first; }
 };

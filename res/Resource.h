@@ -43,3 +43,5 @@ constexpr unsigned IDS_FILTER_REPORT = 16;
 constexpr unsigned IDS_FILTER_IMAGE = 17;
 // A report that could not be written; %1 is the file's full path.
 constexpr unsigned IDS_DISK_FULL = 18;
+// A save chooser's answer that names the open video; %s is the file's name.
+constexpr unsigned IDS_SAVE_OVER_OPEN_VIDEO = 20;

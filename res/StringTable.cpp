@@ -30,6 +30,7 @@ const char* LoadResString(unsigned id)
     // said: the user's remedy is the same.
     case IDS_DISK_FULL: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
     case IDS_FILTER_IMAGE: return "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf||";
+    case IDS_SAVE_OVER_OPEN_VIDEO: return "%s は開いている動画ファイルです。\n上書きできません。";
     default: return nullptr;
     }
 }

@@ -8,10 +8,10 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev fonts-ipafont-gothic
   adwaita-icon-theme librsvg2-common
   libcairo2-dev libxml2-utils
-  ffmpeg xvfb xauth xdotool x11-apps imagemagick
+  ffmpeg xvfb xauth xdotool x11-apps x11-utils imagemagick openbox
   clang libclang-rt-14-dev
   time
-  dpkg-dev lintian man-db file
+  dpkg-dev lintian man-db file desktop-file-utils
 )
 
 missing=()

@@ -41,20 +41,23 @@ choose "$(window "開く")" MOVIE.AVI
 # グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
-graph=$(window MOVIE.AVI)
+graph=$(window "MOVIE.AVI - フレーム")
 sleep 0.5
 # A wheel notch in around 0:40, then the pointer on a bar.
 xdotool mousemove --window "$graph" 380 300 click 4
 sleep 0.3
 xdotool mousemove --window "$graph" 420 380 mousemove --window "$graph" 421 380
 sleep 0.5
-import -window "$graph" "$picture"
+# From the screen, so that the tip by the pointer shows as it does there.
+eval "$(xdotool getwindowgeometry --shell "$graph")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
 focus "$dialog"
 xdotool key Escape
 wait
 DRIVE
 
-GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+# A wide screen: the graph opens beside the dialog at its full size.
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
   bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png" \
   "$PWD/scripts/window-driver.sh"
 echo "docs/graph-window.png docs/graph-plot.png docs/graph-plot-1m.png"

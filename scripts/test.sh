@@ -3,7 +3,9 @@
 # run under Xvfb. Then the tests without a window run again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzer gets a minute.
 # Among the tests, the install tree and the Debian package are made in folders
-# of their own and checked (tests/package); nothing is installed.
+# of their own and checked (tests/package); nothing is installed. A test that
+# runs longer than its TIMEOUT, by default two minutes, fails: a window that
+# never closes must not hold CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,13 +13,13 @@ scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-  ctest --test-dir build --output-on-failure -j"$(nproc)"
+  ctest --test-dir build --output-on-failure --timeout 120 -j"$(nproc)"
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+  ctest --test-dir build-asan --output-on-failure --timeout 120 -j"$(nproc)"
 
 scripts/fuzz.sh 60

@@ -1,6 +1,6 @@
 #include "ui/GraphWindow.h"
 
-#include "platform/dialog/BesideModal.h"
+#include "platform/dialog/AppIcon.h"
 #include "platform/dialog/DialogFont.h"
 #include "plot/PlotFile.h"
 #include "plot/PlotHit.h"
@@ -11,9 +11,11 @@
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "ui/WindowPlacement.h"
 
 #include <wx/choice.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -25,16 +27,24 @@ namespace {
 
 constexpr int kInitialWidth = 1000;
 constexpr int kInitialHeight = 520;
+// Smaller than this, the graph would rather open over the dialog.
+constexpr int kSmallestWidth = 320;
+constexpr int kSmallestHeight = 240;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
 constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops};
+// The views' names in the choice and the title, in the order of kKinds.
 
 }  // namespace
 
-CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
-    : wxFrame(owner, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(kInitialWidth, kInitialHeight)), m_modal(modal)
+CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
+    : wxFrame(nullptr, wxID_ANY, wxEmptyString), m_modal(modal)
 {
+    const wxDisplay display(&owner);
+    SetSize(PlaceBeside(owner.GetRect(), {kInitialWidth, kInitialHeight}, {kSmallestWidth, kSmallestHeight},
+                        display.GetClientArea()));
+    SetIcons(AppIcons());
     // The dialog's font for the choice and the readout.
     SetFont(DialogFont(kMainDialogTemplate.fontFace, kMainDialogTemplate.fontPointSize));
     auto* panel = new wxPanel(this);
@@ -65,8 +75,6 @@ CGraphWindow::CGraphWindow(wxWindow* owner, IModalServices& modal)
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &CGraphWindow::OnDoubleClick, this);
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
     Bind(wxEVT_CHAR_HOOK, &CGraphWindow::OnCharHook, this);
-    // The dialog runs modally; the graph works beside it.
-    AllowBesideModal(*this);
 }
 
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
@@ -74,8 +82,7 @@ bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& nam
     std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name);
     if (!model) return false;
     m_model = std::move(model);
-    SetTitle(wxString::FromUTF8(name));
-    m_readout->SetLabel(wxEmptyString);
+    m_strName = name;
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
     return true;
 }
@@ -92,7 +99,10 @@ void CGraphWindow::ShowKind(PlotKind kind)
 void CGraphWindow::SetView(const PlotView& view)
 {
     m_view = view;
+    SetTitle(wxString::FromUTF8(m_strName) + " - " + m_choice->GetStringSelection());
     m_canvas->Refresh();
+    // The pointer has not moved, but what lies under it may have.
+    UpdateReadout();
 }
 
 std::string CGraphWindow::Readout() const { return m_readout->GetLabel().utf8_string(); }
@@ -120,8 +130,8 @@ void CGraphWindow::OnWheel(wxMouseEvent& event)
 {
     if (!m_model || event.GetWheelRotation() == 0) return;
     const double factor = event.GetWheelRotation() > 0 ? kZoomStep : 1 / kZoomStep;
+    m_hover = event.GetPosition();
     SetView(Zoomed(m_view, *m_model, FrameAt(event.GetX()), factor));
-    UpdateReadout(event.GetPosition());
 }
 
 void CGraphWindow::OnLeftDown(wxMouseEvent& event)
@@ -140,27 +150,47 @@ void CGraphWindow::OnLeftUp(wxMouseEvent& event)
 
 void CGraphWindow::OnMotion(wxMouseEvent& event)
 {
+    m_hover = event.GetPosition();
     if (m_model && m_dragFrom && event.LeftIsDown()) {
         const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
         const double frames = (m_dragFrom->x - event.GetX()) / area.width * m_dragView.Frames();
         SetView(Panned(m_dragView, *m_model, frames));
+    } else {
+        UpdateReadout();
     }
-    UpdateReadout(event.GetPosition());
 }
 
-void CGraphWindow::OnLeave(wxMouseEvent&) { m_readout->SetLabel(wxEmptyString); }
+void CGraphWindow::OnLeave(wxMouseEvent&)
+{
+    m_hover.reset();
+    UpdateReadout();
+}
 
 void CGraphWindow::OnDoubleClick(wxMouseEvent&)
 {
     if (m_model) SetView(WholeView(*m_model, m_view.kind));
 }
 
-void CGraphWindow::UpdateReadout(const wxPoint& at)
+void CGraphWindow::UpdateReadout()
 {
-    if (!m_model) return;
-    const wxSize size = m_canvas->GetClientSize();
-    const auto hit = ::HitTest(*m_model, m_view, size.x, size.y, at.x, at.y);
-    m_readout->SetLabel(hit ? wxString::FromUTF8(DescribeHit(*m_model, *hit)) : wxString());
+    std::optional<PlotHit> hit;
+    if (m_model && m_hover) {
+        const wxSize size = m_canvas->GetClientSize();
+        hit = ::HitTest(*m_model, m_view, size.x, size.y, m_hover->x, m_hover->y);
+    }
+    const wxString text = hit ? wxString::FromUTF8(DescribeHit(*m_model, *hit)) : wxString();
+    if (text != m_readout->GetLabel()) {
+        m_readout->SetLabel(text);
+        if (text.empty())
+            m_canvas->UnsetToolTip();
+        else
+            m_canvas->SetToolTip(text);
+    }
+    const std::optional<uint32_t> highlighted = hit ? std::optional(hit->index) : std::nullopt;
+    if (highlighted != m_view.highlighted) {
+        m_view.highlighted = highlighted;
+        m_canvas->Refresh();
+    }
 }
 
 void CGraphWindow::OnChoice(wxCommandEvent&) { ShowKind(kKinds[m_choice->GetSelection()]); }

@@ -14,13 +14,18 @@
 class wxChoice;
 class wxStaticText;
 
-// The bitrate graph of the open file, in a resizable window of its own beside
-// the dialog: wheel zoom around the pointer, drag to pan, Home or a double
-// click for the whole stream, a readout of what the pointer is on, keys 1, 2, 3
-// and a choice for the views, Ctrl+S to save the view, Escape to close.
+// The bitrate graph of the open file, titled with the file's name and the
+// view's, in an ordinary window of its own that opens beside the dialog: wheel
+// zoom around the pointer, drag to pan, Home or a double click for the whole
+// stream, a readout of what the pointer is on (under the graph and as a tip by
+// the pointer, the bar outlined), keys 1, 2, 3 and a choice for the views,
+// Ctrl+S to save the view, Escape to close, a dropped file handed to the
+// dialog.
 class CGraphWindow : public wxFrame {
 public:
-    CGraphWindow(wxWindow* owner, IModalServices& modal);
+    // Placed beside `owner`, which does not own it: a window owned by another
+    // is kept above it and cannot go behind it.
+    CGraphWindow(const wxWindow& owner, IModalServices& modal);
 
     // Draws the stream's graph, whole, in the view last chosen. False when a
     // frame cannot be read; the window then keeps what it showed.
@@ -29,7 +34,7 @@ public:
     void ShowKind(PlotKind kind);
     const PlotView& View() const { return m_view; }
     const PlotModel* Model() const { return m_model.get(); }
-    // What the pointer is on, as the line under the graph says it.
+    // What the pointer is on, as the line under the graph and the tip say it.
     std::string Readout() const;
     // The drawing area, where the mouse works.
     wxWindow* Canvas() const { return m_canvas; }
@@ -48,7 +53,9 @@ private:
     void OnChoice(wxCommandEvent& event);
 
     void SetView(const PlotView& view);
-    void UpdateReadout(const wxPoint& at);
+    // Reads out and outlines what stands at the pointer's last place on the
+    // canvas, or nothing when it is not there.
+    void UpdateReadout();
     // The frame position under an x of the canvas.
     double FrameAt(int x) const;
 
@@ -57,7 +64,9 @@ private:
     wxWindow* m_canvas = nullptr;
     wxStaticText* m_readout = nullptr;
     std::unique_ptr<PlotModel> m_model;
+    std::string m_strName;  // the file's, for the title beside the view's
     PlotView m_view;
+    std::optional<wxPoint> m_hover;  // the pointer on the canvas
     std::optional<wxPoint> m_dragFrom;
     PlotView m_dragView;
 };

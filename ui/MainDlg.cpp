@@ -41,6 +41,12 @@ CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
 {
 }
 
+CMainDlg::~CMainDlg()
+{
+    if (m_pGraph)
+        m_pGraph->Destroy();
+}
+
 bool CMainDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -49,15 +55,18 @@ bool CMainDlg::OnInitDialog()
     SetCurSelData(IDC_SIZE_MODE, ListItem(SizeMode::Total));
     SetCurSelData(IDC_SIZE_UNIT, ListItem(SizeUnit::Byte));
     ShowNoFile();
-    // A file dropped from a file manager opens as if chosen with "開く",
-    // wherever it lands: a field would otherwise take the path as text.
-    DragAcceptFiles(true);
-    Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
-    for (wxWindow* child : GetChildren()) {
-        child->DragAcceptFiles(true);
-        child->Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
-    }
+    AcceptDroppedFiles(*this);
     return true;
+}
+
+// A file dropped from a file manager opens as if chosen with "開く", wherever
+// it lands: a field would otherwise take the path as text.
+void CMainDlg::AcceptDroppedFiles(wxWindow& window)
+{
+    window.DragAcceptFiles(true);
+    window.Bind(wxEVT_DROP_FILES, &CMainDlg::OnDropFiles, this);
+    for (wxWindow* child : window.GetChildren())
+        AcceptDroppedFiles(*child);
 }
 
 void CMainDlg::ShowNoFile()
@@ -66,6 +75,7 @@ void CMainDlg::ShowNoFile()
         SetDlgItemText(id, "");
     for (const int id : kNoFileDisabled)
         EnableDlgItem(id, false);
+    m_strPath.clear();
     // The graph follows the file: no file, no graph.
     if (m_pGraph)
         m_pGraph->Destroy();
@@ -102,7 +112,7 @@ void CMainDlg::OpenFile(const std::string& path)
     SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
     for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
-    m_strFileName = std::filesystem::path(path).filename().string();
+    m_strPath = path;
     if (m_pGraph)
         ShowGraph();
     // Coming back from no file, the count field and the size-mode list take
@@ -129,14 +139,16 @@ void CMainDlg::OnEveryNFrames(wxCommandEvent&)
 
 void CMainDlg::OnShowGraph(wxCommandEvent&)
 {
-    if (!m_pGraph)
-        m_pGraph = new CGraphWindow(this, Modal());
+    if (!m_pGraph) {
+        m_pGraph = new CGraphWindow(*this, Modal());
+        AcceptDroppedFiles(*m_pGraph);
+    }
     ShowGraph();
 }
 
 void CMainDlg::ShowGraph()
 {
-    if (!m_pGraph->ShowStream(m_avi, m_strFileName)) {
+    if (!m_pGraph->ShowStream(m_avi, std::filesystem::path(m_strPath).filename().string())) {
         m_pGraph->Destroy();
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         return;
@@ -173,8 +185,8 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
         MessageBox(IDS_NOT_OPENED, MessageIcon::Error);
         return;
     }
-    const auto path =
-        Modal().ChooseFile(this, {FileChooserRequest::Mode::Save, "txt", LoadResString(IDS_FILTER_REPORT)});
+    const auto path = Modal().ChooseFile(
+        this, {FileChooserRequest::Mode::Save, "txt", LoadResString(IDS_FILTER_REPORT), {}, m_strPath});
     if (!path)
         return;
     ReportFile file;

@@ -17,6 +17,12 @@
 class CMainDlg : public CDialog {
 public:
     explicit CMainDlg(IModalServices& modal, IAviFileService& aviService = DefaultAviFileService());
+    // The graph window goes with the dialog.
+    ~CMainDlg() override;
+
+    // Opens and shows `path`, or says why it cannot and shows no file: what
+    // "開く" does with the chosen file.
+    void OpenFile(const std::string& path);
 
     // The report settings, read from the option controls when an export asks.
     SizeUnit GetSizeUnit();
@@ -33,9 +39,9 @@ protected:
 
 private:
     void OnOpen(wxCommandEvent& event);
+    // Files dropped on `window` or any window in it open as if chosen.
+    void AcceptDroppedFiles(wxWindow& window);
     void OnDropFiles(wxDropFilesEvent& event);
-    // Opens and shows `path`, or says why it cannot and shows no file.
-    void OpenFile(const std::string& path);
     // Empty property fields, the option controls and the export disabled;
     // check marks and list selections stay as the user left them.
     void ShowNoFile();
@@ -49,7 +55,7 @@ private:
     void ShowGraph();
 
     CAviStream m_avi;
-    std::string m_strFileName;          // the open file's name, for the graph's title
+    std::string m_strPath;              // the open file as opened; a report never replaces it
     wxWeakRef<CGraphWindow> m_pGraph;   // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();

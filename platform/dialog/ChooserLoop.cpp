@@ -13,6 +13,13 @@ bool Exists(const std::string& path)
     return std::filesystem::exists(std::filesystem::path(path), error);
 }
 
+// The same file under any name: another spelling, a link.
+bool SameFile(const std::string& path, const std::string& other)
+{
+    std::error_code error;
+    return !other.empty() && std::filesystem::equivalent(path, other, error);
+}
+
 } // namespace
 
 ChooserLoop::ChooserLoop(std::string startFolder) : m_strFolder(std::move(startFolder))
@@ -32,7 +39,9 @@ std::optional<std::string> ChooserLoop::Run(IChooserPrompts& prompts, const File
         // An open chooser takes an existing file as it is named.
         const std::string path =
             !save && Exists(*chosen) ? *chosen : AddDefaultExtension(*chosen, request.defaultExtension);
-        if (!save || !Exists(path) || prompts.ConfirmOverwrite(path)) {
+        if (save && SameFile(path, request.keptFile)) {
+            prompts.RefuseKeptFile(path);
+        } else if (!save || !Exists(path) || prompts.ConfirmOverwrite(path)) {
             m_strFolder = typed.parent_path().string();
             return path;
         }

@@ -1,6 +1,8 @@
 #include "platform/dialog/DesktopModalServices.h"
 
 #include "platform/dialog/ChooserRules.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -55,6 +57,14 @@ public:
                                  wxString::FromUTF8(kSaveTitle), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         question.SetYesNoLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"));
         return question.ShowModal() == wxID_YES;
+    }
+
+    void RefuseKeptFile(const std::string& path) override
+    {
+        const wxString name = wxString::FromUTF8(std::filesystem::path(path).filename().string());
+        wxGenericMessageDialog box(m_owner, wxString::Format(wxString::FromUTF8(LoadResString(IDS_SAVE_OVER_OPEN_VIDEO)), name),
+                                   wxString::FromUTF8(kSaveTitle), wxOK | wxICON_ERROR);
+        box.ShowModal();
     }
 
 private:

@@ -1,16 +1,20 @@
 #include "platform/dialog/Dialog.h"
 
+#include "platform/dialog/AppIcon.h"
 #include "platform/dialog/DialogFont.h"
 #include "platform/dialog/DialogLayout.h"
 #include "platform/dialog/FrameworkIds.h"
+#include "platform/dialog/MainWindowKind.h"
 #include "platform/dialog/ReadOnlyLook.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
 #include <cstdint>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/evtloop.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -88,6 +92,9 @@ bool CDialog::Create(wxWindow* parent)
                           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
         return false;
     m_bCreated = true;
+    if (!parent)
+        MarkAsMainWindow(*this);
+    SetIcons(AppIcons());
     SetFont(DialogFont(m_template.fontFace, m_template.fontPointSize));
     CreateControls();
     PlaceControls();
@@ -109,7 +116,24 @@ int CDialog::DoModal()
     if (!m_bCreated && !Create())
         return -1;
     CentreOnScreen();
-    return ShowModal();
+    wxGUIEventLoop loop;
+    m_pRunLoop = &loop;
+    Show();
+    return loop.Run();
+}
+
+bool CDialog::IsModal() const
+{
+    return m_pRunLoop != nullptr;
+}
+
+void CDialog::EndModal(int result)
+{
+    // Not running any more before hiding: hiding a running dialog ends it.
+    wxGUIEventLoop* loop = std::exchange(m_pRunLoop, nullptr);
+    Hide();
+    if (loop)
+        loop->ScheduleExit(result);
 }
 
 void CDialog::CreateControls()

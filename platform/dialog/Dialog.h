@@ -10,9 +10,11 @@
 
 #include <wx/dialog.h>
 
+class wxGUIEventLoop;
+
 // A dialog built from a template: controls by their numeric identifiers, laid
 // out in dialog units of the template's font, tab order as in the template.
-// "IDOK" (1) and Enter end the modal run with 1; Escape and the close box with
+// "IDOK" (1) and Enter end the run with 1; Escape and the close box with
 // IDCANCEL (2). F1 without modifiers sends kIdHelp with the help context.
 class CDialog : public wxDialog {
 public:
@@ -21,9 +23,15 @@ public:
     // Makes the window, still hidden, and runs OnInitDialog. False when the
     // window cannot be made.
     bool Create(wxWindow* parent = nullptr);
-    // Creates the window when needed, centres it and runs it modally; the
-    // result is the identifier it ended with, or -1 when it could not be made.
+    // Creates the window when needed, centres it and runs it until it ends;
+    // the result is the identifier it ended with, or -1 when it could not be
+    // made. The run is not the toolkit's modal one: a window manager keeps a
+    // modal window above the program's others and gives it their focus, and
+    // windows opened beside this one must stay usable. The choosers and boxes
+    // it opens are modal to it as usual.
     int DoModal();
+    bool IsModal() const override;
+    void EndModal(int result) override;
 
     wxWindow* GetDlgItem(int id) const;
     void EnableDlgItem(int id, bool enable);
@@ -68,4 +76,5 @@ private:
     std::vector<wxWindow*> m_controls; // in template order
     bool m_bCreated = false;
     bool m_bRadioWasChecked = false;
+    wxGUIEventLoop* m_pRunLoop = nullptr; // while DoModal runs
 };

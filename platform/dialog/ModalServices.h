@@ -13,6 +13,8 @@ struct FileChooserRequest {
     std::string defaultExtension; // without the dot; added to a name typed without one
     std::string filter;           // "text|pattern|text|pattern||"
     std::string suggestedName = {}; // a save chooser's name to start from; may be empty
+    // A file a save must not replace (the open video), or empty.
+    std::string keptFile = {};
 };
 
 // The nested modal things a dialog asks the user: file choosers and message

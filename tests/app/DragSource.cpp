@@ -1,16 +1,50 @@
 // A window that offers the files named on its command line for dragging, as
 // a file manager does: the drag starts on its one label and carries their
-// URIs. The end-to-end tests drag from it with xdotool.
+// URIs. The end-to-end tests drag from it with xdotool, each step once this
+// program has reported the one before on its standard output: "pressed",
+// "drag-begin", "accepted" when the window under the pointer takes the drop,
+// "drag-end".
 #include <gtk/gtk.h>
+
+#include <cstdio>
 
 namespace {
 
 constexpr const char* kTitle = "drag source";
 constexpr int kSize = 200;
 
+void Report(const char* step)
+{
+    std::printf("%s\n", step);
+    std::fflush(stdout);
+}
+
 void OnDragDataGet(GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer uris)
 {
     gtk_selection_data_set_uris(data, static_cast<gchar**>(uris));
+}
+
+gboolean OnPressed(GtkWidget*, GdkEvent*, gpointer)
+{
+    Report("pressed");
+    return FALSE;
+}
+
+void OnActionChanged(GdkDragContext*, GdkDragAction action, gpointer)
+{
+    if (action != 0)
+        Report("accepted");
+}
+
+void OnDragBegin(GtkWidget*, GdkDragContext* context, gpointer)
+{
+    g_signal_connect(context, "action-changed", G_CALLBACK(OnActionChanged), nullptr);
+    Report("drag-begin");
+}
+
+void OnDragEnd(GtkWidget*, GdkDragContext*, gpointer)
+{
+    Report("drag-end");
 }
 
 } // namespace
@@ -35,6 +69,9 @@ int main(int argc, char** argv)
     GtkTargetEntry uriList{const_cast<gchar*>("text/uri-list"), 0, 0};
     gtk_drag_source_set(handle, GDK_BUTTON1_MASK, &uriList, 1, GDK_ACTION_COPY);
     g_signal_connect(handle, "drag-data-get", G_CALLBACK(OnDragDataGet), uris);
+    g_signal_connect(handle, "button-press-event", G_CALLBACK(OnPressed), nullptr);
+    g_signal_connect(handle, "drag-begin", G_CALLBACK(OnDragBegin), nullptr);
+    g_signal_connect(handle, "drag-end", G_CALLBACK(OnDragEnd), nullptr);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     gtk_widget_show_all(window);
     gtk_main();

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -41,9 +42,9 @@ protected:
         std::filesystem::create_directories(folder);
     }
 
-    std::string StartProgram()
+    std::string StartProgram(const std::vector<std::string>& arguments = {})
     {
-        process = desktop::Start(QUORVEL_APP, folder);
+        process = desktop::Start(QUORVEL_APP, folder, arguments);
         const std::string window = desktop::WaitForWindow(kDialogTitle);
         if (!window.empty())
             desktop::Focus(window);
@@ -70,10 +71,9 @@ protected:
     // A test that stopped half-way leaves no program behind.
     void TearDown() override
     {
-        for (const pid_t started : {process, dragSource}) {
-            if (started > 0 && ::kill(started, 0) == 0)
-                desktop::Stop(started);
-        }
+        if (process > 0 && ::kill(process, 0) == 0)
+            desktop::Stop(process);
+        dragSource.reset();
     }
 
     // Waits for the window titled `title`, answers it with `keys` and waits
@@ -92,17 +92,33 @@ protected:
     // the files only once the drop is over.
     void DropFiles(const std::vector<std::string>& files, const std::string& window, wxPoint at)
     {
-        if (dragSource > 0)
-            desktop::Stop(dragSource);
-        dragSource = desktop::Start(QUORVEL_DRAG_SOURCE, folder, files);
+        dragSource.reset();
+        dragSource = std::make_unique<desktop::DragSource>(QUORVEL_DRAG_SOURCE, folder, files);
         const std::string source = desktop::WaitForWindow("drag source");
         ASSERT_FALSE(source.empty());
-        desktop::Drag(source, {100, 100}, window, at);
+        ASSERT_EQ(dragSource->DragTo(source, window, at), "");
+    }
+
+    // Opens a file through the chooser of "開く".
+    void OpenThroughTheChooser(const std::string& window, const std::string& name)
+    {
+        desktop::Click(window, ControlPoint(window, IDC_OPEN));
+        const std::string opener = desktop::WaitForWindow("開く");
+        ASSERT_FALSE(opener.empty());
+        ASSERT_TRUE(Choose(opener, name, true));
+    }
+
+    // A video of 60 frames in the test's folder; its path.
+    std::filesystem::path CopyMovie(const std::string& name = "MOVIE.AVI")
+    {
+        const auto movie = MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4");
+        std::filesystem::copy_file(movie, folder / name);
+        return folder / name;
     }
 
     std::filesystem::path folder;
     pid_t process = -1;
-    pid_t dragSource = -1;
+    std::unique_ptr<desktop::DragSource> dragSource;
 };
 
 TEST_F(EndToEndTest, EnterAtStartEndsTheProgram)
@@ -212,24 +228,29 @@ TEST_F(EndToEndTest, DroppedFilesOpenTheFirst)
 
 namespace {
 
-// The graph window takes keys from the X server while the dialog runs
-// modally beside it: Ctrl+S there saves the graph, Escape closes it.
-TEST_F(EndToEndTest, GraphWindowWorksBesideTheModalDialog)
+constexpr const char* kGraphTitle = "MOVIE.AVI - フレーム";
+
+// A point in the middle of a window's client area.
+wxPoint Middle(const std::string& window)
+{
+    const wxSize size = desktop::WindowSize(window);
+    return {size.x / 2, size.y / 2};
+}
+
+// The graph window takes its own keys beside the dialog: Ctrl+S there saves
+// the graph, Escape closes it alone.
+TEST_F(EndToEndTest, GraphWindowTakesItsKeysBesideTheDialog)
 {
     ASSERT_TRUE(FfmpegAvailable());
-    const auto movie = MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4");
-    std::filesystem::copy_file(movie, folder / "MOVIE.AVI");
+    CopyMovie();
 
     const std::string window = StartProgram();
     ASSERT_FALSE(window.empty());
-    desktop::Click(window, ControlPoint(window, IDC_OPEN));
-    const std::string opener = desktop::WaitForWindow("開く");
-    ASSERT_FALSE(opener.empty());
-    ASSERT_TRUE(Choose(opener, "MOVIE.AVI", true));
+    ASSERT_NO_FATAL_FAILURE(OpenThroughTheChooser(window, "MOVIE.AVI"));
 
     desktop::Focus(window);
     desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
-    const std::string graph = desktop::WaitForWindow("MOVIE.AVI");
+    const std::string graph = desktop::WaitForWindow(kGraphTitle);
     ASSERT_FALSE(graph.empty());
     desktop::Focus(graph);
     desktop::Keys("ctrl+s");
@@ -240,10 +261,113 @@ TEST_F(EndToEndTest, GraphWindowWorksBesideTheModalDialog)
     desktop::Focus(graph);
     desktop::Keys("Escape");
     EXPECT_TRUE(desktop::WaitUntilGone(graph));
+    EXPECT_EQ(desktop::WaitForWindow(kDialogTitle), window) << "Escape in the graph closed the dialog";
     desktop::Click(window, ControlPoint(window, IDOK));
     EXPECT_EQ(desktop::WaitForExit(process), 0);
     // The chooser is gone before the image is written: look once the program has ended.
     EXPECT_EQ(ReadFileText(folder / "graph.png").substr(0, 4), "\x89PNG");
 }
+
+// Under a window manager the graph is an ordinary window: it opens beside the
+// dialog, comes to the front when clicked or activated as Alt+Tab does, takes
+// its keys, and Escape there closes it alone. Closing the dialog ends the
+// program with the graph still open.
+TEST_F(EndToEndTest, GraphWindowIsOrdinaryUnderAWindowManager)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    CopyMovie();
+    const desktop::WindowManager manager;
+    ASSERT_TRUE(manager.Running()) << "openbox did not start";
+
+    const std::string window = StartProgram({"MOVIE.AVI"});
+    ASSERT_FALSE(window.empty());
+    desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
+    std::string graph = desktop::WaitForWindow(kGraphTitle);
+    ASSERT_FALSE(graph.empty());
+    EXPECT_FALSE(desktop::WindowRect(graph).Intersects(desktop::WindowRect(window)))
+        << "the graph opened over the dialog";
+
+    desktop::Activate(window);
+    EXPECT_TRUE(desktop::WaitUntil([&] { return desktop::ActiveWindow() == window; }));
+    desktop::Activate(graph);
+    EXPECT_TRUE(desktop::WaitUntil([&] { return desktop::ActiveWindow() == graph; }))
+        << "the window manager would not activate the graph";
+    desktop::Activate(window);
+    desktop::Click(graph, Middle(graph));
+    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::ActiveWindow() == graph; }))
+        << "a click did not bring the graph to the front";
+
+    desktop::Keys("2");
+    EXPECT_TRUE(desktop::WaitUntil([&] { return !desktop::WaitForWindow("MOVIE.AVI - 1秒ごと").empty(); }, 1))
+        << "the graph did not take the key";
+    desktop::Keys("Escape");
+    EXPECT_TRUE(desktop::WaitUntilGone(graph));
+    EXPECT_EQ(desktop::WaitForWindow(kDialogTitle), window) << "Escape in the graph closed the dialog";
+
+    // Open again, then close the dialog: the program ends, the graph with it.
+    desktop::Activate(window);
+    desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
+    graph = desktop::WaitForWindow(kGraphTitle);
+    ASSERT_FALSE(graph.empty());
+    desktop::Activate(window);
+    desktop::Keys("Escape");
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+}
+
+// A file given on the command line opens at start, or brings the failure box.
+TEST_F(EndToEndTest, FileOnTheCommandLineOpensAtStart)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    CopyMovie();
+    std::ofstream(folder / "notes.avi") << "meeting notes, not a video";
+
+    ASSERT_FALSE(StartProgram({"notes.avi"}).empty());
+    ASSERT_NO_FATAL_FAILURE(Answer("quorvel", "Return"));
+    desktop::Keys("Escape");
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+
+    const std::string window = StartProgram({"MOVIE.AVI"});
+    ASSERT_FALSE(window.empty());
+    desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
+    EXPECT_FALSE(desktop::WaitForWindow(kGraphTitle).empty()) << "no file open to draw";
+    desktop::Focus(window);
+    desktop::Keys("Escape");
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+}
+
+struct CommandLineRow {
+    const char* name;
+    const char* arguments;
+    int status;
+    const char* standardOutput;  // what it starts with
+    const char* standardError;
+};
+
+void PrintTo(const CommandLineRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class CommandLineTest : public testing::TestWithParam<CommandLineRow> {};
+
+// No window opens for these: they end before the toolkit starts.
+TEST_P(CommandLineTest, PrintsAndEndsWithItsStatus)
+{
+    const std::string command = std::string(QUORVEL_APP) + " " + GetParam().arguments;
+    const std::string out = desktop::Run(command + " 2>/dev/null; echo \"status $?\"");
+    const std::string err = desktop::Run(command + " 2>&1 >/dev/null");
+    EXPECT_TRUE(out.starts_with(GetParam().standardOutput)) << out;
+    EXPECT_TRUE(out.ends_with("status " + std::to_string(GetParam().status) + "\n")) << out;
+    EXPECT_TRUE(err.starts_with(GetParam().standardError)) << err;
+    EXPECT_EQ(err.empty(), std::string(GetParam().standardError).empty()) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CommandLineTest,
+    testing::Values(CommandLineRow{"Help", "--help", 0, "usage: quorvel", ""},
+                    CommandLineRow{"Version", "--version", 0, "quorvel 0.01\n", ""},
+                    CommandLineRow{"UnknownOption", "--frobnicate", 2, "status", "quorvel: unknown option '--frobnicate'\nusage: quorvel"},
+                    CommandLineRow{"TwoFiles", "a.avi b.avi", 2, "status", "quorvel: one file at a time\nusage: quorvel"}),
+    [](const testing::TestParamInfo<CommandLineRow>& row) { return std::string(row.param.name); });
 
 } // namespace

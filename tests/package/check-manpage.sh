@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual page formats without a warning, and names every option that
-# `quorvel-report --help` prints, so that the two cannot drift apart unseen.
-# Usage: check-manpage.sh QUORVEL_REPORT MANUAL_PAGE
+# `--help` of its program prints, so that the two cannot drift apart unseen.
+# Usage: check-manpage.sh PROGRAM MANUAL_PAGE
 set -euo pipefail
 report="$1"
 page="$2"

@@ -19,6 +19,7 @@ share/doc/quorvel/LICENSE
 share/doc/quorvel/README.md
 share/doc/quorvel/changelog.gz
 share/doc/quorvel/copyright
+share/icons/hicolor/scalable/apps/quorvel.svg
 share/man/man1/quorvel-report.1.gz
 share/man/man1/quorvel.1.gz"
 
@@ -34,8 +35,22 @@ for program in quorvel quorvel-report; do
 done
 "$root/usr/bin/quorvel-report" --version | grep -qF "$version" || fail "quorvel-report --version does not say $version"
 entry="$root/usr/share/applications/quorvel.desktop"
-grep -qx 'Exec=quorvel' "$entry" || fail "the desktop entry does not start quorvel from the path"
+grep -qx 'Exec=quorvel %f' "$entry" || fail "the desktop entry does not start quorvel from the path with the file"
 grep -qx 'Comment=Quorvel '"$version" "$entry" || fail "the desktop entry does not carry version $version"
+grep -qx 'Icon=quorvel' "$entry" || fail "the desktop entry does not name the icon quorvel"
+# "Open with" offers the program for each container it reads.
+mime="$(sed -n 's/^MimeType=//p' "$entry")"
+for type in video/x-msvideo video/avi video/msvideo video/mp4 video/quicktime video/x-matroska video/webm \
+            video/x-flv video/mp2t video/3gpp video/x-m4v; do
+  grep -qxF "$type" <<<"$(tr ';' '\n' <<<"$mime")" || fail "the desktop entry's MimeType lacks $type: $mime"
+done
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop-file-validate finds fault with the desktop entry"
+fi
+icon="$root/usr/share/icons/hicolor/scalable/apps/quorvel.svg"
+xmllint --noout "$icon" || fail "the icon is not well-formed XML"
+[ "$(xmllint --xpath 'local-name(/*)' "$icon")" = svg ] || fail "the icon is not an SVG drawing"
+"$root/usr/bin/quorvel" --version | grep -qxF "quorvel $version" || fail "quorvel --version does not say $version"
 for page in quorvel quorvel-report; do
   gzip -t "$root/usr/share/man/man1/$page.1.gz" || fail "$page.1.gz is not gzip"
 done

@@ -6,9 +6,11 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
+#include <cairo.h>
 #include <wx/app.h>
 
 #include <filesystem>
+#include <functional>
 
 
 namespace {
@@ -37,6 +39,7 @@ protected:
         return graph;
     }
 
+public:
     static void Mouse(CGraphWindow& graph, wxEventType type, int x, int y, int rotation = 0, bool leftDown = false)
     {
         wxMouseEvent event(type);
@@ -58,6 +61,7 @@ protected:
         graph.HandleWindowEvent(key);
     }
 
+protected:
     // The canvas x where frame f's bar stands in the view.
     static int XOfFrame(const CGraphWindow& graph, double frame)
     {
@@ -91,7 +95,7 @@ TEST_F(GraphWindowTest, OpensTitledWithTheFileAndShowsTheWholeStream)
     CGraphWindow* graph = OpenGraph();
     ASSERT_TRUE(graph);
     EXPECT_TRUE(graph->IsShown());
-    EXPECT_EQ(graph->GetTitle().utf8_string(), "clip.avi");
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "clip.avi - フレーム");
     ASSERT_TRUE(graph->Model());
     EXPECT_EQ(graph->Model()->frames.Count(), 60U);
     EXPECT_EQ(graph->Model()->frames.Bytes(30), 9000U);
@@ -150,6 +154,117 @@ TEST_F(GraphWindowTest, HoverReadsOutTheFrameOrTheGop)
 
     Mouse(*graph, wxEVT_MOTION, 2, 2);
     EXPECT_EQ(graph->Readout(), "") << "outside the bars";
+}
+
+// What shows a view of the whole stream again without moving the pointer.
+struct WholeViewAction {
+    const char* name;
+    std::function<void(CGraphWindow&, int x, int y)> act;
+};
+
+void PrintTo(const WholeViewAction& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class GraphWholeViewTest : public GraphWindowTest, public testing::WithParamInterface<WholeViewAction> {};
+
+// The readout, the tip and the outlined bar describe what is under the
+// pointer after the view changed beneath it, not what was there before.
+TEST_P(GraphWholeViewTest, ReadoutFollowsTheViewUnderAStillPointer)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const int x = XOfFrame(*graph, 30);
+    const int y = MiddleY(*graph);
+    for (int i = 0; i < 5; ++i)
+        Mouse(*graph, wxEVT_MOUSEWHEEL, XOfFrame(*graph, 10), y, 120);
+    ASSERT_GT(graph->View().first, 0.0);
+    ASSERT_LT(graph->View().end, 30.0) << "frame 30 is out of the zoomed view";
+    Mouse(*graph, wxEVT_MOTION, x, y);
+    const std::string zoomedReadout = graph->Readout();
+    ASSERT_FALSE(zoomedReadout.empty());
+
+    GetParam().act(*graph, x, y);
+    ASSERT_EQ(graph->View().Frames(), 60.0);
+    EXPECT_EQ(graph->Readout(), "フレーム 30   00:00:01.20   9,000 B   キー   1秒間のビットレート 264.000 kbit/s");
+    EXPECT_EQ(graph->Canvas()->GetToolTipText().utf8_string(), graph->Readout());
+    EXPECT_EQ(graph->View().highlighted, std::optional<uint32_t>(30));
+
+    Mouse(*graph, wxEVT_LEAVE_WINDOW, x, y);
+    EXPECT_EQ(graph->Readout(), "");
+    EXPECT_EQ(graph->Canvas()->GetToolTipText(), wxString());
+    EXPECT_EQ(graph->View().highlighted, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, GraphWholeViewTest,
+    testing::Values(WholeViewAction{"Home", [](CGraphWindow& g, int, int) { GraphWindowTest::Key(g, WXK_HOME); }},
+                    WholeViewAction{"DoubleClick",
+                                    [](CGraphWindow& g, int x, int y) {
+                                        GraphWindowTest::Mouse(g, wxEVT_LEFT_DCLICK, x, y);
+                                    }}),
+    [](const testing::TestParamInfo<WholeViewAction>& row) { return std::string(row.param.name); });
+
+// The outline is drawn around the highlighted bar and nowhere else: a
+// drawing with it differs from one without only in that bar's columns.
+TEST_F(GraphWindowTest, HighlightOutlinesOnlyTheBarUnderThePointer)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 30), MiddleY(*graph));
+    ASSERT_EQ(graph->View().highlighted, std::optional<uint32_t>(30));
+    const wxSize size = graph->Canvas()->GetClientSize();
+    const auto paint = [&](const PlotView& view) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
+        cairo_t* cr = cairo_create(surface);
+        PaintPlot(cr, *graph->Model(), view, size.x, size.y);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        return surface;
+    };
+    PlotView plain = graph->View();
+    plain.highlighted.reset();
+    cairo_surface_t* with = paint(graph->View());
+    cairo_surface_t* without = paint(plain);
+    const PlotArea area = PlotAreaFor(size.x, size.y);
+    const double barLeft = area.left + 30 * area.width / 60;
+    const double barRight = area.left + 31 * area.width / 60;
+    int differing = 0, outside = 0;
+    const int stride = cairo_image_surface_get_stride(with);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const auto offset = static_cast<size_t>(y * stride + x * 4);
+            if (std::equal(cairo_image_surface_get_data(with) + offset, cairo_image_surface_get_data(with) + offset + 3,
+                           cairo_image_surface_get_data(without) + offset))
+                continue;
+            ++differing;
+            if (x < barLeft - 3 || x > barRight + 3)
+                ++outside;
+        }
+    }
+    cairo_surface_destroy(with);
+    cairo_surface_destroy(without);
+    EXPECT_GT(differing, 0) << "no outline drawn";
+    EXPECT_EQ(outside, 0) << "drawn beside the bar";
+}
+
+// A file dropped on the graph opens as if chosen in the dialog: both show it.
+TEST_F(GraphWindowTest, DroppedFileOpensInTheDialogAndTheGraph)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    avi.frames.assign(90, {500, true});
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, new wxString[1]{"/videos/other.avi"});
+    drop.SetEventObject(graph->Canvas());
+    graph->Canvas()->ProcessWindowEvent(drop);
+    wxTheApp->ProcessPendingEvents();
+
+    EXPECT_EQ(Text(IDC_FRAME_COUNT), "90");
+    ASSERT_EQ(dialog.GetGraphWindow(), graph);
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "other.avi - フレーム");
+    EXPECT_EQ(graph->Model()->frames.Count(), 90U);
+    EXPECT_TRUE(modal.chooserRequests.size() == 1) << "only the first open asked for a file";
 }
 
 TEST_F(GraphWindowTest, CtrlSSavesThePngTheChooserNames)
@@ -224,7 +339,7 @@ TEST_F(GraphWindowTest, AnotherFileRedrawsTheOpenGraph)
     avi.frames.assign(90, {500, true});
     Open("/videos/other.avi");
     ASSERT_EQ(dialog.GetGraphWindow(), graph);
-    EXPECT_EQ(graph->GetTitle().utf8_string(), "other.avi");
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "other.avi - 1秒ごと");
     EXPECT_EQ(graph->Model()->frames.Count(), 90U);
     EXPECT_EQ(graph->View().end, 90.0) << "the new file shown whole";
     EXPECT_EQ(graph->View().kind, PlotKind::Seconds) << "in the view last chosen";

@@ -5,6 +5,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtk/gtk.h>
+#include <wx/eventfilter.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -16,6 +17,27 @@
 namespace {
 
 constexpr int kSettleRounds = 50;
+
+// Counts the key releases the toolkit hands to the program: a simulated key
+// has been dealt with once its release has come in.
+class KeyReleaseCounter : public wxEventFilter {
+public:
+    KeyReleaseCounter() { wxEvtHandler::AddFilter(this); }
+    ~KeyReleaseCounter() override { wxEvtHandler::RemoveFilter(this); }
+    KeyReleaseCounter(const KeyReleaseCounter&) = delete;
+    KeyReleaseCounter& operator=(const KeyReleaseCounter&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_KEY_UP)
+            ++m_releases;
+        return Event_Skip;
+    }
+    int Releases() const { return m_releases; }
+
+private:
+    int m_releases = 0;
+};
 
 class MainDlgKeyboardTest : public MainDlgFixture {
 protected:
@@ -44,12 +66,13 @@ protected:
         }
     }
 
+    // Presses and releases the key (with its modifiers) and waits until the
+    // last release has come in.
     void Key(int keyCode, int modifiers = wxMOD_NONE)
     {
-        const int before = Focused();
-        const bool eachBefore = dialog.IsDlgButtonChecked(IDC_EACH_FRAME);
+        const int released = keyReleases.Releases();
         simulator.Char(keyCode, modifiers);
-        Settle([&] { return Focused() != before || dialog.IsDlgButtonChecked(IDC_EACH_FRAME) != eachBefore; });
+        Settle([&] { return keyReleases.Releases() > released; });
         // Anything still on its way lands before the test looks.
         for (int round = 0; round < 5; ++round)
             wxYield();
@@ -69,6 +92,7 @@ protected:
     }
 
     wxUIActionSimulator simulator;
+    KeyReleaseCounter keyReleases;
 };
 
 // From the export button, Tab lands on the checked radio button; the arrow

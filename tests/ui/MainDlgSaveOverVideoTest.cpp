@@ -9,8 +9,10 @@ namespace {
 
 using MainDlgSaveOverVideoTest = MainDlgFixture;
 
-// The reader holds the open video: a report named like it cannot be created,
-// and the video keeps every byte.
+// The report's chooser is told which file it must not give back: the open
+// video, as it was opened (the chooser refuses it before asking to
+// overwrite). Should it come back all the same, the reader's hold on the
+// video refuses the report, and the video keeps every byte.
 TEST_F(MainDlgSaveOverVideoTest, ReportOverTheOpenVideoIsRefused)
 {
     AviRecipe recipe;
@@ -27,6 +29,9 @@ TEST_F(MainDlgSaveOverVideoTest, ReportOverTheOpenVideoIsRefused)
     modal.chooserAnswers.push_back(video.string());
     ClickButton(real, IDC_SAVE_FRAME_INFO);
 
+    ASSERT_EQ(modal.chooserRequests.size(), 2u);
+    EXPECT_EQ(modal.chooserRequests[0].keptFile, "") << "an open keeps nothing";
+    EXPECT_EQ(modal.chooserRequests[1].keptFile, video.string());
     ASSERT_EQ(modal.messages.size(), 1u);
     EXPECT_EQ(modal.messages[0].text, "ファイルの作成に失敗しました。");
     EXPECT_EQ(modal.messages[0].icon, MessageIcon::Error);

@@ -3,6 +3,7 @@
 #include "platform/dialog/FrameworkIds.h"
 #include "TestApp.h"
 
+#include <gtk/gtk.h>
 #include <wx/radiobut.h>
 
 #include <algorithm>
@@ -221,16 +222,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainDlgStateTest, ShowsCentredWithTheFocusOnTheExitButton)
 {
-    wxWindow* focus = nullptr;
+    GtkWidget* focus = nullptr;
     wxRect shownAt;
     dialog.CallAfter([&] {
-        focus = wxWindow::FindFocus();
+        // The dialog's own focus, whichever window of the display has the keyboard.
+        focus = gtk_window_get_focus(GTK_WINDOW(dialog.GetHandle()));
         shownAt = dialog.GetScreenRect();
         dialog.EndModal(IDOK);
     });
     dialog.DoModal();
 
-    EXPECT_EQ(focus, dialog.GetDlgItem(IDOK));
+    EXPECT_EQ(focus, dialog.GetDlgItem(IDOK)->GetHandle());
     const wxRect screen(wxPoint(0, 0), wxGetDisplaySize());
     const wxPoint centre = shownAt.GetPosition() + shownAt.GetSize() / 2;
     EXPECT_NEAR(centre.x, screen.width / 2, 2);
