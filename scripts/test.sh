@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
-GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir build --output-on-failure --timeout 120 -j"$(nproc)"
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -27,23 +27,16 @@ namespace {
 
 constexpr int kInitialWidth = 1000;
 constexpr int kInitialHeight = 520;
-// Smaller than this, the graph would rather open over the dialog.
-constexpr int kSmallestWidth = 320;
-constexpr int kSmallestHeight = 240;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
 constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops};
-// The views' names in the choice and the title, in the order of kKinds.
 
 }  // namespace
 
 CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     : wxFrame(nullptr, wxID_ANY, wxEmptyString), m_modal(modal)
 {
-    const wxDisplay display(&owner);
-    SetSize(PlaceBeside(owner.GetRect(), {kInitialWidth, kInitialHeight}, {kSmallestWidth, kSmallestHeight},
-                        display.GetClientArea()));
     SetIcons(AppIcons());
     // The dialog's font for the choice and the readout.
     SetFont(DialogFont(kMainDialogTemplate.fontFace, kMainDialogTemplate.fontPointSize));
@@ -65,6 +58,10 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     // The graph's layout holds from its smallest size up.
     m_canvas->SetMinSize(wxSize(kPlotMinWidth, kPlotMinHeight));
     SetMinClientSize(sizer->GetMinSize());
+    // Beside the dialog, made smaller where the screen leaves less room, but
+    // never below the size the graph's layout holds at; only then over it.
+    const wxDisplay display(&owner);
+    SetSize(PlaceBeside(owner.GetRect(), {kInitialWidth, kInitialHeight}, GetMinSize(), display.GetClientArea()));
 
     m_canvas->Bind(wxEVT_PAINT, &CGraphWindow::OnPaint, this);
     m_canvas->Bind(wxEVT_MOUSEWHEEL, &CGraphWindow::OnWheel, this);

@@ -56,8 +56,8 @@ protected:
     static bool Choose(const std::string& chooser, const std::string& name, bool locationEntry)
     {
         desktop::Focus(chooser);
-        if (locationEntry)
-            desktop::Keys("ctrl+l");
+        // A save chooser may offer a name of its own: the typed one replaces it.
+        desktop::Keys(locationEntry ? "ctrl+l" : "ctrl+a");
         desktop::Type(name);
         desktop::Keys("Return");
         // When the name completes to a file that exists, the first Return
@@ -321,8 +321,10 @@ TEST_F(EndToEndTest, FileOnTheCommandLineOpensAtStart)
     CopyMovie();
     std::ofstream(folder / "notes.avi") << "meeting notes, not a video";
 
-    ASSERT_FALSE(StartProgram({"notes.avi"}).empty());
+    const std::string failed = StartProgram({"notes.avi"});
+    ASSERT_FALSE(failed.empty());
     ASSERT_NO_FATAL_FAILURE(Answer("quorvel", "Return"));
+    desktop::Focus(failed);
     desktop::Keys("Escape");
     EXPECT_EQ(desktop::WaitForExit(process), 0);
 
