@@ -115,12 +115,22 @@ void PlotChrome::DrawLegend()
     });
 }
 
-void PlotChrome::DrawNote(const char* text)
+void PlotChrome::DrawNote(const std::string& text)
 {
     cairo_set_font_size(m_cr, kLabelFont);
-    MakeRoom(TextWidth(m_cr, text));
+    const double width = TextWidth(m_cr, text);
+    MakeRoom(width);
     SetColor(m_cr, kPeakColor);
     Text(m_cr, text, m_x, kLegendTop + m_row * kLegendRowHeight + kSwatchTextBaseline, Align::Left);
+    m_x += width + kEntryGap;
+}
+
+void PlotChrome::DrawShortfall()
+{
+    const PlotModel& model = m_geometry.Model();
+    if (model.source.cut) DrawNote(m_words.cutFile);
+    if (model.source.headerFrames > model.frames.Count())
+        DrawNote(m_words.fewerFrames.With(GroupedDigits(model.source.headerFrames), GroupedDigits(model.frames.Count())));
 }
 
 void PlotChrome::DrawStrip()

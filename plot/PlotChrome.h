@@ -18,7 +18,10 @@ public:
     void DrawTitle();
     void DrawLegend();
     // A note goes after the legend, clear of the bars.
-    void DrawNote(const char* text);
+    void DrawNote(const std::string& text);
+    // What the file lacks: that it is cut short, or holds fewer frames than
+    // its headers promise.
+    void DrawShortfall();
     void DrawStrip();
 
 private:

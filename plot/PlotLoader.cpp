@@ -58,7 +58,8 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
-    model->source = {name, info.width, info.height, info.timeBase, FrameRateOf(info), info.endTicks, info.codec.Name()};
+    model->source = {name,         info.width,       info.height,       info.timeBase, FrameRateOf(info),
+                     info.endTicks, info.codec.Name(), info.headerFrames, info.cut};
 
     const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate);
     StatisticsGatherer statistics(windowTicks);

@@ -18,6 +18,8 @@ struct PlotSource {
     std::optional<Fraction> frameRate; // nominal, or the average; none without a time base
     uint64_t endTicks = 0; // where the last frame ends
     std::string codec;  // printable, may be empty
+    uint32_t headerFrames = 0; // the frames the headers promise; 0 when they promise none
+    bool cut = false;          // the file ends before its tables do
 
     bool HasRate() const { return timeBase.HasRate(); }
 };

@@ -32,6 +32,7 @@ void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int wi
     chrome.DrawTitle();
     if (model.frames.Count() == 0 || view.Frames() <= 0) {
         chrome.DrawNote(words.noFrames);
+        chrome.DrawShortfall();
         DrawBorder(cr, geometry);
         cairo_restore(cr);
         return;
@@ -43,6 +44,7 @@ void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int wi
     DrawTimeAxis(cr, geometry, words);
     chrome.DrawLegend();
     chrome.DrawStrip();
+    chrome.DrawShortfall();
     if (!geometry.HasRate()) chrome.DrawNote(words.noRate);
     cairo_restore(cr);
 }

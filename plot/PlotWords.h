@@ -14,6 +14,18 @@ struct PlotPhrase {
     std::string With(const std::string& number) const { return before + number + after; }
 };
 
+// Words around two numbers.
+struct PlotPhrase2 {
+    const char* before;
+    const char* between;
+    const char* after;
+
+    std::string With(const std::string& first, const std::string& second) const
+    {
+        return before + first + between + second + after;
+    }
+};
+
 // Every word the graph writes, in one language: the window and the command
 // line's images take them from here, so the painter holds no words.
 struct PlotWords {
@@ -41,6 +53,8 @@ struct PlotWords {
     const char* range;          // between the ends of a run of frames or times
     const char* noRate;
     const char* noFrames;
+    const char* cutFile;        // the file ends before its tables do
+    PlotPhrase2 fewerFrames;    // the frames the headers promise, and those found
     const char* kbps;
     const char* fps;
     // The views, as the graph window offers them.

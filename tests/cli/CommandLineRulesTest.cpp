@@ -25,6 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kSixFrames = 6;
+// An idx1 of six entries with its chunk header, and half a frame of the six: a
+// cut that long ends inside the last frame.
+constexpr uint64_t kIntoLastFrame = 8 + 16 * kSixFrames + 500;
 constexpr uint32_t kManyFrames = 5000; // a report far larger than a pipe's buffer
 
 // The inputs rows may name, made once per test process.
@@ -37,6 +40,7 @@ struct Inputs {
     fs::path audio;  // a file whose only stream is not video
     fs::path damaged;
     fs::path text;
+    fs::path cut;    // six, cut short inside its last frame: no idx1, five whole frames
 };
 
 const Inputs& MadeInputs()
@@ -57,6 +61,9 @@ const Inputs& MadeInputs()
         many.frames = MakeFrames(kManyFrames, 25);
         many.holes = true;
         WriteAviFile(many, in.many = in.folder / "many.avi");
+        AviRecipe cut = six;
+        cut.cutTail = kIntoLastFrame;
+        WriteAviFile(cut, in.cut = in.folder / "cut.avi");
         AviRecipe noRate = six;
         noRate.rate = 0;
         WriteAviFile(noRate, in.noRate = in.folder / "norate.avi");
@@ -94,7 +101,7 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
         text.replace(at, from.size(), to);
 }
 
-// {six} {four} {many} {norate} {audio} {damaged} {text} {inputs}: the inputs;
+// {six} {four} {many} {norate} {audio} {damaged} {text} {cut} {inputs}: the inputs;
 // {dir}: the row's folder; {prog}: the program.
 std::string Expand(std::string text, const fs::path& dir)
 {
@@ -106,6 +113,7 @@ std::string Expand(std::string text, const fs::path& dir)
     Replace(text, "{audio}", in.audio);
     Replace(text, "{damaged}", in.damaged);
     Replace(text, "{text}", in.text);
+    Replace(text, "{cut}", in.cut);
     Replace(text, "{inputs}", in.folder);
     Replace(text, "{dir}", dir);
     Replace(text, "{prog}", QUORVEL_REPORT);
@@ -260,6 +268,9 @@ const RuleCase kRules[] = {
     {"Folder", "{dir}", 1, "", "quorvel-report: .*: not a regular file\n"},
     {"NotAnAviFile", "{text}", 1, "", "quorvel-report: .*/notes\\.avi: not a video file that can be read \\(AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are\\)\n"},
     {"NoVideoStream", "{audio}", 1, "", "quorvel-report: .*/audio\\.avi: no video stream\n"},
+    // A cut file says so, beside the frames its header promised.
+    {"CutFileSaysSoInInfo", "--info {cut}", 0, "[\\s\\S]*\nframes: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\n$", ""},
+    {"CutFileSaysSoInStats", "--stats {cut}", 0, "^frames: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\n$", ""},
     {"DamagedHeaders", "{damaged}", 1, "", "quorvel-report: .*/damaged\\.avi: damaged: .*\n"},
     {"NoPermissionToRead", "{dir}/secret.avi", 1, "", "quorvel-report: .*/secret\\.avi: Permission denied\n",
      Unprivileged() + "{cmd} >{out}",
