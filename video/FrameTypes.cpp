@@ -9,6 +9,10 @@ namespace {
 
 constexpr uint8_t kTypeMask = 0x03;
 constexpr uint8_t kStartsGopBit = 0x04;
+// Where a frame's first bytes hold no picture header (a long SEI before the
+// first slice, as some encoders write into their first frame), the frame is
+// read again this far.
+constexpr size_t kRetryBytes = 16 * 1024;
 
 NalFraming FramingOf(Container container)
 {
@@ -37,7 +41,8 @@ FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId c
 {
     FrameTypeReader reader(codec, codecConfig, FramingOf(container));
     FileWindow window(file);
-    std::vector<uint8_t> head(reader.BytesNeeded());
+    std::vector<uint8_t> head(std::max(reader.BytesNeeded(), kRetryBytes));
+    const size_t firstBytes = reader.BytesNeeded();
     std::vector<uint8_t> tail(reader.TailBytesNeeded());
     FrameTypes types;
     types.Reserve(count);
@@ -47,12 +52,22 @@ FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId c
             types.Append({});
             continue;
         }
-        const std::span<uint8_t> start(head.data(), std::min<size_t>(head.size(), place->bytes));
         const std::span<uint8_t> end(tail.data(), std::min<size_t>(tail.size(), place->bytes));
         // The frame lies inside the file: its reader checked that.
-        const bool read = window.ReadAt(place->offset, start) &&
-                          (end.empty() || window.ReadAt(place->offset + place->bytes - end.size(), end));
-        types.Append(read ? reader.Read(start, end) : FrameTypeInfo{});
+        if (!end.empty() && !window.ReadAt(place->offset + place->bytes - end.size(), end)) {
+            types.Append({});
+            continue;
+        }
+        FrameTypeInfo info;
+        for (const size_t want : {firstBytes, head.size()}) {
+            const std::span<uint8_t> start(head.data(), std::min<size_t>(want, place->bytes));
+            if (!window.ReadAt(place->offset, start))
+                break;
+            info = reader.Read(start, end);
+            if (info.type != FrameType::Unknown || start.size() == place->bytes)
+                break;
+        }
+        types.Append(info);
     }
     return types;
 }
