@@ -185,6 +185,14 @@ const std::array kOptions{
                s.line.action = CommandLine::Action::Statistics;
                return "";
            }},
+    Option{"--types", "", "",
+           "read each frame's first bytes for its type (I, P,\n"
+           "B): csv and json rows and --stats gain the types\n"
+           "(see Formats, Statistics); a read a frame",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.line.frameTypes = true;
+               return "";
+           }},
     Option{"--info", "", "", "print what the stream is (see Information) instead\nof the report",
            [](ParseState& s, std::string_view) -> std::string {
                s.infoGiven = true;
@@ -402,6 +410,9 @@ constexpr std::string_view kHelpSections =
     "        three; kbps is empty without a frame rate. key_frames and\n"
     "        empty_frames count the group's key and zero-length frames. With\n"
     "        several files a first column 'file' names each row's file.\n"
+    "        With --types a last column frame_type (I, P, B, or empty where\n"
+    "        the frame's type cannot be read) on rows of one frame, or\n"
+    "        i_frames,p_frames,b_frames on rows of groups.\n"
     "  json  UTF-8, LF line ends: one object per file,\n"
     "          {\"file\": ..., \"info\": {...}, \"groups\": [...]}\n"
     "        info as --info gives it, each group with the csv's names; numbers\n"
@@ -432,6 +443,15 @@ constexpr std::string_view kHelpSections =
     "  header_frames              the frames the headers promise\n"
     "  cut                        true when the file ends before its tables do;\n"
     "                             only its complete frames are counted\n"
+    "  i_frames, p_frames, b_frames, i_average_bytes, p_average_bytes,\n"
+    "  b_average_bytes            with --types: the frames of each type and\n"
+    "                             their average size (empty without such frames)\n"
+    "  gop_pattern                with --types: the first GOP's types in decode\n"
+    "                             order, at most 64, '?' for a frame of no type\n"
+    "  Key frames: where the index flags none (an AVI without an index, or a\n"
+    "  cut one, is scanned), a key frame is one whose own header starts a GOP;\n"
+    "  where the codec's frames cannot be typed, key_frames and the GOP figures\n"
+    "  are empty and --every gop is refused.\n"
     "  Decimals have three places; values that need a frame rate are empty\n"
     "  (null in json) without one.\n"
     "\n"

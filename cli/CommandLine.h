@@ -29,6 +29,7 @@ struct CommandLine {
     SizeUnit sizeUnit = SizeUnit::Byte;
     std::vector<std::string> inputs;
     uint32_t videoStream = 0;  // --stream: the N-th video stream of each input
+    bool frameTypes = false;   // --types: each frame's type, from its first bytes
     std::string output;  // empty or "-": standard output
     std::optional<PlotRequest> plot;
     // The report, statistics or information are written; false when --plot

@@ -48,11 +48,20 @@ class RowsWriter : public FileWriter {
 public:
     explicit RowsWriter(const CommandLine& line) : m_grouping(line.grouping.value_or(Grouping{})) {}
 
+    static TypeColumns TypeColumnsOf(const CommandLine& line)
+    {
+        if (!line.frameTypes)
+            return TypeColumns::None;
+        return line.grouping ? TypeColumns::Counts : TypeColumns::FrameType;
+    }
+
     FileOutcome File(const std::string& path, const IVideoStream& video) final
     {
         const VideoStreamInfo info = video.Info();
         if (m_grouping.kind == Grouping::Kind::Seconds && !info.timeBase.HasRate())
             return {FileResult::NoFrameRate};
+        if (m_grouping.kind == Grouping::Kind::Gop && !info.keyFramesKnown)
+            return {FileResult::NoKeyFrames};
         IRowSink& rows = BeginFile(path, info);
         const FileOutcome outcome = Walk(video, info, m_grouping, rows);
         EndFile(); // well-formed even when a frame stopped the walk
@@ -88,7 +97,7 @@ private:
 
 class CsvWriter final : public RowsWriter {
 public:
-    CsvWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_csv(out, line.inputs.size() > 1)
+    CsvWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_csv(out, line.inputs.size() > 1, TypeColumnsOf(line))
     {
         m_csv.WriteHeader();
     }
@@ -105,7 +114,7 @@ private:
 
 class JsonWriter final : public RowsWriter {
 public:
-    JsonWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_json(out, line.inputs.size() > 1) {}
+    JsonWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_json(out, line.inputs.size() > 1, TypeColumnsOf(line)) {}
 
     void End() override { m_json.Finish(); }
 

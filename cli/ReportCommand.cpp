@@ -93,10 +93,10 @@ bool DrawPlot(std::optional<PlotOutput>& plot, const std::string& path, const IV
 
 // Opens one input and writes what `writer` makes of it (nothing without a
 // writer), then its graph. False, with the reason said, when the input fails.
-bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream, std::optional<PlotOutput>& plot,
-               const InputFiles& inputs)
+bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream, bool frameTypes,
+               std::optional<PlotOutput>& plot, const InputFiles& inputs)
 {
-    const OpenedVideo opened = OpenVideo(path.c_str(), videoStream);
+    const OpenedVideo opened = OpenVideo(path.c_str(), videoStream, frameTypes);
     if (!opened.stream) {
         SayOpenFailed(path, opened.failure);
         return false;
@@ -106,6 +106,8 @@ bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream
         const FileOutcome outcome = writer->File(path, video);
         if (outcome.result == FileResult::NoFrameRate)
             Say(path, "grouping by time needs a frame rate, and the stream has none");
+        else if (outcome.result == FileResult::NoKeyFrames)
+            Say(path, "key frames are unknown: the file has no index and its codec's frames cannot be typed");
         else if (outcome.result == FileResult::ReadFailed)
             Say(path, "frame " + std::to_string(outcome.frame) + " cannot be read");
         if (outcome.result != FileResult::Written)
@@ -119,7 +121,7 @@ int DrawAll(const CommandLine& line, std::optional<PlotOutput>& plot, const Inpu
 {
     bool allDrawn = true;
     for (const std::string& path : line.inputs)
-        allDrawn = WriteFile(nullptr, path, line.videoStream, plot, inputs) && allDrawn;
+        allDrawn = WriteFile(nullptr, path, line.videoStream, line.frameTypes, plot, inputs) && allDrawn;
     return allDrawn ? kExitOk : kExitFailed;
 }
 
@@ -133,7 +135,7 @@ int WriteAll(const CommandLine& line, std::optional<PlotOutput>& plot, const Inp
     try {
         const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
         for (const std::string& path : line.inputs)
-            allWritten = WriteFile(writer.get(), path, line.videoStream, plot, inputs) && allWritten;
+            allWritten = WriteFile(writer.get(), path, line.videoStream, line.frameTypes, plot, inputs) && allWritten;
         writer->End();
     } catch (const FileError& failed) {
         return SayWriteFailed(failed);
@@ -163,7 +165,7 @@ int WriteIntoFolder(const CommandLine& line, std::optional<PlotOutput>& plot, co
         bool fileWritten = false;
         try {
             const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
-            fileWritten = WriteFile(writer.get(), path, line.videoStream, plot, inputs);
+            fileWritten = WriteFile(writer.get(), path, line.videoStream, line.frameTypes, plot, inputs);
             writer->End();
         } catch (const FileError& failed) {
             SayWriteFailed(failed);

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::string_view kColumns =
-    "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames\n";
+    "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames";
 
 void AppendNumber(std::string& line, uint64_t value)
 {
@@ -17,13 +17,21 @@ void AppendNumber(std::string& line, uint64_t value)
 
 } // namespace
 
-CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn) : m_out(out), m_withFileColumn(withFileColumn) {}
+CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn, TypeColumns types)
+    : m_out(out), m_withFileColumn(withFileColumn), m_types(types)
+{
+}
 
 void CsvFormat::WriteHeader()
 {
     if (m_withFileColumn)
         m_out.Write("file,");
     m_out.Write(kColumns);
+    if (m_types == TypeColumns::FrameType)
+        m_out.Write(",frame_type");
+    else if (m_types == TypeColumns::Counts)
+        m_out.Write(",i_frames,p_frames,b_frames");
+    m_out.Write("\n");
 }
 
 void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase)
@@ -57,6 +65,15 @@ void CsvFormat::OnRow(const ReportRow& row)
     AppendNumber(m_line, row.keyFrames);
     m_line += ',';
     AppendNumber(m_line, row.emptyFrames);
+    if (m_types == TypeColumns::FrameType) {
+        m_line += ',';
+        m_line += FrameTypeLetter(row.OnlyFrameType());
+    } else if (m_types == TypeColumns::Counts) {
+        for (const uint32_t count : {row.iFrames, row.pFrames, row.bFrames}) {
+            m_line += ',';
+            AppendNumber(m_line, count);
+        }
+    }
     m_line += '\n';
     m_out.Write(m_line);
 }

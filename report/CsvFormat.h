@@ -12,10 +12,12 @@
 // first_frame, last_frame, start_s and end_s (six decimals), kbps (three),
 // bytes, average_bytes (three), key_frames, empty_frames. Decimals are rounded
 // half away from zero; the columns that need a rate are empty without one.
-// With several files, a first column `file` names each row's file.
+// With several files, a first column `file` names each row's file. With
+// frame types, last columns frame_type (rows of one frame) or i_frames,
+// p_frames, b_frames (rows of groups).
 class CsvFormat final : public IRowSink {
 public:
-    CsvFormat(TextOutput& out, bool withFileColumn);
+    CsvFormat(TextOutput& out, bool withFileColumn, TypeColumns types = TypeColumns::None);
 
     void WriteHeader();
     // The file whose rows follow.
@@ -25,6 +27,7 @@ public:
 private:
     TextOutput& m_out;
     bool m_withFileColumn;
+    TypeColumns m_types;
     std::string m_fileField; // the file column, comma included
     RowDecimals m_decimals{TimeBase{}};
     std::string m_line;

@@ -57,6 +57,15 @@ void JsonFormat::OnRow(const ReportRow& row)
     AppendMember(m_text, ",\"average_bytes\":", m_decimals.averageBytes);
     AppendMember(m_text, ",\"key_frames\":", row.keyFrames);
     AppendMember(m_text, ",\"empty_frames\":", row.emptyFrames);
+    if (m_types == TypeColumns::FrameType) {
+        const std::string_view letter = FrameTypeLetter(row.OnlyFrameType());
+        m_text += ",\"frame_type\":";
+        m_text += letter.empty() ? std::string("null") : "\"" + std::string(letter) + "\"";
+    } else if (m_types == TypeColumns::Counts) {
+        AppendMember(m_text, ",\"i_frames\":", row.iFrames);
+        AppendMember(m_text, ",\"p_frames\":", row.pFrames);
+        AppendMember(m_text, ",\"b_frames\":", row.bFrames);
+    }
     m_text += '}';
     m_out.Write(m_text);
 }

@@ -14,7 +14,11 @@
 // several files the objects form an array. Written as rows arrive.
 class JsonFormat final : public IRowSink {
 public:
-    JsonFormat(TextOutput& out, bool severalFiles) : m_out(out), m_severalFiles(severalFiles) {}
+    // types: the CSV's frame-type columns, as members.
+    JsonFormat(TextOutput& out, bool severalFiles, TypeColumns types = TypeColumns::None)
+        : m_out(out), m_severalFiles(severalFiles), m_types(types)
+    {
+    }
 
     void BeginFile(std::string_view path, const VideoStreamInfo& info);
     void OnRow(const ReportRow& row) override;
@@ -25,6 +29,7 @@ public:
 private:
     TextOutput& m_out;
     bool m_severalFiles;
+    TypeColumns m_types;
     size_t m_files = 0;
     bool m_firstRow = true;
     RowDecimals m_decimals{TimeBase{}};

@@ -2,6 +2,7 @@
 
 #include "report/Utf8Text.h"
 
+#include <array>
 #include <charconv>
 
 namespace {
@@ -28,6 +29,24 @@ std::optional<int64_t> Unless(bool absent, int64_t value)
 std::optional<int64_t> FromOptional(const std::optional<uint32_t>& value)
 {
     return value ? std::optional<int64_t>(*value) : std::nullopt;
+}
+
+// The frames of each type, their average size (none without such frames)
+// and the first GOP's types.
+void WriteTypeStatistics(NameValueFormat& format, const StreamStatistics& s)
+{
+    static constexpr std::array<std::string_view, 3> kCounts = {"i_frames", "p_frames", "b_frames"};
+    static constexpr std::array<std::string_view, 3> kAverages = {"i_average_bytes", "p_average_bytes",
+                                                                  "b_average_bytes"};
+    for (size_t type = 0; type < kCounts.size(); ++type)
+        format.Integer(kCounts[type], s.typeFrames[type]);
+    for (size_t type = 0; type < kAverages.size(); ++type) {
+        const uint32_t frames = s.typeFrames[type];
+        format.Decimal(kAverages[type],
+                       frames == 0 ? std::nullopt : std::optional<Fraction>(Fraction{s.typeBytes[type], frames}),
+                       kFigureDecimals);
+    }
+    format.Text("gop_pattern", s.gopPattern);
 }
 
 } // namespace
@@ -116,9 +135,9 @@ void NameValueFormat::Flag(std::string_view name, bool value)
 void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
 {
     const bool noFrames = s.frames == 0;
-    const bool noGops = s.gopCount == 0;
+    const bool noGops = s.gopCount == 0 || !s.keyFramesKnown;
     format.Integer("frames", s.frames);
-    format.Integer("key_frames", s.keyFrames);
+    format.Integer("key_frames", Unless(!s.keyFramesKnown, s.keyFrames));
     format.Integer("empty_frames", s.emptyFrames);
     format.Decimal("duration_s", SecondsOf(s.durationTicks, s.timeBase), kFigureDecimals);
     format.Integer("total_bytes", static_cast<int64_t>(s.totalBytes));
@@ -128,7 +147,7 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
     format.Integer("min_frame_bytes", Unless(noFrames, s.minFrameBytes));
     format.Integer("max_frame_bytes", Unless(noFrames, s.maxFrameBytes));
     format.Integer("max_frame", FromOptional(s.maxFrame));
-    format.Integer("gop_count", s.gopCount);
+    format.Integer("gop_count", Unless(!s.keyFramesKnown, s.gopCount));
     format.Integer("gop_min", Unless(noGops, s.gopMin));
     format.Integer("gop_max", Unless(noGops, s.gopMax));
     format.Decimal("gop_average", noGops ? std::nullopt : std::optional<Fraction>(Fraction{s.gopFrames, s.gopCount}),
@@ -137,6 +156,8 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
     format.Integer("header_frames", s.headerFrames);
     if (s.cut)
         format.Flag("cut", true);
+    if (s.typed)
+        WriteTypeStatistics(format, s);
 }
 
 void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)

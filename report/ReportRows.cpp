@@ -58,6 +58,24 @@ private:
 
 } // namespace
 
+std::string_view FrameTypeLetter(FrameType type)
+{
+    switch (type) {
+    case FrameType::I: return "I";
+    case FrameType::P: return "P";
+    case FrameType::B: return "B";
+    case FrameType::Unknown: break;
+    }
+    return "";
+}
+
+FrameType ReportRow::OnlyFrameType() const
+{
+    if (frames != 1)
+        return FrameType::Unknown;
+    return iFrames != 0 ? FrameType::I : pFrames != 0 ? FrameType::P : bFrames != 0 ? FrameType::B : FrameType::Unknown;
+}
+
 WalkResult WalkRows(const IVideoStream& stream, const Grouping& grouping, IRowSink& sink, IFrameObserver* observer)
 {
     return WalkRows(stream, stream.Info(), grouping, sink, observer);
@@ -93,6 +111,9 @@ WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, con
         ++row.frames;
         row.keyFrames += data.key ? 1 : 0;
         row.emptyFrames += data.bytes == 0 ? 1 : 0;
+        row.iFrames += data.type == FrameType::I ? 1 : 0;
+        row.pFrames += data.type == FrameType::P ? 1 : 0;
+        row.bFrames += data.type == FrameType::B ? 1 : 0;
     }
     if (row.frames != 0)
         close(std::max(info.endTicks, stream.FrameStart(row.lastFrame)));

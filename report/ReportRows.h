@@ -4,6 +4,7 @@
 #include "video/VideoStream.h"
 
 #include <cstdint>
+#include <string_view>
 
 // One group of consecutive frames, as numbers. Times are in ticks of the
 // stream's time base; the group ends where the frame after it starts.
@@ -12,9 +13,20 @@ struct ReportRow {
     uint64_t startTicks = 0, endTicks = 0;
     uint64_t bytes = 0;
     uint32_t frames = 0, keyFrames = 0, emptyFrames = 0;
+    uint32_t iFrames = 0, pFrames = 0, bFrames = 0; // frames of each known type
+
+    // A row of one frame: that frame's type.
+    FrameType OnlyFrameType() const;
 
     friend bool operator==(const ReportRow&, const ReportRow&) = default;
 };
+
+// The frame-type columns a row format adds with --types: a frame's type on
+// rows of one frame, the counts of each type on rows of groups.
+enum class TypeColumns { None, FrameType, Counts };
+
+// "I", "P" or "B"; empty for a frame without a known type.
+std::string_view FrameTypeLetter(FrameType type);
 
 class IRowSink {
 public:

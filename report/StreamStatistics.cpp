@@ -54,6 +54,17 @@ void StatisticsGatherer::OnFrame(uint32_t frame, uint64_t start, const VideoFram
     m_recent.push_back({frame, start, data.bytes});
     m_windowBytes += data.bytes;
 
+    if (data.type != FrameType::Unknown) {
+        const auto type = static_cast<size_t>(data.type) - static_cast<size_t>(FrameType::I);
+        ++s.typeFrames[type];
+        s.typeBytes[type] += data.bytes;
+    }
+    m_patternDone = m_patternDone || (data.key && m_gopStart) || s.gopPattern.size() >= s.kGopPatternFrames;
+    if (!m_patternDone && (data.key || m_gopStart)) {
+        const std::string_view letter = FrameTypeLetter(data.type);
+        s.gopPattern += letter.empty() ? '?' : letter.front();
+    }
+
     if (data.key) {
         if (m_gopStart)
             AddGop(m_stats, frame - *m_gopStart);
@@ -90,5 +101,7 @@ StreamStatistics StatisticsGatherer::Result(const VideoStreamInfo& info) const
     s.index = info.index;
     s.headerFrames = info.headerFrames;
     s.cut = info.cut;
+    s.typed = info.typed;
+    s.keyFramesKnown = info.keyFramesKnown;
     return s;
 }

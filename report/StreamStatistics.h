@@ -4,7 +4,9 @@
 #include "video/VideoStream.h"
 
 #include <cstdint>
+#include <array>
 #include <deque>
+#include <string>
 #include <optional>
 
 // Figures of a whole stream, as numbers. Those given in seconds or kbps are
@@ -35,6 +37,17 @@ struct StreamStatistics {
     FrameIndexKind index = FrameIndexKind::Scan;
     uint32_t headerFrames = 0;
     bool cut = false;
+    // False where nothing tells the key frames (VideoStreamInfo): key_frames
+    // and the GOP figures then have no value.
+    bool keyFramesKnown = true;
+    // With frame types: the frames of each type (I, P, B) and their bytes, and
+    // the first GOP's types in decode order, '?' for a frame of no known type,
+    // at most kGopPatternFrames of them.
+    static constexpr size_t kGopPatternFrames = 64;
+    bool typed = false;
+    std::array<uint32_t, 3> typeFrames{};
+    std::array<uint64_t, 3> typeBytes{};
+    std::string gopPattern;
 };
 
 // Gathers the statistics while a walk reads the frames; memory is one entry
@@ -61,5 +74,6 @@ private:
     uint64_t m_windowBytes = 0;  // their bytes
     StreamStatistics m_stats;
     std::optional<uint32_t> m_gopStart;
+    bool m_patternDone = false; // the first GOP has ended
     uint32_t m_lastFrame = 0;
 };

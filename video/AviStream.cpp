@@ -1,5 +1,6 @@
 #include "video/AviStream.h"
 
+#include "containers/common/FileReader.h"
 #include "video/OpenVideo.h"
 
 #include <algorithm>
@@ -37,7 +38,10 @@ Codec CodecOf(uint32_t handler, uint32_t compression)
 
 CAviStream::CAviStream() : CAviStream(DefaultAviFileService()) {}
 
-CAviStream::CAviStream(IAviFileService& service) : m_service(service) {}
+CAviStream::CAviStream(IAviFileService& service, bool readFrameTypes)
+    : m_service(service), m_readFrameTypes(readFrameTypes)
+{
+}
 
 CAviStream::~CAviStream()
 {
@@ -67,12 +71,44 @@ bool CAviStream::Open(const char* path, long videoStream)
         return false;
     }
     m_service.StreamInfo(m_pStream, &m_info, sizeof m_info);
+    LearnFrameTypes();
     return true;
+}
+
+void CAviStream::LearnFrameTypes()
+{
+    AviStreamFormat format;
+    if (m_service.StreamFormat(m_pStream, &format) != kAviOk)
+        return;
+    m_keysFromTypes = format.index == IndexSource::Scan;
+    if (!m_keysFromTypes && !m_readFrameTypes)
+        return;
+    FileReader file;
+    if (file.Open(m_strPath.c_str()) != OpenError::None)
+        return;
+    const FramePlaces places = [&](size_t frame) -> std::optional<FramePlace> {
+        uint64_t offset = 0;
+        long bytes = 0;
+        const auto position = static_cast<long>(frame);
+        if (m_service.StreamSampleOffset(m_pStream, position, &offset) != kAviOk ||
+            m_service.StreamSampleSize(m_pStream, position, &bytes) != kAviOk || bytes < 0)
+            return std::nullopt;
+        return FramePlace{offset, static_cast<uint32_t>(bytes)};
+    };
+    // AVI writers repeat the decoder configuration in the stream itself.
+    const LONG length = GetLength();
+    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format).id, {},
+                             length > 0 ? static_cast<size_t>(length) : 0, places);
+}
+
+Codec CAviStream::CodecOfStream(const AviStreamFormat& format) const
+{
+    return CodecOf(m_info.fccHandler, format.compression);
 }
 
 bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
 {
-    OpenedVideo opened = OpenVideo(path, static_cast<uint32_t>(videoStream));
+    OpenedVideo opened = OpenVideo(path, static_cast<uint32_t>(videoStream), m_readFrameTypes);
     if (!opened.stream) {
         // What the other readers know of the file says more than "not AVI";
         // where they know nothing, it is not a video file we read.
@@ -91,6 +127,8 @@ bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
 void CAviStream::Close()
 {
     m_other.reset();
+    m_types = {};
+    m_keysFromTypes = false;
     if (m_pStream) {
         m_service.StreamRelease(m_pStream);
         m_pStream = nullptr;
@@ -167,7 +205,7 @@ bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
     const long keyPosition = m_service.StreamFindSample(m_pStream, frame, kFindKeyAtOrBefore);
     info.lFrame = frame;
     info.lBytes = static_cast<LONG>(bytes);
-    info.bKeyFrame = keyPosition == frame;
+    info.bKeyFrame = m_keysFromTypes ? m_types.At(static_cast<size_t>(frame)).startsGop : keyPosition == frame;
     return true;
 }
 
@@ -198,8 +236,10 @@ VideoStreamInfo CAviStream::Info() const
         info.compression = format.compression;
         info.index = IndexKindOf(format.index);
     }
-    info.codec = CodecOf(info.handler, info.compression);
+    info.codec = CodecOfStream(format);
     info.cut = format.cut;
+    info.typed = m_readFrameTypes;
+    info.keyFramesKnown = !m_keysFromTypes || m_types.AnyKnown();
     return info;
 }
 
@@ -208,11 +248,14 @@ bool CAviStream::ReadFrame(uint32_t frame, VideoFrame& out) const
     // Frames past what a LONG can number do not exist in this stream.
     if (frame > static_cast<uint32_t>(INT32_MAX))
         return false;
+    if (m_other)
+        return m_other->ReadFrame(frame, out);
     FRAMEINFO info;
     if (!GetFrameInfo(static_cast<LONG>(frame), info))
         return false;
     out.bytes = static_cast<uint32_t>(info.lBytes);
     out.key = info.bKeyFrame;
+    out.type = m_readFrameTypes ? m_types.At(frame).type : FrameType::Unknown;
     return true;
 }
 

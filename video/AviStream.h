@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/avi/AviFileService.h"
+#include "video/FrameTypes.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>
@@ -26,7 +27,9 @@ struct FRAMEINFO {
 class CAviStream : public IVideoStream {
 public:
     CAviStream();
-    explicit CAviStream(IAviFileService& service);
+    // readFrameTypes: read each frame's first bytes for its type (the
+    // service must keep the frames' offsets: FrameReadingAviFileService).
+    explicit CAviStream(IAviFileService& service, bool readFrameTypes = false);
     CAviStream(const CAviStream&) = delete;
     CAviStream& operator=(const CAviStream&) = delete;
     virtual ~CAviStream();
@@ -63,12 +66,19 @@ public:
 
 private:
     bool OpenOtherContainer(const char* path, long videoStream);
+    void LearnFrameTypes();
+    Codec CodecOfStream(const AviStreamFormat& format) const;
 
     PAVISTREAM m_pStream = nullptr;
     PAVIFILE m_pFile = nullptr;
     AviStreamInfo m_info{};
     std::string m_strPath;
     IAviFileService& m_service;
+    bool m_readFrameTypes;
+    // The frames' types, read where asked and where no index flags the key
+    // frames: those are then the frames that start a GOP.
+    FrameTypes m_types;
+    bool m_keysFromTypes = false;
     OpenFailure m_openError;
     // The stream of a file of another container while one is open, and what
     // it said of itself, kept after Close as the AVI information is.

@@ -35,6 +35,15 @@ IndexedVideoStream::IndexedVideoStream(ParsedVideo video) : m_video(std::move(vi
     m_info.index = m_video.index;
     m_info.presentationStart = m_video.presentationStart;
     m_info.endTicks = EndOf(m_video);
+    // The offsets have served once the types are read.
+    m_video.frameOffsets = {};
+}
+
+IndexedVideoStream::IndexedVideoStream(ParsedVideo video, FrameTypes types)
+    : IndexedVideoStream(std::move(video))
+{
+    m_types = std::move(types);
+    m_info.typed = true;
 }
 
 bool IndexedVideoStream::ReadFrame(uint32_t frame, VideoFrame& out) const
@@ -43,5 +52,6 @@ bool IndexedVideoStream::ReadFrame(uint32_t frame, VideoFrame& out) const
         return false;
     out.bytes = m_video.frames.Bytes(frame);
     out.key = m_video.frames.Key(frame);
+    out.type = m_types.At(frame).type;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/common/ParsedVideo.h"
+#include "video/FrameTypes.h"
 #include "video/VideoStream.h"
 
 // A stream whose frames a container reader has read into memory: every
@@ -8,6 +9,8 @@
 class IndexedVideoStream final : public IVideoStream {
 public:
     explicit IndexedVideoStream(ParsedVideo video);
+    // With each frame's type, read from the frames the reader placed.
+    IndexedVideoStream(ParsedVideo video, FrameTypes types);
 
     VideoStreamInfo Info() const override { return m_info; }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override;
@@ -20,4 +23,5 @@ public:
 private:
     ParsedVideo m_video;
     VideoStreamInfo m_info;
+    FrameTypes m_types;
 };

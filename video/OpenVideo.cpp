@@ -16,7 +16,7 @@
 
 namespace {
 
-using Reader = ReadResult (*)(const FileReader&, uint32_t);
+using Reader = ReadResult (*)(const FileReader&, uint32_t, const ReadOptions&);
 
 // The readers of the containers other than AVI, by what the probe found.
 Reader ReaderFor(ProbedKind kind)
@@ -38,9 +38,23 @@ OpenedVideo Failed(OpenError error, std::string format = {})
     return {nullptr, {error, std::move(format)}};
 }
 
+std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo video)
+{
+    const std::vector<uint64_t>& offsets = video.frameOffsets;
+    const FrameIndex& frames = video.frames;
+    const FramePlaces places = [&](size_t frame) -> std::optional<FramePlace> {
+        if (frame >= offsets.size())
+            return std::nullopt;
+        return FramePlace{offsets[frame], frames.Bytes(frame)};
+    };
+    FrameTypes types =
+        ReadFrameTypes(file, video.container, video.codec.id, video.codecConfig, frames.Count(), places);
+    return std::make_unique<IndexedVideoStream>(std::move(video), std::move(types));
+}
+
 } // namespace
 
-OpenedVideo OpenVideo(const char* path, uint32_t videoStream)
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes)
 {
     FileReader file;
     if (const OpenError error = file.Open(path); error != OpenError::None)
@@ -54,7 +68,8 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream)
     if (probe.kind == ProbedKind::Avi) {
         if (videoStream > static_cast<uint32_t>(LONG_MAX))
             return Failed(OpenError::NoVideoStream);
-        auto avi = std::make_unique<CAviStream>();
+        auto avi = frameTypes ? std::make_unique<CAviStream>(FrameReadingAviFileService(), true)
+                              : std::make_unique<CAviStream>();
         if (!avi->Open(path, static_cast<long>(videoStream)))
             return Failed(avi->GetOpenError().error, avi->GetOpenError().format);
         return {std::move(avi), {}};
@@ -64,8 +79,10 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream)
     const Reader reader = ReaderFor(probe.kind);
     if (reader == nullptr)
         return Failed(OpenError::NotVideo);
-    ReadResult read = reader(file, videoStream);
+    ReadResult read = reader(file, videoStream, ReadOptions{frameTypes});
     if (!read.video)
         return {nullptr, read.failure};
+    if (frameTypes)
+        return {TypedStream(file, std::move(*read.video)), {}};
     return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};
 }

@@ -14,4 +14,6 @@ struct OpenedVideo {
 };
 
 // videoStream: the N-th video stream of the file, 0 for the first.
-OpenedVideo OpenVideo(const char* path, uint32_t videoStream = 0);
+// frameTypes: read each frame's first bytes for its type (a read a frame);
+// without it only the container's tables are read.
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream = 0, bool frameTypes = false);

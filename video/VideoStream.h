@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/FrameType.h"
 #include "containers/common/Codec.h"
 #include "containers/common/Container.h"
 #include "containers/common/ParsedVideo.h"
@@ -28,6 +29,10 @@ struct VideoStreamInfo {
     FrameIndexKind index = FrameIndexKind::Scan;
     std::optional<int64_t> presentationStart; // where an edit list starts presentation, in ticks
     uint32_t handler = 0, compression = 0;    // AVI's own four-character codes; 0 elsewhere
+    bool typed = false;          // frame types were asked for: ReadFrame gives each frame's
+    // False where nothing tells the key frames: an AVI without an index whose
+    // codec's frames cannot be typed. Every frame then reads as no key frame.
+    bool keyFramesKnown = true;
 };
 
 // The ticks a frame lasts at the nominal rate, rounded to the nearest tick
@@ -37,6 +42,7 @@ std::optional<uint64_t> NominalFrameTicks(const TimeBase& timeBase, const FrameR
 struct VideoFrame {
     uint32_t bytes = 0;
     bool key = false;
+    FrameType type = FrameType::Unknown; // known only where Info().typed
 };
 
 class IVideoStream {

@@ -103,6 +103,9 @@ public:
     virtual AviResult StreamSampleSize(PAVISTREAM stream, long position, long* bytes) = 0;
     // The compression code of the stream's format and the index its frames came from.
     virtual AviResult StreamFormat(PAVISTREAM stream, AviStreamFormat* format) = 0;
+    // Where the data of the sample at `position` start in the file;
+    // kAviErrBadPosition where the service kept no offset for it.
+    virtual AviResult StreamSampleOffset(PAVISTREAM, long, uint64_t*) { return kAviErrBadPosition; }
     // With kFindKey | kFindPrev: the nearest key frame at or before `position`, or -1.
     virtual long StreamFindSample(PAVISTREAM stream, long position, long flags) = 0;
     virtual unsigned long StreamRelease(PAVISTREAM stream) = 0;
@@ -111,3 +114,5 @@ public:
 
 // The process-wide service that reads real files.
 IAviFileService& DefaultAviFileService();
+// The same, keeping every frame's offset for a reader of the frames' first bytes.
+IAviFileService& FrameReadingAviFileService();

@@ -98,7 +98,7 @@ AviResult AviFileServiceImpl::FileOpen(PAVIFILE* file, const char* path)
     if (const AviResult parsed = ParseAviLayout(*reader, layout); parsed != kAviOk)
         return parsed;
     auto avi = std::make_shared<ParsedAvi>();
-    avi->frames = LoadFrameTables(*reader, layout);
+    avi->frames = LoadFrameTables(*reader, layout, m_keepOffsets);
     avi->streams = std::move(layout.streams);
     avi->cut = layout.cut;
     auto object = new AviFileObject{std::move(avi), std::move(reader)};
@@ -174,6 +174,17 @@ AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* f
     return kAviOk;
 }
 
+AviResult AviFileServiceImpl::StreamSampleOffset(PAVISTREAM stream, long position, uint64_t* offset)
+{
+    const StreamFrames* frames = VideoFrames(stream);
+    if (frames == nullptr || offset == nullptr)
+        return kAviErrBadHandle;
+    if (!frames->table.HasOffsets() || position < 0 || static_cast<unsigned long>(position) >= frames->table.Count())
+        return kAviErrBadPosition;
+    *offset = frames->table.OffsetAt(static_cast<size_t>(position));
+    return kAviOk;
+}
+
 long AviFileServiceImpl::StreamFindSample(PAVISTREAM stream, long position, long flags)
 {
     const StreamFrames* frames = VideoFrames(stream);
@@ -207,5 +218,11 @@ IndexSource AviFileServiceImpl::StreamIndexSource(PAVISTREAM stream)
 IAviFileService& DefaultAviFileService()
 {
     static AviFileServiceImpl service;
+    return service;
+}
+
+IAviFileService& FrameReadingAviFileService()
+{
+    static AviFileServiceImpl service(true);
     return service;
 }

@@ -34,9 +34,12 @@ void TryWholeFileSource(WholeFileSource read, IndexSource source, const FileRead
 
 } // namespace
 
-std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileLayout& layout)
+std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileLayout& layout, bool keepOffsets)
 {
     std::vector<StreamFrames> frames(layout.streams.size());
+    if (keepOffsets)
+        for (StreamFrames& f : frames)
+            f.table.KeepOffsets();
     for (size_t s = 0; s < frames.size(); ++s) {
         if (!layout.streams[s].isVideo || !layout.streams[s].indx)
             continue;
@@ -46,6 +49,9 @@ std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileL
             frames[s].table.Clear();
     }
     TryWholeFileSource(ReadIdx1, IndexSource::Idx1, file, layout, frames);
+    for (StreamFrames& f : frames)
+        if (f.source == IndexSource::None)
+            f.table.KeepOffsets();
     TryWholeFileSource(ScanMovi, IndexSource::Scan, file, layout, frames);
     for (StreamFrames& f : frames)
         f.table.Finish();

@@ -5,13 +5,17 @@
 void FrameTable::Reserve(const FrameCounts& counts)
 {
     m_sizes.reserve(std::min(counts.frames, kMaxFrames));
+    if (m_keepOffsets)
+        m_offsets.reserve(std::min(counts.frames, kMaxFrames));
     m_keys.reserve(std::min(counts.keys, kMaxFrames));
 }
 
-bool FrameTable::Append(uint32_t size, bool key)
+bool FrameTable::Append(uint32_t size, bool key, uint64_t offset)
 {
     if (m_sizes.size() >= kMaxFrames)
         return false;
+    if (m_keepOffsets)
+        m_offsets.push_back(offset);
     if (key)
         m_keys.push_back(static_cast<uint32_t>(m_sizes.size()));
     m_sizes.push_back(size);
@@ -22,12 +26,14 @@ void FrameTable::Finish()
 {
     m_sizes.shrink_to_fit();
     m_keys.shrink_to_fit();
+    m_offsets.shrink_to_fit();
 }
 
 void FrameTable::Clear()
 {
     m_sizes = {};
     m_keys = {};
+    m_offsets = {};
 }
 
 long FrameTable::KeyAtOrBefore(long position, size_t& hint) const

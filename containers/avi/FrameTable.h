@@ -19,8 +19,12 @@ public:
     // Room for this many frames and key frames (at most a full table), when
     // an index tells them beforehand.
     void Reserve(const FrameCounts& counts);
-    // False (and nothing added) once the table is full.
-    bool Append(uint32_t size, bool key);
+    // Keeps each frame's data offset from now on (eight bytes more a frame):
+    // only where frames are to be read, never for the index alone.
+    void KeepOffsets() { m_keepOffsets = true; }
+    // False (and nothing added) once the table is full. `offset`: where the
+    // frame's data start in the file.
+    bool Append(uint32_t size, bool key, uint64_t offset);
     // Gives back the spare capacity of growth.
     void Finish();
     void Clear();
@@ -31,8 +35,13 @@ public:
     // caller's own place in the key list: a walk frame by frame finds its key
     // there or one further, and only a jump pays for a binary search.
     long KeyAtOrBefore(long position, size_t& hint) const;
+    bool HasOffsets() const { return m_keepOffsets; }
+    // Asked only of a table that keeps them.
+    uint64_t OffsetAt(size_t position) const { return m_offsets[position]; }
 
 private:
     std::vector<uint32_t> m_sizes;
     std::vector<uint32_t> m_keys;
+    std::vector<uint64_t> m_offsets; // empty unless kept
+    bool m_keepOffsets = false;
 };

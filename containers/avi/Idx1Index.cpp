@@ -113,7 +113,7 @@ bool ReadIdx1(const FileReader& file, const AviFileLayout& layout, const std::ve
             return false;
         lastHeader = std::max(lastHeader, header);
         // A full table ends the walk: the rest cannot be numbered.
-        full = !table->Append(e.size, (e.flags & kAviifKeyframe) != 0);
+        full = !table->Append(e.size, (e.flags & kAviifKeyframe) != 0, header + kChunkHeaderBytes);
         return !full;
     });
     if (!read || damaged)

@@ -30,11 +30,10 @@ bool ScanRange(FileWindow& file, uint64_t begin, uint64_t end, int depth,
         std::optional<StreamChunkId> id = ParseStreamChunkId(c.id);
         if (!id || !id->isVideoFrame || id->stream >= tables.size() || tables[id->stream] == nullptr)
             continue;
-        // Without an index nothing says which frames are key frames, and
-        // finding out would mean decoding. The AVI convention for chunks that
-        // no index flags is "every frame stands alone", so each one is a key
-        // frame; that also keeps every frame reachable for a seek.
-        if (!tables[id->stream]->Append(c.size, true))
+        // Without an index nothing says which frames are key frames; every
+        // frame is one here, and the reader learns the true ones from the
+        // frames' own headers at the offsets the scan keeps.
+        if (!tables[id->stream]->Append(c.size, true, c.header + kChunkHeaderBytes))
             return false;
     }
     return true;

@@ -119,7 +119,7 @@ bool ReadStandardIndex(const FileReader& file, uint64_t header, unsigned stream,
             if (!chunk || chunk->stream != stream)
                 return false;
         }
-        if (!table.Append(size, (sizeField & kDeltaFrameBit) == 0)) {
+        if (!table.Append(size, (sizeField & kDeltaFrameBit) == 0, data)) {
             full = true;
             return true;
         }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // How a reader learned the frames.
 enum class FrameIndexKind {
@@ -33,6 +34,17 @@ struct ParsedVideo {
     // as an edit list says; none without one.
     std::optional<int64_t> presentationStart;
     FrameIndex frames;
+    // The decoder configuration the container holds (avcC, hvcC, av1C or
+    // the MPEG-4 VOL); empty where the stream carries its own.
+    std::vector<uint8_t> codecConfig;
+    // Where each frame's bytes start in the file, frame by frame: filled only
+    // when ReadOptions asks, eight bytes a frame.
+    std::vector<uint64_t> frameOffsets;
+};
+
+// What a caller wants from a reader beyond the index.
+struct ReadOptions {
+    bool frameOffsets = false; // ParsedVideo::frameOffsets, for reading the frames' first bytes
 };
 
 // What a reader gives: the stream, or why there is none.

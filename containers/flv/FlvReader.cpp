@@ -64,7 +64,7 @@ bool AppendPicture(FrameIndex& frames, const FlvTag& tag, const FlvVideoHeader& 
 
 } // namespace
 
-ReadResult ReadFlv(const FileReader& file, uint32_t videoStream)
+ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptions&)
 {
     FileWindow window(file);
     OpenError failure = OpenError::None;

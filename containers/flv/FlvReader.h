@@ -10,4 +10,4 @@
 // size the tag's data after the video header. Picture size and nominal rate
 // come from onMetaData where the file has one. FLV holds one video stream:
 // any `videoStream` but 0 is NoVideoStream.
-ReadResult ReadFlv(const FileReader& file, uint32_t videoStream);
+ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptions& options = {});

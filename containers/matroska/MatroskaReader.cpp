@@ -102,7 +102,7 @@ bool StartsWithEbmlId(EbmlReader& reader)
 
 } // namespace
 
-ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream)
+ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const ReadOptions&)
 {
     EbmlReader reader(file);
     EbmlElement ebml;

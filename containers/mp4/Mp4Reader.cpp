@@ -83,7 +83,7 @@ void ReadFragments(const FileReader& file, uint64_t begin, const FragmentTrack& 
 
 } // namespace
 
-ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
+ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
 {
     // The moov is found with a small read per top-level box: before it lies at
     // most an ftyp and one large mdat.
@@ -117,11 +117,13 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream)
     video.height = track->height;
     video.timeBase = {track->timescale, 1};
     video.presentationStart = track->editStart;
+    video.codecConfig.assign(track->codecConfig.begin(), track->codecConfig.end());
 
     // No more frames than the file has bytes, whatever a table claims: a real
     // frame is never empty, and this bounds the index by the file's size.
     const uint64_t maxFrames = std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames);
-    const SampleTableOutcome table = ReadSampleTableFrames(*track, file.Size(), maxFrames, video.frames);
+    const SampleTableOutcome table = ReadSampleTableFrames(*track, file.Size(), maxFrames, video.frames,
+                                                               options.frameOffsets ? &video.frameOffsets : nullptr);
     video.cut = table.cut;
     video.nominalRate = table.nominalRate;
     video.index = FrameIndexKind::Table;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
-                                         FrameIndex& frames)
+                                         FrameIndex& frames, std::vector<uint64_t>* frameOffsets)
 {
     SampleTableOutcome out;
     const bool compact = track.stsz.empty();
@@ -25,6 +25,8 @@ SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileS
     // holds any count in twelve: the reserve stops at the frames the file
     // could hold.
     frames.Reserve(static_cast<size_t>(std::min<uint64_t>(sizes.Count(), maxFrames)));
+    if (frameOffsets)
+        frameOffsets->reserve(static_cast<size_t>(std::min<uint64_t>(sizes.Count(), maxFrames)));
     int64_t decode = 0;
     for (uint64_t added = 0; added < maxFrames; ++added) {
         uint32_t size = 0, duration = 0, compositionOffset = 0;
@@ -46,6 +48,8 @@ SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileS
         } else {
             appended = frames.Append(size, key, decode);
         }
+        if (appended && frameOffsets)
+            frameOffsets->push_back(offset);
         if (!appended || __builtin_add_overflow(decode, int64_t{duration}, &decode))
             break;
     }

@@ -5,6 +5,7 @@
 #include "containers/mp4/VideoTrack.h"
 
 #include <cstdint>
+#include <vector>
 
 // What reading a track's sample tables found beside the frames.
 struct SampleTableOutcome {
@@ -17,5 +18,6 @@ struct SampleTableOutcome {
 // Appends the track's samples from its moov tables to `frames`: only those that
 // every required table (sizes, times, chunks) describes, and, where one ends
 // past `fileSize`, only those before it. At most `maxFrames` are added.
+// `frameOffsets`, when given, receives each added frame's file offset.
 SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
-                                         FrameIndex& frames);
+                                         FrameIndex& frames, std::vector<uint64_t>* frameOffsets = nullptr);

@@ -11,6 +11,8 @@ constexpr unsigned kFixed16Shift = 16;   // tkhd's width and height are 16.16 fi
 // reference index, 16 bytes of pre-defined and reserved fields, then the
 // width and height.
 constexpr size_t kVisualEntrySkip = 6 + 2 + 16;
+// The visual sample entry's own fields; its child boxes follow.
+constexpr size_t kVisualEntryBytes = 78;
 
 bool HandlerIsVideo(std::span<const uint8_t> mdia)
 {
@@ -108,6 +110,16 @@ void ReadSampleDescription(std::span<const uint8_t> stsd, VideoTrack& track)
     if (v.Skip(kVisualEntrySkip) && v.ReadBe16(width) && v.ReadBe16(height) && width != 0 && height != 0) {
         track.width = width;
         track.height = height;
+    }
+    if (entry.body.size() < kVisualEntryBytes)
+        return;
+    BoxList children(entry.body.subspan(kVisualEntryBytes));
+    Box child;
+    while (children.Next(child)) {
+        if (child.type == box::kAvcC || child.type == box::kHvcC || child.type == box::kAv1C) {
+            track.codecConfig = child.body;
+            return;
+        }
     }
 }
 

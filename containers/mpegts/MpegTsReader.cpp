@@ -66,7 +66,7 @@ void ReadTables(const TsPacket& p, uint32_t videoStream, TableState& t)
 
 } // namespace
 
-ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream)
+ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOptions&)
 {
     std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kLayoutProbeBytes)));
     if (!file.ReadAt(0, head))

@@ -1,0 +1,115 @@
+#include "tests/support/FfmpegFixtures.h"
+#include "video/OpenVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* ffmpegArgs;
+    const char* muxer;
+    const char* extension;
+};
+
+constexpr const char* kSource = "-f lavfi -i testsrc2=size=176x144:rate=25 -t 4 ";
+
+// The type a decoder gives the frame stored at `pos`; none for what is not I, P or B.
+FrameType DecodedType(const std::map<int64_t, char>& decoded, int64_t pos)
+{
+    const auto found = decoded.find(pos);
+    if (found == decoded.end())
+        return FrameType::Unknown;
+    switch (found->second) {
+    case 'I': return FrameType::I;
+    case 'P': return FrameType::P;
+    case 'B': return FrameType::B;
+    default: return FrameType::Unknown;
+    }
+}
+
+std::filesystem::path Make(const Case& c)
+{
+    return MakeFfmpegFile(std::string("types_") + c.name, std::string(kSource) + c.ffmpegArgs, c.muxer, c.extension);
+}
+
+class FrameTypesTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FrameTypesTest, EachFrameHasTheTypeItsDecoderGives)
+{
+    if (!FfmpegAvailable())
+        GTEST_SKIP() << "ffmpeg not found";
+    const std::filesystem::path file = Make(GetParam());
+    const ProbedStream probed = ProbeTimedPackets(file);
+    const std::map<int64_t, char> decoded = ProbeFramePictureTypes(file);
+    const OpenedVideo opened = OpenVideo(file.c_str(), 0, true);
+    ASSERT_TRUE(opened.stream);
+    const VideoStreamInfo info = opened.stream->Info();
+    EXPECT_TRUE(info.typed);
+    ASSERT_EQ(info.frameCount, probed.packets.size());
+    size_t typed = 0;
+    for (uint32_t frame = 0; frame < info.frameCount; ++frame) {
+        VideoFrame data;
+        ASSERT_TRUE(opened.stream->ReadFrame(frame, data));
+        const FrameType expected = DecodedType(decoded, probed.packets[frame].pos);
+        EXPECT_EQ(data.type, expected) << "frame " << frame;
+        typed += expected != FrameType::Unknown ? 1 : 0;
+    }
+    EXPECT_EQ(typed, info.frameCount); // every frame of these files decodes to a type
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Containers, FrameTypesTest,
+    ::testing::Values(Case{"H264BFramesInAvi", "-c:v libx264 -bf 3 -g 24", "avi", "avi"},
+                      Case{"H264BFramesInMp4", "-c:v libx264 -bf 3 -g 24", "mp4", "mp4"},
+                      Case{"HevcInMp4", "-c:v libx265 -x265-params log-level=none:bframes=3 -g 24", "mp4", "mp4"},
+                      Case{"Mpeg4InAvi", "-c:v mpeg4 -bf 2 -g 12", "avi", "avi"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Without an index nothing flags the key frames: they are the frames a
+// decoder starts a GOP at, whether or not types are asked for.
+struct UnindexedCase {
+    const char* name;
+    bool cut;
+    bool frameTypes;
+};
+
+class UnindexedAviKeyFramesTest : public ::testing::TestWithParam<UnindexedCase> {};
+
+TEST_P(UnindexedAviKeyFramesTest, KeyFramesAreTheDecodersIntraFrames)
+{
+    if (!FfmpegAvailable())
+        GTEST_SKIP() << "ffmpeg not found";
+    const std::filesystem::path piped =
+        MakeFfmpegAviThroughPipe("types_unindexed", std::string(kSource) + "-c:v libx264 -bf 3 -g 24");
+    const std::filesystem::path file =
+        GetParam().cut ? TruncatedCopy(piped, "types_unindexed_cut.avi", std::filesystem::file_size(piped) * 2 / 3)
+                       : piped;
+    const ProbedStream probed = ProbeTimedPackets(file);
+    const std::map<int64_t, char> decoded = ProbeFramePictureTypes(file);
+    const OpenedVideo opened = OpenVideo(file.c_str(), 0, GetParam().frameTypes);
+    ASSERT_TRUE(opened.stream);
+    const VideoStreamInfo info = opened.stream->Info();
+    EXPECT_EQ(info.index, FrameIndexKind::Scan);
+    EXPECT_TRUE(info.keyFramesKnown);
+    ASSERT_LE(info.frameCount, probed.packets.size());
+    ASSERT_GT(info.frameCount, 24u);
+    for (uint32_t frame = 0; frame < info.frameCount; ++frame) {
+        VideoFrame data;
+        ASSERT_TRUE(opened.stream->ReadFrame(frame, data));
+        EXPECT_EQ(data.key, DecodedType(decoded, probed.packets[frame].pos) == FrameType::I) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnindexedAviKeyFramesTest,
+                         ::testing::Values(UnindexedCase{"Whole", false, false},
+                                           UnindexedCase{"WholeWithTypes", false, true},
+                                           UnindexedCase{"Cut", true, false}),
+                         [](const ::testing::TestParamInfo<UnindexedCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace

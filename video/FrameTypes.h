@@ -1,0 +1,47 @@
+#pragma once
+
+#include "codecs/FrameType.h"
+#include "containers/common/Codec.h"
+#include "containers/common/Container.h"
+#include "containers/common/FileReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Where one frame's bytes lie in the file.
+struct FramePlace {
+    uint64_t offset = 0;
+    uint32_t bytes = 0;
+};
+
+// Each frame's type and whether decoding can start there, one byte a frame.
+class FrameTypes {
+public:
+    void Reserve(size_t frames) { m_types.reserve(frames); }
+    void Append(const FrameTypeInfo& info);
+    size_t Count() const { return m_types.size(); }
+    // Unknown past the frames read.
+    FrameTypeInfo At(size_t frame) const;
+    // Some frame has a type: the codec is one whose frames can be typed.
+    bool AnyKnown() const { return m_anyKnown; }
+
+private:
+    std::vector<uint8_t> m_types;
+    bool m_anyKnown = false;
+};
+
+// Where frame N lies, or none where the reader cannot say.
+using FramePlaces = std::function<std::optional<FramePlace>(size_t frame)>;
+
+// Reads the first bytes of frames 0 .. count − 1 (and, for VP9, their last
+// bytes), in stored order, and types each. Frames close together cost one
+// large read between them; a frame that cannot be read has no type.
+// codecConfig: the container's avcC, hvcC, av1C or VOL; empty where the
+// stream carries it in band. AVI and MPEG-TS frames use start codes, the
+// other containers length-prefixed NAL units.
+FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,
+                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places);
