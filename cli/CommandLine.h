@@ -2,7 +2,10 @@
 
 #include "plot/PlotFile.h"
 #include "plot/PlotWords.h"
+#include "report/BitrateWindow.h"
+#include "report/BufferModel.h"
 #include "report/ReportSettings.h"
+#include "report/StreamRange.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +34,10 @@ struct CommandLine {
     uint32_t videoStream = 0;  // --stream: the N-th video stream of each input
     std::string output;  // empty or "-": standard output
     std::optional<PlotRequest> plot;
+    std::optional<FrameRange> range;     // --range: only these frames
+    WindowSeconds window;                // --window: the sliding bitrate's span
+    std::optional<BufferLimits> vbv;     // --vbv: the buffer the frames are checked against
+    bool compare = false;                // --compare: every input's line in one graph
     // The report, statistics or information are written; false when --plot
     // alone asks for nothing but the graph.
     bool writeText = true;

@@ -2,6 +2,7 @@
 
 #include "platform/file/ReportText.h"
 #include "report/BitrateWindow.h"
+#include "report/BufferModel.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
 #include "report/NameValueFormat.h"
@@ -121,6 +122,23 @@ private:
     JsonFormat m_json;
 };
 
+// Hands each frame to the statistics and, when there is one, the buffer.
+class ObserverPair final : public IFrameObserver {
+public:
+    ObserverPair(IFrameObserver& first, IFrameObserver* second) : m_first(first), m_second(second) {}
+
+    void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
+    {
+        m_first.OnFrame(frame, start, data);
+        if (m_second)
+            m_second->OnFrame(frame, start, data);
+    }
+
+private:
+    IFrameObserver& m_first;
+    IFrameObserver* m_second;
+};
+
 // Rows that only the walk needs.
 class NoRows final : public IRowSink {
 public:
@@ -133,7 +151,8 @@ public:
 class NameValueWriter final : public FileWriter {
 public:
     NameValueWriter(const CommandLine& line, TextOutput& out)
-        : m_out(out), m_statistics(line.action == CommandLine::Action::Statistics),
+        : m_out(out), m_statistics(line.action == CommandLine::Action::Statistics), m_window(line.window),
+          m_vbv(line.vbv),
           m_json(line.format == OutputFormat::Json), m_severalFiles(line.inputs.size() > 1)
     {
     }
@@ -142,15 +161,23 @@ public:
     {
         const VideoStreamInfo info = video.Info();
         std::optional<StreamStatistics> statistics;
+        std::optional<BufferFigures> buffer;
         if (m_statistics) {
-            StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate));
+            StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate, m_window));
+            // The buffer needs times: without a time base it has no figures.
+            std::optional<BufferModel> model;
+            if (m_vbv && info.timeBase.HasRate())
+                model.emplace(*m_vbv, info.timeBase);
+            ObserverPair both(gatherer, model ? &*model : nullptr);
             NoRows rows;
             Grouping whole; // one row, the fewest to make
             whole.frames = UINT32_MAX;
-            const FileOutcome outcome = Walk(video, info, whole, rows, &gatherer);
+            const FileOutcome outcome = Walk(video, info, whole, rows, &both);
             if (outcome.result != FileResult::Written)
                 return outcome;
             statistics = gatherer.Result(info);
+            if (model)
+                buffer = model->Result();
         }
         if (m_severalFiles)
             m_out.Write(m_files == 0 ? (m_json ? "[\n" : "") : (m_json ? ",\n" : "\n"));
@@ -161,7 +188,9 @@ public:
             format.Text("file", path);
         if (statistics)
             WriteStatistics(format, *statistics);
-        else
+        if (statistics && m_vbv)
+            WriteBufferFigures(format, *m_vbv, buffer);
+        if (!statistics)
             WriteInfo(format, info);
         format.End();
         return {};
@@ -178,6 +207,8 @@ public:
 private:
     TextOutput& m_out;
     bool m_statistics;
+    WindowSeconds m_window;
+    std::optional<BufferLimits> m_vbv;
     bool m_json;
     bool m_severalFiles;
     size_t m_files = 0;

@@ -7,8 +7,10 @@
 #include "video/VideoStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the title says about the stream.
 struct PlotSource {
@@ -35,6 +37,13 @@ struct PlotSummary {
 // The bars of the seconds view unless the command line asks for others.
 inline constexpr Grouping kOneSecondBars{Grouping::Kind::Seconds, 1, 1, 1};
 
+// The buffer of --vbv: each frame's fullness right after its removal, as a
+// part of the buffer (0 to 1), and the frames that underflowed.
+struct BufferSeries {
+    std::vector<float> fullness;
+    std::vector<bool> underflow;
+};
+
 // Everything the painter draws: the frames, the bars of the two grouped views
 // and the figures of the strip.
 struct PlotModel {
@@ -44,6 +53,10 @@ struct PlotModel {
     // What one bar of `seconds` holds: T seconds, or N frames.
     Grouping secondsBars = kOneSecondBars;
     PlotSummary summary;
+    std::optional<BufferSeries> buffer;  // with --vbv: drawn in a strip under the graph
+    // With --compare: the other files, whose bitrate lines are drawn over
+    // this one's on its time axis.
+    std::vector<std::shared_ptr<const PlotModel>> compared;
 
     double SecondsPerTick() const
     {
