@@ -106,5 +106,6 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     model->gops.Finish(info.timeBase.rate, info.timeBase.scale);
     model->seconds.Finish(info.timeBase.rate, info.timeBase.scale);
     model->summary = SummaryOf(result, info.firstFrame);
+    model->windowSeconds = static_cast<double>(window.num) / static_cast<double>(window.den);
     return model;
 }

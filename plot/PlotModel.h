@@ -2,6 +2,7 @@
 
 #include "plot/FrameSeries.h"
 #include "plot/GroupSeries.h"
+#include "plot/PlotWords.h"
 #include "report/ExactNumber.h"
 #include "report/ReportSettings.h"
 #include "video/VideoStream.h"
@@ -53,6 +54,7 @@ struct PlotModel {
     // What one bar of `seconds` holds: T seconds, or N frames.
     Grouping secondsBars = kOneSecondBars;
     PlotSummary summary;
+    double windowSeconds = 1;  // the sliding bitrate's span as asked, for its name
     std::optional<BufferSeries> buffer;  // with --vbv: drawn in a strip under the graph
     // With --compare: the other files, whose bitrate lines are drawn over
     // this one's on its time axis.
@@ -67,6 +69,8 @@ struct PlotModel {
     {
         return KbpsOf(bytes, frames.WindowTicks(), source.timeBase);
     }
+    // The sliding bitrate line's name.
+    std::string RateName(const PlotPhrase& phrase) const;
     // Where on the frame axis a time falls: inside frame f at f and the part
     // of the frame's duration gone by.
     double FramePositionAt(double ticks) const;
