@@ -175,9 +175,10 @@ std::optional<BufferLimits> ParseBuffer(std::string_view text)
     const size_t second = text.find(':', colon + 1);
     const auto rate = WholeNumber<uint32_t>(text.substr(0, colon));
     const auto buffer = WholeNumber<uint32_t>(text.substr(colon + 1, second - colon - 1));
-    const auto initial =
-        second == std::string_view::npos ? std::optional<uint32_t>(100) : WholeNumber<uint32_t>(text.substr(second + 1));
-    if (!rate || *rate == 0 || !buffer || *buffer == 0 || !initial || *initial > 100)
+    constexpr uint32_t kFull = 100;
+    const auto initial = second == std::string_view::npos ? std::optional<uint32_t>(kFull)
+                                                          : WholeNumber<uint32_t>(text.substr(second + 1));
+    if (!rate || *rate == 0 || !buffer || *buffer == 0 || !initial || *initial > kFull)
         return std::nullopt;
     return BufferLimits{*rate, *buffer, *initial};
 }
@@ -221,7 +222,9 @@ const std::array kOptions{
            "holds no frame fails the file",
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.range = ParseRange(v);
-               return s.line.range ? "" : "--range takes A-B (frames, A not above B) or As-Bs (seconds, A below B), not " + Quoted(v);
+               return s.line.range ? ""
+                                   : "--range takes A-B (frames, A not above B) or As-Bs (seconds, A below B), not " +
+                                         Quoted(v);
            }},
     Option{"--window", "", "Ts",
            "the span of the sliding bitrate line and of peak_kbps:\n"
@@ -245,7 +248,10 @@ const std::array kOptions{
            "of --plot, its underflows marked",
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.vbv = ParseBuffer(v);
-               return s.line.vbv ? "" : "--vbv takes RATE:BUFFER[:INITIAL], kbit/s and kbit from 1 and a percent up to 100, not " + Quoted(v);
+               return s.line.vbv ? ""
+                                 : "--vbv takes RATE:BUFFER[:INITIAL], kbit/s and kbit from 1 and a percent up to "
+                                   "100, not " +
+                                       Quoted(v);
            }},
     Option{"--average", "", "",
            "the size column gives the average size of the line's\n"
@@ -530,13 +536,19 @@ constexpr std::string_view kHelpSections =
     "                             duration_s / 1000\n"
     "  peak_kbps, peak_first_frame  the highest bitrate of the frames that\n"
     "                             start within one window W of a frame's start,\n"
-    "                             and that frame; W is one second, or with a\n"
-    "                             nominal frame rate the whole frames nearest to\n"
-    "                             one second\n"
+    "                             and that frame; W is --window (one second by\n"
+    "                             default), or with a nominal frame rate the\n"
+    "                             whole frames nearest to it\n"
     "  min_frame_bytes, max_frame_bytes, max_frame  the smallest and largest\n"
     "                             frame, and the number of the largest\n"
     "  gop_count, gop_min, gop_max, gop_average  GOPs (from a key frame to the\n"
     "                             frame before the next) and their lengths in frames\n"
+    "  vbv_rate_kbps, vbv_buffer_kbit  with --vbv: its rate and buffer\n"
+    "  vbv_underflow_frames, vbv_first_underflow_frame  the frames that\n"
+    "                             underflowed and the first of them (empty when\n"
+    "                             none)\n"
+    "  vbv_min_fullness_pct       the least fullness right after a frame left\n"
+    "                             the buffer, in percent of it\n"
     "  index                      where the sizes came from: opendml, idx1,\n"
     "                             table (MP4), fragments (fragmented MP4) or\n"
     "                             scan (a walk over the file's frames)\n"

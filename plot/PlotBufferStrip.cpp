@@ -90,7 +90,8 @@ void DrawBufferStrip(cairo_t* cr, const PlotGeometry& geometry, const PlotWords&
     cairo_fill(cr);
     cairo_reset_clip(cr);
 
-    const auto underflows = static_cast<uint32_t>(std::count(buffer->underflow.begin(), buffer->underflow.end(), true));
+    const auto underflows =
+        static_cast<uint32_t>(std::count(buffer->underflow.begin(), buffer->underflow.end(), true));
     const std::string name = std::string(words.bufferFullness) + "   " + words.underflows.With(GroupedDigits(underflows));
     SetColor(cr, underflows > 0 ? kUnderflowColor : kInkColor);
     Text(cr, name, box.left + kBufferNameInset, box.top + kBufferNameBaseline, Align::Left);

@@ -35,7 +35,8 @@ void DrawLine(cairo_t* cr, const PlotGeometry& geometry, const PlotModel& other,
     }
     cairo_new_path(cr);
     for (size_t c = 0; c < sums.size(); ++c)
-        if (counts[c] > 0) cairo_line_to(cr, area.left + static_cast<double>(c) + 0.5, geometry.RateY(sums[c] / counts[c]));
+        if (counts[c] > 0)
+            cairo_line_to(cr, area.left + static_cast<double>(c) + 0.5, geometry.RateY(sums[c] / counts[c]));
     SetColor(cr, color);
     cairo_set_line_width(cr, kRateLineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

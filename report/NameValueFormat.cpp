@@ -139,7 +139,8 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
         format.Flag("cut", true);
 }
 
-void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits, const std::optional<BufferFigures>& figures)
+void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits,
+                        const std::optional<BufferFigures>& figures)
 {
     format.Integer("vbv_rate_kbps", limits.rateKbps);
     format.Integer("vbv_buffer_kbit", limits.bufferKbit);

@@ -49,7 +49,8 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& stats);
 // What --vbv adds to them: vbv_rate_kbps, vbv_buffer_kbit,
 // vbv_underflow_frames, vbv_first_underflow_frame and vbv_min_fullness_pct;
 // without a time base (figures none) only the first two have a value.
-void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits, const std::optional<BufferFigures>& figures);
+void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits,
+                        const std::optional<BufferFigures>& figures);
 
 // What --info tells of a stream: container, codec, width, height, frames,
 // frame_rate (the nominal rate, or the average where the container names
