@@ -19,16 +19,13 @@ BufferModel::BufferModel(const BufferLimits& limits, const TimeBase& timeBase)
 
 void BufferModel::Fill(uint64_t ticks)
 {
-    const WideUint room = m_capacity - m_fullness;
-    // Compared by division first: a long pause times the fill could overflow
-    // even 128 bits, and it only fills the bucket to the top.
-    if (m_fillPerTick == 0 || ticks == 0)
-        return;
-    if (ticks > room / m_fillPerTick) {
+    // A long pause times the fill may overflow even 128 bits; it only fills
+    // the bucket to the top. No division: this runs for every frame.
+    WideUint fill = 0;
+    if (__builtin_mul_overflow(WideUint{ticks}, m_fillPerTick, &fill) || fill >= m_capacity - m_fullness)
         m_fullness = m_capacity;
-        return;
-    }
-    m_fullness += WideUint{ticks} * m_fillPerTick;
+    else
+        m_fullness += fill;
 }
 
 void BufferModel::OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data)
