@@ -244,8 +244,9 @@ const std::array kOptions{
            "at RATE kbit/s, INITIAL percent full (100 by default)\n"
            "when frame 0 leaves it; frames leave whole at their\n"
            "decode times. Adds the vbv_ figures to --stats (see\n"
-           "Statistics) and the buffer's fullness under the bars\n"
-           "of --plot, its underflows marked",
+           "Statistics), the buffer's fullness under the bars\n"
+           "of --plot, its underflows marked, and to csv and json\n"
+           "rows of single frames a vbv_fullness_pct column",
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.vbv = ParseBuffer(v);
                return s.line.vbv ? ""
@@ -409,8 +410,10 @@ std::string CheckCombination(const ParseState& s)
         return "--plot-lang needs --plot";
     if (s.windowGiven && !s.statsGiven && !line.plot)
         return "--window shapes the sliding bitrate of --stats and --plot, and neither is asked";
-    if (line.vbv && !s.statsGiven && !line.plot)
-        return "--vbv adds to --stats and --plot, and neither is asked";
+    const bool frameRows = line.action == CommandLine::Action::Report && line.format != OutputFormat::Tsv &&
+                           !line.grouping;
+    if (line.vbv && !s.statsGiven && !line.plot && !frameRows)
+        return "--vbv adds to --stats, --plot and the csv or json rows of single frames, and none is asked";
     if (line.compare && !line.plot)
         return "--compare needs --plot";
     if (line.compare && line.vbv)
@@ -518,7 +521,9 @@ constexpr std::string_view kHelpSections =
     "        with six decimals; kbps and average_bytes (bytes / frames) have\n"
     "        three; kbps is empty without a frame rate. key_frames and\n"
     "        empty_frames count the group's key and zero-length frames. With\n"
-    "        several files a first column 'file' names each row's file.\n"
+    "        several files a first column 'file' names each row's file. With\n"
+    "        --vbv and a row per frame, a last column vbv_fullness_pct gives\n"
+    "        the buffer's fullness after the frame (three decimals).\n"
     "  json  UTF-8, LF line ends: one object per file,\n"
     "          {\"file\": ..., \"info\": {...}, \"groups\": [...]}\n"
     "        info as --info gives it, each group with the csv's names; numbers\n"

@@ -47,24 +47,38 @@ FileOutcome Walk(const IVideoStream& video, const VideoStreamInfo& info, const G
 // The report: each file's rows in the grouping asked, framed by the format.
 class RowsWriter : public FileWriter {
 public:
-    explicit RowsWriter(const CommandLine& line) : m_grouping(line.grouping.value_or(Grouping{})) {}
+    explicit RowsWriter(const CommandLine& line)
+        : m_grouping(line.grouping.value_or(Grouping{})), m_vbv(BufferColumn(line) ? line.vbv : std::nullopt)
+    {
+    }
+
+    // --vbv gives rows of single frames a buffer column in csv and json.
+    static bool BufferColumn(const CommandLine& line)
+    {
+        return line.vbv && !line.grouping && line.format != OutputFormat::Tsv;
+    }
 
     FileOutcome File(const std::string& path, const IVideoStream& video) final
     {
         const VideoStreamInfo info = video.Info();
         if (m_grouping.kind == Grouping::Kind::Seconds && !info.timeBase.HasRate())
             return {FileResult::NoFrameRate};
-        IRowSink& rows = BeginFile(path, info);
-        const FileOutcome outcome = Walk(video, info, m_grouping, rows);
+        // The buffer needs times: without a time base the column stays empty.
+        std::optional<BufferModel> buffer;
+        if (m_vbv && info.timeBase.HasRate())
+            buffer.emplace(*m_vbv, info.timeBase);
+        IRowSink& rows = BeginFile(path, info, buffer ? &*buffer : nullptr);
+        const FileOutcome outcome = Walk(video, info, m_grouping, rows, buffer ? &*buffer : nullptr);
         EndFile(); // well-formed even when a frame stopped the walk
         return outcome;
     }
 
 private:
-    virtual IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) = 0;
+    virtual IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) = 0;
     virtual void EndFile() {}
 
     Grouping m_grouping;
+    std::optional<BufferLimits> m_vbv;
 };
 
 class TsvWriter final : public RowsWriter {
@@ -75,7 +89,7 @@ public:
     }
 
 private:
-    IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info) override
+    IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info, const BufferModel*) override
     {
         WriteTsvHeader(m_textMode);
         return m_tsv.emplace(m_textMode, info.timeBase, m_unit, m_mode);
@@ -89,15 +103,16 @@ private:
 
 class CsvWriter final : public RowsWriter {
 public:
-    CsvWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_csv(out, line.inputs.size() > 1)
+    CsvWriter(const CommandLine& line, TextOutput& out)
+        : RowsWriter(line), m_csv(out, line.inputs.size() > 1, BufferColumn(line))
     {
         m_csv.WriteHeader();
     }
 
 private:
-    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) override
+    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) override
     {
-        m_csv.BeginFile(path, info.timeBase);
+        m_csv.BeginFile(path, info.timeBase, buffer);
         return m_csv;
     }
 
@@ -106,14 +121,17 @@ private:
 
 class JsonWriter final : public RowsWriter {
 public:
-    JsonWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_json(out, line.inputs.size() > 1) {}
+    JsonWriter(const CommandLine& line, TextOutput& out)
+        : RowsWriter(line), m_json(out, line.inputs.size() > 1, BufferColumn(line))
+    {
+    }
 
     void End() override { m_json.Finish(); }
 
 private:
-    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) override
+    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) override
     {
-        m_json.BeginFile(path, info);
+        m_json.BeginFile(path, info, buffer);
         return m_json;
     }
 

@@ -52,6 +52,13 @@ Fraction BufferModel::FullnessPercent() const
     return {m_fullness * kPercent, m_capacity};
 }
 
+void AppendBufferPercent(std::string& text, const BufferModel& model)
+{
+    constexpr unsigned kPercentDecimals = 3;
+    char digits[kMaxRoundedChars];
+    text.append(digits, AppendRounded(digits, model.FullnessPercent(), kPercentDecimals));
+}
+
 BufferFigures BufferModel::Result() const
 {
     BufferFigures figures{m_limits.rateKbps, m_limits.bufferKbit, m_underflows, m_firstUnderflow, std::nullopt};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // A decoder's input buffer as a leaky bucket: `bufferKbit` kbit filled at
 // `rateKbps` kbit/s (kilo = 1000), holding `initialPercent` of the buffer when
@@ -58,3 +59,7 @@ private:
     std::optional<uint32_t> m_firstUnderflow;
     std::optional<WideUint> m_leastFullness;
 };
+
+// The model's FullnessPercent with three decimals, halves away from zero,
+// after `text`.
+void AppendBufferPercent(std::string& text, const BufferModel& model);

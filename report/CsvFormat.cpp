@@ -7,7 +7,8 @@
 namespace {
 
 constexpr std::string_view kColumns =
-    "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames\n";
+    "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames";
+constexpr std::string_view kBufferColumn = ",vbv_fullness_pct";
 
 void AppendNumber(std::string& line, uint64_t value)
 {
@@ -17,17 +18,22 @@ void AppendNumber(std::string& line, uint64_t value)
 
 } // namespace
 
-CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn) : m_out(out), m_withFileColumn(withFileColumn) {}
+CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn, bool withBufferColumn)
+    : m_out(out), m_withFileColumn(withFileColumn), m_withBufferColumn(withBufferColumn)
+{
+}
 
 void CsvFormat::WriteHeader()
 {
     if (m_withFileColumn)
         m_out.Write("file,");
     m_out.Write(kColumns);
+    m_out.Write(m_withBufferColumn ? std::string(kBufferColumn) + "\n" : "\n");
 }
 
-void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase)
+void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase, const BufferModel* buffer)
 {
+    m_buffer = buffer;
     m_decimals = RowDecimals(timeBase);
     m_fileField.clear();
     if (!m_withFileColumn)
@@ -57,6 +63,11 @@ void CsvFormat::OnRow(const ReportRow& row)
     AppendNumber(m_line, row.keyFrames);
     m_line += ',';
     AppendNumber(m_line, row.emptyFrames);
+    if (m_withBufferColumn) {
+        m_line += ',';
+        if (m_buffer)
+            AppendBufferPercent(m_line, *m_buffer);
+    }
     m_line += '\n';
     m_out.Write(m_line);
 }

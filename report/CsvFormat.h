@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/BufferModel.h"
 #include "report/ReportRows.h"
 #include "report/RowDecimals.h"
 #include "platform/file/TextOutput.h"
@@ -12,19 +13,24 @@
 // first_frame, last_frame, start_s and end_s (six decimals), kbps (three),
 // bytes, average_bytes (three), key_frames, empty_frames. Decimals are rounded
 // half away from zero; the columns that need a rate are empty without one.
-// With several files, a first column `file` names each row's file.
+// With several files, a first column `file` names each row's file; with a
+// buffer column, a last `vbv_fullness_pct` (three decimals) gives the buffer's
+// fullness after the row's frame, empty where the file has no buffer.
 class CsvFormat final : public IRowSink {
 public:
-    CsvFormat(TextOutput& out, bool withFileColumn);
+    CsvFormat(TextOutput& out, bool withFileColumn, bool withBufferColumn = false);
 
     void WriteHeader();
-    // The file whose rows follow.
-    void BeginFile(std::string_view path, const TimeBase& timeBase);
+    // The file whose rows follow; `buffer`, which sees each frame before its
+    // row, fills the buffer column.
+    void BeginFile(std::string_view path, const TimeBase& timeBase, const BufferModel* buffer = nullptr);
     void OnRow(const ReportRow& row) override;
 
 private:
     TextOutput& m_out;
     bool m_withFileColumn;
+    bool m_withBufferColumn;
+    const BufferModel* m_buffer = nullptr;
     std::string m_fileField; // the file column, comma included
     RowDecimals m_decimals{TimeBase{}};
     std::string m_line;

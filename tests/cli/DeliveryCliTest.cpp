@@ -250,6 +250,29 @@ INSTANTIATE_TEST_SUITE_P(Limits, LimitedEncodeBuffer,
                                          EncodeCase{"StartingEmpty", "500:1000:0", 500, 1000, 0, true}),
                          [](const testing::TestParamInfo<EncodeCase>& i) { return std::string(i.param.name); });
 
+// A frame's row ends with the buffer after it: 160 kbit/s into 16 kbit,
+// a frame of 1/25 s brings 6400 bits; half full at the start.
+TEST(DeliveryCliTest, CsvRowsOfFramesEndWithTheBufferAfterEach)
+{
+    const RunResult run = RunReport("--format csv --vbv 160:16:50 " + Quote(Steady()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream in(run.out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_TRUE(line.ends_with(",empty_frames,vbv_fullness_pct")) << line;
+    const uint64_t capacity = 16000, fill = 6400;
+    uint64_t fullness = capacity / 2;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        if (f > 0)
+            fullness = std::min(capacity, fullness + fill);
+        const uint64_t bits = uint64_t{SizeOf(f)} * 8;
+        fullness = bits > fullness ? 0 : fullness - bits;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_TRUE(line.ends_with("," + Thousandths(RoundedThousandths(fullness * 100, capacity))))
+            << "frame " << f << ": " << line;
+    }
+}
+
 struct SurfaceCloser {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
