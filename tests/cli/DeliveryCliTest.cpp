@@ -277,6 +277,59 @@ struct SurfaceCloser {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 
+// A PNG's pixels as 0xRRGGBB.
+class Picture {
+public:
+    explicit Picture(const fs::path& png) : m_image(cairo_image_surface_create_from_png(png.c_str())) {}
+
+    bool Read() const { return cairo_surface_status(m_image.get()) == CAIRO_STATUS_SUCCESS; }
+    int Height() const { return cairo_image_surface_get_height(m_image.get()); }
+    int Width() const { return cairo_image_surface_get_width(m_image.get()); }
+    uint32_t At(int x, int y) const
+    {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, cairo_image_surface_get_data(m_image.get()) +
+                                y * cairo_image_surface_get_stride(m_image.get()) + x * 4,
+                    4);
+        return pixel & 0xFFFFFF;
+    }
+
+private:
+    std::unique_ptr<cairo_surface_t, SurfaceCloser> m_image;
+};
+
+bool Near(uint32_t a, uint32_t b)
+{
+    for (const int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 40)
+            return false;
+    return true;
+}
+
+constexpr uint32_t kVermillion = 0xD55E00;
+
+// The underflow marks sit under the strip's box, which ends 16 pixels above
+// the picture's bottom.
+bool HasUnderflowMarks(const Picture& picture)
+{
+    for (int y = picture.Height() - 15; y < picture.Height() - 8; ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (Near(picture.At(x, y), kVermillion))
+                return true;
+    return false;
+}
+
+TEST(DeliveryCliTest, BufferStripMarksUnderflowsOnly)
+{
+    const fs::path starved = TempPath("vbv-starved.png"), ample = TempPath("vbv-ample.png");
+    ASSERT_EQ(RunReport("--plot " + Quote(starved) + " --vbv 160:16:50 " + Quote(Steady())).status, 0);
+    ASSERT_EQ(RunReport("--plot " + Quote(ample) + " --vbv 100000:100000 " + Quote(Steady())).status, 0);
+    const Picture withUnderflows(starved), without(ample);
+    ASSERT_TRUE(withUnderflows.Read() && without.Read());
+    EXPECT_TRUE(HasUnderflowMarks(withUnderflows));
+    EXPECT_FALSE(HasUnderflowMarks(without));
+}
+
 TEST(DeliveryCliTest, CompareNamesEachFileInItsColour)
 {
     AviRecipe recipe;
@@ -299,20 +352,12 @@ TEST(DeliveryCliTest, CompareNamesEachFileInItsColour)
     // black, orange, sky blue.
     const fs::path png = TempPath("compare.png");
     ASSERT_EQ(RunReport("--plot " + Quote(png) + " --compare " + inputs).status, 0);
-    const std::unique_ptr<cairo_surface_t, SurfaceCloser> image(cairo_image_surface_create_from_png(png.c_str()));
-    ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
-    const unsigned char* data = cairo_image_surface_get_data(image.get());
-    const int stride = cairo_image_surface_get_stride(image.get());
+    const Picture picture(png);
+    ASSERT_TRUE(picture.Read());
     const uint32_t colours[] = {0x000000, 0xE69F00, 0x56B4E9};
     for (int row = 0; row < 3; ++row) {
-        const int x = 76 + 8 + 3 + 6, y = 64 + 8 + 3 + row * 16 + 5;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, data + y * stride + x * 4, 4);
-        const auto near = [](uint32_t a, uint32_t b, int shift) {
-            return std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) <= 40;
-        };
-        EXPECT_TRUE(near(pixel, colours[row], 16) && near(pixel, colours[row], 8) && near(pixel, colours[row], 0))
-            << "row " << row << ": " << std::hex << (pixel & 0xFFFFFF);
+        const uint32_t pixel = picture.At(76 + 8 + 3 + 6, 64 + 8 + 3 + row * 16 + 5);
+        EXPECT_TRUE(Near(pixel, colours[row])) << "row " << row << ": " << std::hex << pixel;
     }
 }
 
