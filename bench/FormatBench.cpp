@@ -1,9 +1,10 @@
 // The formats over a 1,000,000-frame stream held in memory, one row per frame
 // (N = 1) and per 25 frames, written to /dev/null: the tab-separated report
 // through the window's text file, CSV, JSON and the statistics through the
-// command line's output; beside them the walk alone. Items are frames, so the
+// command line's output, and the --vbv buffer check; beside them the walk alone. Items are frames, so the
 // rates compare directly.
 #include "report/BitrateWindow.h"
+#include "report/BufferModel.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
 #include "report/NameValueFormat.h"
@@ -144,10 +145,26 @@ void Stats(benchmark::State& state)
     });
 }
 
+// The buffer alone, to set beside the statistics: the same walk, one model.
+void Vbv(benchmark::State& state)
+{
+    const SyntheticStream stream;
+    constexpr BufferLimits kLimits{5000, 10000, 90};
+    RawToDiscard(state, [&](TextOutput& out) {
+        const VideoStreamInfo info = stream.Info();
+        BufferModel model(kLimits, info.timeBase);
+        NoRows rows;
+        WalkRows(stream, info, {Grouping::Kind::Gop}, rows, &model);
+        NameValueFormat lines(out, NameValueFormat::Style::Lines);
+        WriteBufferFigures(lines, kLimits, model.Result());
+    });
+}
+
 BENCHMARK(WalkOnly)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tsv)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Csv)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Json)->Arg(1)->Arg(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(Stats)->Unit(benchmark::kMillisecond);
+BENCHMARK(Vbv)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,7 @@ struct ParseState {
     bool formatGiven = false;
     bool outputGiven = false;
     bool plotSizeGiven = false;
+    bool windowGiven = false;
     std::optional<PlotFileFormat> plotFormat;
     bool plotLanguageGiven = false;
     int32_t plotWidth = PlotRequest::kDefaultWidth, plotHeight = PlotRequest::kDefaultHeight;
@@ -35,6 +36,8 @@ struct ParseState {
 // Sides of a graph: the smallest its layout is made for, and a picture that
 // still fits in memory.
 constexpr int32_t kPlotSideMax = 10000;
+// One colour each that stays told apart.
+constexpr size_t kMaxComparedFiles = 8;
 
 using Apply = std::string (*)(ParseState&, std::string_view value); // an error, or empty
 
@@ -97,10 +100,11 @@ std::optional<T> WholeNumber(std::string_view text)
     return value;
 }
 
-constexpr size_t kMaxDecimals = std::numeric_limits<uint64_t>::digits10;
+constexpr size_t kMaxFractionDigits = std::numeric_limits<uint64_t>::digits10;
 
-// "1s", "0.5s", "2.25s": kept exactly, as whole / 10^decimals seconds.
-std::optional<Grouping> SecondsGrouping(std::string_view text)
+// "1s", "0.5s", "2.25s", "0s": kept exactly, as whole / 10^decimals seconds
+// with both terms within the limits of a grouping's.
+std::optional<WindowSeconds> DecimalSeconds(std::string_view text)
 {
     if (!text.ends_with('s') && !text.ends_with('S'))
         return std::nullopt;
@@ -112,18 +116,71 @@ std::optional<Grouping> SecondsGrouping(std::string_view text)
         return std::nullopt;
     while (fraction.ends_with('0'))
         fraction.remove_suffix(1);
-    if (fraction.size() > kMaxDecimals || !WholeNumber<uint64_t>(whole))
+    if (fraction.size() > kMaxFractionDigits || !WholeNumber<uint64_t>(whole))
         return std::nullopt;
     const auto number = WholeNumber<uint64_t>(std::string(whole) + std::string(fraction));
-    if (!number || *number == 0 || (!fraction.empty() && !WholeNumber<uint64_t>(fraction)))
+    if (!number || (!fraction.empty() && !WholeNumber<uint64_t>(fraction)))
         return std::nullopt;
-    Grouping grouping;
-    grouping.kind = Grouping::Kind::Seconds;
-    grouping.secondsNum = *number;
-    grouping.secondsDen = 1;
+    WindowSeconds seconds{*number, 1};
     for (size_t i = 0; i < fraction.size(); ++i)
-        grouping.secondsDen *= 10;
+        seconds.den *= 10;
+    if (seconds.num > kMaxSecondsNumerator || seconds.den > kMaxSecondsDenominator)
+        return std::nullopt;
+    return seconds;
+}
+
+std::optional<Grouping> SecondsGrouping(std::string_view text)
+{
+    const auto seconds = DecimalSeconds(text);
+    if (!seconds)
+        return std::nullopt;
+    const Grouping grouping{Grouping::Kind::Seconds, 1, seconds->num, seconds->den};
     return IsUsable(grouping) ? std::optional(grouping) : std::nullopt;
+}
+
+// "A-B" frames, both included, or "As-Bs", the frames that start from A s
+// until before B s; the start never after the end.
+std::optional<FrameRange> ParseRange(std::string_view text)
+{
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view from = text.substr(0, dash), to = text.substr(dash + 1);
+    FrameRange range;
+    const auto first = WholeNumber<uint32_t>(from), last = WholeNumber<uint32_t>(to);
+    if (first && last && *first <= *last) {
+        range.first = *first;
+        range.last = *last;
+        return range;
+    }
+    const auto start = DecimalSeconds(from), end = DecimalSeconds(to);
+    // start < end, compared crosswise; both sides fit 128 bits.
+    if (!start || !end || WideUint{start->num} * end->den >= WideUint{end->num} * start->den)
+        return std::nullopt;
+    range.kind = FrameRange::Kind::Seconds;
+    range.fromNum = start->num;
+    range.fromDen = start->den;
+    range.toNum = end->num;
+    range.toDen = end->den;
+    return range;
+}
+
+// "RATE:BUFFER" or "RATE:BUFFER:INITIAL": kbit/s and kbit from 1, a percent
+// from 0 to 100.
+std::optional<BufferLimits> ParseBuffer(std::string_view text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const size_t second = text.find(':', colon + 1);
+    const auto rate = WholeNumber<uint32_t>(text.substr(0, colon));
+    const auto buffer = WholeNumber<uint32_t>(text.substr(colon + 1, second - colon - 1));
+    constexpr uint32_t kFull = 100;
+    const auto initial = second == std::string_view::npos ? std::optional<uint32_t>(kFull)
+                                                          : WholeNumber<uint32_t>(text.substr(second + 1));
+    if (!rate || *rate == 0 || !buffer || *buffer == 0 || !initial || *initial > kFull)
+        return std::nullopt;
+    return BufferLimits{*rate, *buffer, *initial};
 }
 
 std::optional<Grouping> ParseGrouping(std::string_view text)
@@ -155,6 +212,47 @@ const std::array kOptions{
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.grouping = ParseGrouping(v);
                return s.line.grouping ? "" : "--every takes N (a whole number from 1), Ts or gop, not " + Quoted(v);
+           }},
+    Option{"--range", "", "A-B|As-Bs",
+           "only frames A to B (both included; frames count from\n"
+           "0), or only the frames that start from A until before\n"
+           "B seconds (decimals such as 10s-20.5s); for the\n"
+           "report, the statistics and the graph, with the\n"
+           "stream's own frame numbers and times. A range that\n"
+           "holds no frame fails the file",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.line.range = ParseRange(v);
+               return s.line.range ? ""
+                                   : "--range takes A-B (frames, A not above B) or As-Bs (seconds, A below B), not " +
+                                         Quoted(v);
+           }},
+    Option{"--window", "", "Ts",
+           "the span of the sliding bitrate line and of peak_kbps:\n"
+           "T seconds (a decimal such as 2s or 0.5s; 1s by\n"
+           "default), or with a nominal frame rate the whole\n"
+           "frames nearest to T seconds (needs --stats or --plot)",
+           [](ParseState& s, std::string_view v) -> std::string {
+               const auto window = DecimalSeconds(v);
+               if (!window || window->num == 0)
+                   return "--window takes Ts, a decimal number of seconds above 0, not " + Quoted(v);
+               s.line.window = *window;
+               s.windowGiven = true;
+               return "";
+           }},
+    Option{"--vbv", "", "RATE:BUFFER[:INITIAL]",
+           "check the frames against a buffer of BUFFER kbit filled\n"
+           "at RATE kbit/s, INITIAL percent full (100 by default)\n"
+           "when frame 0 leaves it; frames leave whole at their\n"
+           "decode times. Adds the vbv_ figures to --stats (see\n"
+           "Statistics), the buffer's fullness under the bars\n"
+           "of --plot, its underflows marked, and to csv and json\n"
+           "rows of single frames a vbv_fullness_pct column",
+           [](ParseState& s, std::string_view v) -> std::string {
+               s.line.vbv = ParseBuffer(v);
+               return s.line.vbv ? ""
+                                 : "--vbv takes RATE:BUFFER[:INITIAL], kbit/s and kbit from 1 and a percent up to "
+                                   "100, not " +
+                                       Quoted(v);
            }},
     Option{"--average", "", "",
            "the size column gives the average size of the line's\n"
@@ -231,6 +329,15 @@ const std::array kOptions{
                s.line.plot.emplace();
                s.line.plot->path = v;
                return v.empty() ? "--plot takes a file or folder name, not ''" : "";
+           }},
+    Option{"--compare", "", "",
+           "with --plot FILE, draw the inputs (2 to 8) into one\n"
+           "graph: each file's sliding bitrate in its own colour on\n"
+           "one time axis, the bars of the first file only, and a\n"
+           "legend row per file with its average and peak",
+           [](ParseState& s, std::string_view) -> std::string {
+               s.line.compare = true;
+               return "";
            }},
     Option{"--plot-format", "", "png|svg|pdf",
            "the format of the graphs that --plot writes into a\n"
@@ -309,6 +416,19 @@ std::string CheckCombination(const ParseState& s)
         return "--plot-format needs --plot";
     if (s.plotLanguageGiven && !line.plot)
         return "--plot-lang needs --plot";
+    if (s.windowGiven && !s.statsGiven && !line.plot)
+        return "--window shapes the sliding bitrate of --stats and --plot, and neither is asked";
+    const bool frameRows = line.action == CommandLine::Action::Report && line.format != OutputFormat::Tsv &&
+                           !line.grouping;
+    if (line.vbv && !s.statsGiven && !line.plot && !frameRows)
+        return "--vbv adds to --stats, --plot and the csv or json rows of single frames, and none is asked";
+    if (line.compare && !line.plot)
+        return "--compare needs --plot";
+    if (line.compare && line.vbv)
+        return "--compare draws the bitrate lines only; --vbv is for one file's graph";
+    if (line.compare && (line.inputs.size() < 2 || line.inputs.size() > kMaxComparedFiles))
+        return "--compare draws 2 to " + std::to_string(kMaxComparedFiles) + " files, not " +
+               std::to_string(line.inputs.size());
     if (line.inputs.empty())
         return "no input file";
     return "";
@@ -410,9 +530,11 @@ constexpr std::string_view kHelpSections =
     "        three; kbps is empty without a frame rate. key_frames and\n"
     "        empty_frames count the group's key and zero-length frames. With\n"
     "        several files a first column 'file' names each row's file.\n"
-    "        With --types a last column frame_type (I, P, B, or empty where\n"
+    "        With --types then a column frame_type (I, P, B, or empty where\n"
     "        the frame's type cannot be read) on rows of one frame, or\n"
-    "        i_frames,p_frames,b_frames on rows of groups.\n"
+    "        i_frames,p_frames,b_frames on rows of groups. With --vbv and a\n"
+    "        row per frame, a last column vbv_fullness_pct gives the buffer's\n"
+    "        fullness after the frame (three decimals).\n"
     "  json  UTF-8, LF line ends: one object per file,\n"
     "          {\"file\": ..., \"info\": {...}, \"groups\": [...]}\n"
     "        info as --info gives it, each group with the csv's names; numbers\n"
@@ -430,13 +552,19 @@ constexpr std::string_view kHelpSections =
     "                             duration_s / 1000\n"
     "  peak_kbps, peak_first_frame  the highest bitrate of the frames that\n"
     "                             start within one window W of a frame's start,\n"
-    "                             and that frame; W is one second, or with a\n"
-    "                             nominal frame rate the whole frames nearest to\n"
-    "                             one second\n"
+    "                             and that frame; W is --window (one second by\n"
+    "                             default), or with a nominal frame rate the\n"
+    "                             whole frames nearest to it\n"
     "  min_frame_bytes, max_frame_bytes, max_frame  the smallest and largest\n"
     "                             frame, and the number of the largest\n"
     "  gop_count, gop_min, gop_max, gop_average  GOPs (from a key frame to the\n"
     "                             frame before the next) and their lengths in frames\n"
+    "  vbv_rate_kbps, vbv_buffer_kbit  with --vbv: its rate and buffer\n"
+    "  vbv_underflow_frames, vbv_first_underflow_frame  the frames that\n"
+    "                             underflowed and the first of them (empty when\n"
+    "                             none)\n"
+    "  vbv_min_fullness_pct       the least fullness right after a frame left\n"
+    "                             the buffer, in percent of it\n"
     "  index                      where the sizes came from: opendml, idx1,\n"
     "                             table (MP4), fragments (fragmented MP4) or\n"
     "                             scan (a walk over the file's frames)\n"

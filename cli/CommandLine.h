@@ -2,7 +2,10 @@
 
 #include "plot/PlotFile.h"
 #include "plot/PlotWords.h"
+#include "report/BitrateWindow.h"
+#include "report/BufferModel.h"
 #include "report/ReportSettings.h"
+#include "report/StreamRange.h"
 
 #include <optional>
 #include <string>
@@ -32,6 +35,10 @@ struct CommandLine {
     bool frameTypes = false;   // --types: each frame's type, from its first bytes
     std::string output;  // empty or "-": standard output
     std::optional<PlotRequest> plot;
+    std::optional<FrameRange> range;     // --range: only these frames
+    WindowSeconds window;                // --window: the sliding bitrate's span
+    std::optional<BufferLimits> vbv;     // --vbv: the buffer the frames are checked against
+    bool compare = false;                // --compare: every input's line in one graph
     // The report, statistics or information are written; false when --plot
     // alone asks for nothing but the graph.
     bool writeText = true;

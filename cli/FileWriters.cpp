@@ -2,6 +2,7 @@
 
 #include "platform/file/ReportText.h"
 #include "report/BitrateWindow.h"
+#include "report/BufferModel.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
 #include "report/NameValueFormat.h"
@@ -46,7 +47,16 @@ FileOutcome Walk(const IVideoStream& video, const VideoStreamInfo& info, const G
 // The report: each file's rows in the grouping asked, framed by the format.
 class RowsWriter : public FileWriter {
 public:
-    explicit RowsWriter(const CommandLine& line) : m_grouping(line.grouping.value_or(Grouping{})) {}
+    explicit RowsWriter(const CommandLine& line)
+        : m_grouping(line.grouping.value_or(Grouping{})), m_vbv(BufferColumn(line) ? line.vbv : std::nullopt)
+    {
+    }
+
+    // --vbv gives rows of single frames a buffer column in csv and json.
+    static bool BufferColumn(const CommandLine& line)
+    {
+        return line.vbv && !line.grouping && line.format != OutputFormat::Tsv;
+    }
 
     static TypeColumns TypeColumnsOf(const CommandLine& line)
     {
@@ -62,17 +72,22 @@ public:
             return {FileResult::NoFrameRate};
         if (m_grouping.kind == Grouping::Kind::Gop && !info.keyFramesKnown)
             return {FileResult::NoKeyFrames};
-        IRowSink& rows = BeginFile(path, info);
-        const FileOutcome outcome = Walk(video, info, m_grouping, rows);
+        // The buffer needs times: without a time base the column stays empty.
+        std::optional<BufferModel> buffer;
+        if (m_vbv && info.timeBase.HasRate())
+            buffer.emplace(*m_vbv, info.timeBase);
+        IRowSink& rows = BeginFile(path, info, buffer ? &*buffer : nullptr);
+        const FileOutcome outcome = Walk(video, info, m_grouping, rows, buffer ? &*buffer : nullptr);
         EndFile(); // well-formed even when a frame stopped the walk
         return outcome;
     }
 
 private:
-    virtual IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) = 0;
+    virtual IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) = 0;
     virtual void EndFile() {}
 
     Grouping m_grouping;
+    std::optional<BufferLimits> m_vbv;
 };
 
 class TsvWriter final : public RowsWriter {
@@ -83,7 +98,7 @@ public:
     }
 
 private:
-    IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info) override
+    IRowSink& BeginFile(const std::string&, const VideoStreamInfo& info, const BufferModel*) override
     {
         WriteTsvHeader(m_textMode);
         return m_tsv.emplace(m_textMode, info.timeBase, m_unit, m_mode);
@@ -97,15 +112,16 @@ private:
 
 class CsvWriter final : public RowsWriter {
 public:
-    CsvWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_csv(out, line.inputs.size() > 1, TypeColumnsOf(line))
+    CsvWriter(const CommandLine& line, TextOutput& out)
+        : RowsWriter(line), m_csv(out, line.inputs.size() > 1, TypeColumnsOf(line), BufferColumn(line))
     {
         m_csv.WriteHeader();
     }
 
 private:
-    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) override
+    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) override
     {
-        m_csv.BeginFile(path, info.timeBase);
+        m_csv.BeginFile(path, info.timeBase, buffer);
         return m_csv;
     }
 
@@ -114,20 +130,40 @@ private:
 
 class JsonWriter final : public RowsWriter {
 public:
-    JsonWriter(const CommandLine& line, TextOutput& out) : RowsWriter(line), m_json(out, line.inputs.size() > 1, TypeColumnsOf(line)) {}
+    JsonWriter(const CommandLine& line, TextOutput& out)
+        : RowsWriter(line), m_json(out, line.inputs.size() > 1, TypeColumnsOf(line), BufferColumn(line))
+    {
+    }
 
     void End() override { m_json.Finish(); }
 
 private:
-    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info) override
+    IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) override
     {
-        m_json.BeginFile(path, info);
+        m_json.BeginFile(path, info, buffer);
         return m_json;
     }
 
     void EndFile() override { m_json.EndFile(); }
 
     JsonFormat m_json;
+};
+
+// Hands each frame to the statistics and, when there is one, the buffer.
+class ObserverPair final : public IFrameObserver {
+public:
+    ObserverPair(IFrameObserver& first, IFrameObserver* second) : m_first(first), m_second(second) {}
+
+    void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
+    {
+        m_first.OnFrame(frame, start, data);
+        if (m_second)
+            m_second->OnFrame(frame, start, data);
+    }
+
+private:
+    IFrameObserver& m_first;
+    IFrameObserver* m_second;
 };
 
 // Rows that only the walk needs.
@@ -142,7 +178,8 @@ public:
 class NameValueWriter final : public FileWriter {
 public:
     NameValueWriter(const CommandLine& line, TextOutput& out)
-        : m_out(out), m_statistics(line.action == CommandLine::Action::Statistics),
+        : m_out(out), m_statistics(line.action == CommandLine::Action::Statistics), m_window(line.window),
+          m_vbv(line.vbv),
           m_json(line.format == OutputFormat::Json), m_severalFiles(line.inputs.size() > 1)
     {
     }
@@ -151,15 +188,23 @@ public:
     {
         const VideoStreamInfo info = video.Info();
         std::optional<StreamStatistics> statistics;
+        std::optional<BufferFigures> buffer;
         if (m_statistics) {
-            StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate));
+            StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate, m_window));
+            // The buffer needs times: without a time base it has no figures.
+            std::optional<BufferModel> model;
+            if (m_vbv && info.timeBase.HasRate())
+                model.emplace(*m_vbv, info.timeBase);
+            ObserverPair both(gatherer, model ? &*model : nullptr);
             NoRows rows;
             Grouping whole; // one row, the fewest to make
             whole.frames = UINT32_MAX;
-            const FileOutcome outcome = Walk(video, info, whole, rows, &gatherer);
+            const FileOutcome outcome = Walk(video, info, whole, rows, &both);
             if (outcome.result != FileResult::Written)
                 return outcome;
             statistics = gatherer.Result(info);
+            if (model)
+                buffer = model->Result();
         }
         if (m_severalFiles)
             m_out.Write(m_files == 0 ? (m_json ? "[\n" : "") : (m_json ? ",\n" : "\n"));
@@ -170,7 +215,9 @@ public:
             format.Text("file", path);
         if (statistics)
             WriteStatistics(format, *statistics);
-        else
+        if (statistics && m_vbv)
+            WriteBufferFigures(format, *m_vbv, buffer);
+        if (!statistics)
             WriteInfo(format, info);
         format.End();
         return {};
@@ -187,6 +234,8 @@ public:
 private:
     TextOutput& m_out;
     bool m_statistics;
+    WindowSeconds m_window;
+    std::optional<BufferLimits> m_vbv;
     bool m_json;
     bool m_severalFiles;
     size_t m_files = 0;

@@ -30,10 +30,18 @@ std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& 
     PlotOutput output;
     output.m_request = *line.plot;
     output.m_kind = KindFor(line.grouping);
+    output.m_window = line.window;
+    output.m_vbv = line.vbv;
+    output.m_inputs = line.inputs.size();
+    output.m_compare = line.compare;
     if (output.m_kind == PlotKind::Seconds) output.m_secondsBars = *line.grouping;
     std::error_code ignored;
     output.m_folder = std::filesystem::is_directory(output.m_request.path, ignored);
-    if (!output.m_folder && line.inputs.size() > 1) {
+    if (output.m_folder && line.compare) {
+        error = "--compare draws one graph, and --plot names a folder, '" + output.m_request.path + "'";
+        return std::nullopt;
+    }
+    if (!output.m_folder && line.inputs.size() > 1 && !line.compare) {
         error = "a graph of several files needs --plot naming a folder";
         return std::nullopt;
     }
@@ -67,14 +75,22 @@ bool PlotOutput::Write(const std::string& target, const std::string& input, cons
         }
     }
     uint32_t unreadable = 0;
-    const auto model =
-        LoadPlotModel(video, std::filesystem::path(input).filename().string(), &unreadable, m_secondsBars);
+    auto model = LoadPlotModel(video, std::filesystem::path(input).filename().string(), &unreadable, m_secondsBars,
+                               m_window, m_vbv);
     if (!model) {
         Say(input, "frame " + std::to_string(unreadable) + " cannot be read");
         return false;
     }
+    if (!m_compare) return Draw(*model, target);
+    ++m_gathered;
+    if (!m_main) m_main = std::move(model);
+    else m_main->compared.push_back(std::move(model));
+    return m_gathered < m_inputs || Draw(*m_main, target);
+}
 
-    const int error = WritePlotFile(*model, WholeView(*model, m_kind), m_request.width, m_request.height,
+bool PlotOutput::Draw(const PlotModel& model, const std::string& target)
+{
+    const int error = WritePlotFile(model, WholeView(model, m_kind), m_request.width, m_request.height,
                                     m_folder ? m_format : PlotFileFormatFor(target).value_or(m_format), target,
                                     m_request.language);
     if (error != 0) {

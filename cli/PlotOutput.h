@@ -6,6 +6,7 @@
 #include "video/VideoStream.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,13 +23,23 @@ public:
     // Draws the graph of `video` (read from `input`) into `target`, replacing
     // it only when the whole image is written; in a folder, never over the
     // graph of an earlier input of the same name. False, with the reason said.
+    // With --compare the inputs are gathered and drawn together once the last
+    // one is read.
     bool Write(const std::string& target, const std::string& input, const IVideoStream& video);
 
 private:
+    bool Draw(const PlotModel& model, const std::string& target);
+
     PlotRequest m_request;
     PlotKind m_kind = PlotKind::Frames;
     Grouping m_secondsBars = kOneSecondBars;  // the bars of the seconds view
     bool m_folder = false;
     PlotFileFormat m_format = PlotFileFormat::Png;
     std::map<std::string, std::string> m_drawn; // target -> its input, in a folder
+    WindowSeconds m_window;
+    std::optional<BufferLimits> m_vbv;
+    size_t m_inputs = 0;
+    bool m_compare = false;
+    std::unique_ptr<PlotModel> m_main;  // --compare: the first input, the others gathered in it
+    size_t m_gathered = 0;
 };

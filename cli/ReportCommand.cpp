@@ -7,6 +7,7 @@
 #include "platform/file/FileError.h"
 #include "platform/file/FileOutput.h"
 #include "platform/file/ReplacementFile.h"
+#include "report/StreamRange.h"
 #include "video/OpenVideo.h"
 
 #include <unistd.h>
@@ -93,15 +94,25 @@ bool DrawPlot(std::optional<PlotOutput>& plot, const std::string& path, const IV
 
 // Opens one input and writes what `writer` makes of it (nothing without a
 // writer), then its graph. False, with the reason said, when the input fails.
-bool WriteFile(FileWriter* writer, const std::string& path, uint32_t videoStream, bool frameTypes,
-               std::optional<PlotOutput>& plot, const InputFiles& inputs)
+bool WriteFile(FileWriter* writer, const std::string& path, const CommandLine& line, std::optional<PlotOutput>& plot,
+               const InputFiles& inputs)
 {
-    const OpenedVideo opened = OpenVideo(path.c_str(), videoStream, frameTypes);
+    const OpenedVideo opened = OpenVideo(path.c_str(), line.videoStream, line.frameTypes);
     if (!opened.stream) {
         SayOpenFailed(path, opened.failure);
         return false;
     }
-    const IVideoStream& video = *opened.stream;
+    // --range: the same stream through a view of fewer frames.
+    const std::optional<RangeView> range =
+        line.range ? RangeView::Of(*opened.stream, *line.range) : std::nullopt;
+    if (line.range && !range) {
+        const bool timeless =
+            line.range->kind == FrameRange::Kind::Seconds && !opened.stream->Info().timeBase.HasRate();
+        Say(path, timeless ? "a range in seconds needs a frame rate, and the stream has none"
+                           : "the range holds no frame");
+        return false;
+    }
+    const IVideoStream& video = range ? static_cast<const IVideoStream&>(*range) : *opened.stream;
     if (writer) {
         const FileOutcome outcome = writer->File(path, video);
         if (outcome.result == FileResult::NoFrameRate)
@@ -121,7 +132,7 @@ int DrawAll(const CommandLine& line, std::optional<PlotOutput>& plot, const Inpu
 {
     bool allDrawn = true;
     for (const std::string& path : line.inputs)
-        allDrawn = WriteFile(nullptr, path, line.videoStream, line.frameTypes, plot, inputs) && allDrawn;
+        allDrawn = WriteFile(nullptr, path, line, plot, inputs) && allDrawn;
     return allDrawn ? kExitOk : kExitFailed;
 }
 
@@ -135,7 +146,7 @@ int WriteAll(const CommandLine& line, std::optional<PlotOutput>& plot, const Inp
     try {
         const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
         for (const std::string& path : line.inputs)
-            allWritten = WriteFile(writer.get(), path, line.videoStream, line.frameTypes, plot, inputs) && allWritten;
+            allWritten = WriteFile(writer.get(), path, line, plot, inputs) && allWritten;
         writer->End();
     } catch (const FileError& failed) {
         return SayWriteFailed(failed);
@@ -165,7 +176,7 @@ int WriteIntoFolder(const CommandLine& line, std::optional<PlotOutput>& plot, co
         bool fileWritten = false;
         try {
             const std::unique_ptr<FileWriter> writer = MakeFileWriter(line, destination.Stream());
-            fileWritten = WriteFile(writer.get(), path, line.videoStream, line.frameTypes, plot, inputs);
+            fileWritten = WriteFile(writer.get(), path, line, plot, inputs);
             writer->End();
         } catch (const FileError& failed) {
             SayWriteFailed(failed);

@@ -88,7 +88,7 @@ void PlotChrome::DrawLegend()
         BoxEntry(BarsName(), kGroupColor);
     }
     if (!m_geometry.HasRate()) return;
-    Entry(m_words.slidingRate, [&](double x, double y) {
+    Entry(m_geometry.Model().RateName(m_words.slidingRate), [&](double x, double y) {
         cairo_move_to(m_cr, x, y + middle);
         cairo_line_to(m_cr, x + kSwatchWidth, y + middle);
         SetColor(m_cr, kRateColor);

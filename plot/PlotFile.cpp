@@ -47,6 +47,14 @@ std::string XmlEscaped(const std::string& text)
     return escaped;
 }
 
+// The file's name; with --compare, every file's, the graph's own first.
+std::string TitleOf(const PlotModel& model)
+{
+    std::string title = model.source.name;
+    for (const auto& other : model.compared) title += ", " + other->source.name;
+    return title;
+}
+
 // Cairo writes the SVG's text as glyph outlines; a <title> element after the
 // root's start tag gives the picture its name as text for readers and search.
 class SvgTitler {
@@ -129,7 +137,7 @@ bool WritePlotImage(const PlotModel& model, const PlotView& view, int width, int
         return cairo_surface_write_to_png_stream(surface.get(), WriteChunk, &target) == CAIRO_STATUS_SUCCESS &&
                !target.failed;
     }
-    SvgTitler titler(write, model.source.name);
+    SvgTitler titler(write, TitleOf(model));
     const PlotByteWriter svgWrite = std::ref(titler);
     WriteTarget target{format == PlotFileFormat::Svg ? &svgWrite : &write};
     Surface surface(format == PlotFileFormat::Svg

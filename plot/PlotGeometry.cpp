@@ -62,6 +62,11 @@ void PlotGeometry::ChooseScales()
         const double highest = windows.Empty() ? 0 : Kbps(static_cast<double>(windows.maxBytes));
         const double average = m_model.summary.averageKbps ? ValueOf(*m_model.summary.averageKbps) : 0;
         m_rateTop = std::max(highest, average) * kRateHeadroom;
+        // --compare: the other files' lines fit too.
+        for (const auto& other : m_model.compared) {
+            const auto& peak = other->summary.peakKbps;
+            if (peak) m_rateTop = std::max(m_rateTop, ValueOf(*peak) * kRateHeadroom);
+        }
         if (!(m_rateTop > 0)) m_rateTop = 1;
     }
     if (m_view.kind == PlotKind::Frames) {

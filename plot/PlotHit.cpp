@@ -60,7 +60,7 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit, PlotLanguage
         text += kGap + GroupedDigits(model.frames.Bytes(f)) + " B" + kGap;
         text += model.frames.Key(f) ? words.key : words.notKey;
         if (hasRate)
-            text += kGap + words.slidingRate + " " +
+            text += kGap + model.RateName(words.slidingRate) + " " +
                     GroupedRounded(*model.WindowKbps(model.frames.WindowBytes(f)), kRoundedDecimals) + kbps;
         return text;
     }

@@ -68,3 +68,18 @@ inline constexpr double kPeakMarkLift = 2;      // the mark's tip above the line
 inline constexpr double kPeakLabelGap = 10;     // from the mark to its label
 inline constexpr double kHighlightMinHalfWidth = 2; // the hovered bar's outline, however thin the bar
 inline constexpr double kHighlightLineWidth = 1.5;
+
+// The --vbv strip, taken from the picture's bottom under the statistics
+// strip: the buffer's fullness from empty (its bottom) to full (its top).
+inline constexpr double kBufferStripHeight = 96;   // all the strip takes
+inline constexpr double kBufferStripGap = 14;      // above its box
+inline constexpr double kBufferStripBottom = 16;   // below its box, for the underflow marks
+inline constexpr double kBufferNameInset = 4;      // its name inside the box's top left
+inline constexpr double kBufferNameBaseline = 12;
+inline constexpr double kUnderflowMarkHalfWidth = 4;
+inline constexpr double kUnderflowMarkHeight = 7;
+
+// The --compare legend: a row per file in a box at the plot's top left.
+inline constexpr double kCompareBoxInset = 8;      // from the plot's corner
+inline constexpr double kCompareRowHeight = 16;
+inline constexpr double kCompareFigureGap = 14;    // between a row's name and figures

@@ -1,40 +1,52 @@
 #include "plot/PlotLoader.h"
 
+#include "plot/PlotText.h"
 #include "report/BitrateWindow.h"
 #include "report/ReportRows.h"
 #include "report/StreamStatistics.h"
 
 namespace {
 
-// Hands every frame to the model and to the statistics in the same walk.
+// Hands every frame to the model, the statistics and the buffer in the same
+// walk; the model counts frames and ticks from the stream's (or range's) first.
 class FrameCollector : public IFrameObserver {
 public:
-    FrameCollector(FrameSeries& frames, StatisticsGatherer& statistics) : m_frames(frames), m_statistics(statistics) {}
+    FrameCollector(PlotModel& model, StatisticsGatherer& statistics, BufferModel* buffer, uint64_t startTicks)
+        : m_model(model), m_statistics(statistics), m_buffer(buffer), m_startTicks(startTicks)
+    {
+    }
 
     void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
     {
-        m_frames.Add(data.bytes, data.key, start);
+        m_model.frames.Add(data.bytes, data.key, start - m_startTicks);
         m_statistics.OnFrame(frame, start, data);
+        if (!m_buffer) return;
+        m_buffer->OnFrame(frame, start, data);
+        m_model.buffer->fullness.push_back(static_cast<float>(ValueOf(m_buffer->FullnessPercent()) / 100));
+        m_model.buffer->underflow.push_back(m_buffer->LastUnderflowed());
     }
 
 private:
-    FrameSeries& m_frames;
+    PlotModel& m_model;
     StatisticsGatherer& m_statistics;
+    BufferModel* m_buffer;
+    uint64_t m_startTicks;
 };
 
 class BarCollector : public IRowSink {
 public:
-    explicit BarCollector(GroupSeries& bars) : m_bars(bars) {}
+    BarCollector(GroupSeries& bars, uint32_t firstFrame) : m_bars(bars), m_firstFrame(firstFrame) {}
     void OnRow(const ReportRow& row) override
     {
-        m_bars.Add({row.firstFrame, row.frames, row.bytes, row.endTicks - row.startTicks});
+        m_bars.Add({row.firstFrame - m_firstFrame, row.frames, row.bytes, row.endTicks - row.startTicks});
     }
 
 private:
     GroupSeries& m_bars;
+    uint32_t m_firstFrame;
 };
 
-PlotSummary SummaryOf(const StreamStatistics& s)
+PlotSummary SummaryOf(const StreamStatistics& s, uint32_t firstFrame)
 {
     PlotSummary summary;
     summary.keyFrames = s.keyFrames;
@@ -42,7 +54,7 @@ PlotSummary SummaryOf(const StreamStatistics& s)
     summary.averageKbps = KbpsOf(s.totalBytes, s.durationTicks, s.timeBase);
     if (s.peakFirstFrame) {
         summary.peakKbps = KbpsOf(s.peakBytes, s.peakTicks, s.timeBase);
-        summary.peakFirstFrame = *s.peakFirstFrame;
+        summary.peakFirstFrame = *s.peakFirstFrame - firstFrame;
     }
     summary.gopCount = s.gopCount;
     summary.gopMin = s.gopMin;
@@ -54,18 +66,34 @@ PlotSummary SummaryOf(const StreamStatistics& s)
 }  // namespace
 
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
-                                         uint32_t* unreadableFrame, const Grouping& secondsBars)
+                                         uint32_t* unreadableFrame, const Grouping& secondsBars,
+                                         const WindowSeconds& window, const std::optional<BufferLimits>& buffer)
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
-    model->source = {name,         info.width,       info.height,       info.timeBase, FrameRateOf(info),
-                     info.endTicks, info.codec.Name(), info.headerFrames, info.cut};
+    model->source = {name,
+                     info.width,
+                     info.height,
+                     info.timeBase,
+                     FrameRateOf(info),
+                     info.DurationTicks(),
+                     info.codec.Name(),
+                     info.headerFrames,
+                     info.cut};
 
-    const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate);
+    const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate, window);
     StatisticsGatherer statistics(windowTicks);
-    FrameCollector frames(model->frames, statistics);
+    // The buffer needs times: a stream without a time base draws none.
+    std::optional<BufferModel> bufferModel;
+    if (buffer && info.timeBase.HasRate()) {
+        bufferModel.emplace(*buffer, info.timeBase);
+        model->buffer.emplace();
+        model->buffer->fullness.reserve(info.frameCount);
+        model->buffer->underflow.reserve(info.frameCount);
+    }
+    FrameCollector frames(*model, statistics, bufferModel ? &*bufferModel : nullptr, info.startTicks);
     model->frames.Reserve(info.frameCount);
-    BarCollector gops(model->gops);
+    BarCollector gops(model->gops, info.firstFrame);
     Grouping byGop;
     byGop.kind = Grouping::Kind::Gop;
     if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) {
@@ -75,7 +103,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     }
 
     if (info.timeBase.HasRate()) {
-        BarCollector seconds(model->seconds);
+        BarCollector seconds(model->seconds, info.firstFrame);
         if (WalkRows(stream, info, secondsBars, seconds) != WalkResult::Completed) return nullptr;
         model->secondsBars = secondsBars;
     }
@@ -84,6 +112,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     model->frames.Finish(windowTicks);
     model->gops.Finish(info.timeBase.rate, info.timeBase.scale);
     model->seconds.Finish(info.timeBase.rate, info.timeBase.scale);
-    model->summary = SummaryOf(result);
+    model->summary = SummaryOf(result, info.firstFrame);
+    model->windowSeconds = static_cast<double>(window.num) / static_cast<double>(window.den);
     return model;
 }

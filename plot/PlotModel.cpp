@@ -1,5 +1,7 @@
 #include "plot/PlotModel.h"
 
+#include "plot/PlotText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,4 +18,10 @@ double PlotModel::FramePositionAt(double ticks) const
     if (end <= start)
         return frame;
     return frame + std::min(1.0, (ticks - static_cast<double>(start)) / static_cast<double>(end - start));
+}
+
+std::string PlotModel::RateName(const PlotPhrase& phrase) const
+{
+    constexpr int kWindowDecimals = 3;
+    return phrase.With(TrimmedDecimal(windowSeconds, kWindowDecimals));
 }

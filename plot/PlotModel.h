@@ -2,13 +2,16 @@
 
 #include "plot/FrameSeries.h"
 #include "plot/GroupSeries.h"
+#include "plot/PlotWords.h"
 #include "report/ExactNumber.h"
 #include "report/ReportSettings.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the title says about the stream.
 struct PlotSource {
@@ -37,6 +40,13 @@ struct PlotSummary {
 // The bars of the seconds view unless the command line asks for others.
 inline constexpr Grouping kOneSecondBars{Grouping::Kind::Seconds, 1, 1, 1};
 
+// The buffer of --vbv: each frame's fullness right after its removal, as a
+// part of the buffer (0 to 1), and the frames that underflowed.
+struct BufferSeries {
+    std::vector<float> fullness;
+    std::vector<bool> underflow;
+};
+
 // Everything the painter draws: the frames, the bars of the two grouped views
 // and the figures of the strip.
 struct PlotModel {
@@ -46,6 +56,11 @@ struct PlotModel {
     // What one bar of `seconds` holds: T seconds, or N frames.
     Grouping secondsBars = kOneSecondBars;
     PlotSummary summary;
+    double windowSeconds = 1;  // the sliding bitrate's span as asked, for its name
+    std::optional<BufferSeries> buffer;  // with --vbv: drawn in a strip under the graph
+    // With --compare: the other files, whose bitrate lines are drawn over
+    // this one's on its time axis.
+    std::vector<std::shared_ptr<const PlotModel>> compared;
 
     double SecondsPerTick() const
     {
@@ -56,6 +71,8 @@ struct PlotModel {
     {
         return KbpsOf(bytes, frames.WindowTicks(), source.timeBase);
     }
+    // The sliding bitrate line's name.
+    std::string RateName(const PlotPhrase& phrase) const;
     // Where on the frame axis a time falls: inside frame f at f and the part
     // of the frame's duration gone by.
     double FramePositionAt(double ticks) const;

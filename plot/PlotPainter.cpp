@@ -1,7 +1,10 @@
 #include "plot/PlotPainter.h"
 
 #include "plot/PlotAxes.h"
+#include "plot/PlotBufferStrip.h"
 #include "plot/PlotChrome.h"
+#include "plot/PlotCompare.h"
+#include "plot/PlotLayout.h"
 #include "plot/PlotDraw.h"
 #include "plot/PlotFont.h"
 #include "plot/PlotMarks.h"
@@ -20,7 +23,9 @@ void FillArea(cairo_t* cr, const PlotArea& area)
 void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int width, int height,
                PlotLanguage language)
 {
-    const PlotGeometry geometry(model, view, width, height);
+    // The --vbv strip takes the picture's bottom; the graph keeps the rest.
+    const int graphHeight = model.buffer ? height - static_cast<int>(kBufferStripHeight) : height;
+    const PlotGeometry geometry(model, view, width, graphHeight);
     const PlotWords& words = PlotWordsFor(language);
     cairo_save(cr);
     cairo_set_font_face(cr, PlotFontFace());
@@ -39,11 +44,14 @@ void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int wi
     }
     DrawValueAxis(cr, geometry, words);
     DrawMarks(cr, geometry, words);
+    if (geometry.HasRate()) DrawComparedLines(cr, geometry);
     if (view.kind == PlotKind::Frames && geometry.HasRate()) DrawRateAxis(cr, geometry, words);
     DrawBorder(cr, geometry);
     DrawTimeAxis(cr, geometry, words);
     chrome.DrawLegend();
     chrome.DrawStrip();
+    DrawBufferStrip(cr, geometry, words, graphHeight);
+    if (geometry.HasRate()) DrawCompareLegend(cr, geometry, words);
     chrome.DrawShortfall();
     if (!geometry.HasRate()) chrome.DrawNote(words.noRate);
     cairo_restore(cr);

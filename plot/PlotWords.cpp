@@ -12,7 +12,7 @@ constexpr PlotWords kJapanese{
     .secondBars = {"", "秒ごとのビットレート"},
     .frameBars = {"", "フレームごとのビットレート"},
     .gopBars = "GOPごとのビットレート",
-    .slidingRate = "1秒間のビットレート",
+    .slidingRate = {"", "秒間のビットレート"},
     .average = "平均",
     .peak = "ピーク",
     .peakFrom = {"（フレーム ", "〜）"},
@@ -34,6 +34,8 @@ constexpr PlotWords kJapanese{
     .framesView = "フレーム",
     .secondsView = "1秒ごと",
     .gopsView = "GOPごと",
+    .bufferFullness = "バッファ残量",
+    .underflows = {"アンダーフロー ", " フレーム"},
 };
 
 constexpr PlotWords kEnglish{
@@ -46,7 +48,7 @@ constexpr PlotWords kEnglish{
     .secondBars = {"Bitrate per ", " s"},
     .frameBars = {"Bitrate per ", " frames"},
     .gopBars = "Bitrate per GOP",
-    .slidingRate = "Bitrate over 1 s",
+    .slidingRate = {"Bitrate over ", " s"},
     .average = "Average",
     .peak = "Peak",
     .peakFrom = {" (from frame ", ")"},
@@ -68,6 +70,8 @@ constexpr PlotWords kEnglish{
     .framesView = "Frames",
     .secondsView = "Per second",
     .gopsView = "Per GOP",
+    .bufferFullness = "Buffer fullness",
+    .underflows = {"Underflow: ", " frames"},
 };
 
 }  // namespace

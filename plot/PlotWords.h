@@ -38,7 +38,7 @@ struct PlotWords {
     PlotPhrase secondBars;      // bars of T seconds
     PlotPhrase frameBars;       // bars of N frames
     const char* gopBars;
-    const char* slidingRate;
+    PlotPhrase slidingRate;     // the line over a window of T seconds
     const char* average;
     const char* peak;
     PlotPhrase peakFrom;        // where the peak's window starts
@@ -61,6 +61,9 @@ struct PlotWords {
     const char* framesView;
     const char* secondsView;
     const char* gopsView;
+    // The --vbv strip under the graph, and the --compare legend.
+    const char* bufferFullness;
+    PlotPhrase underflows;      // a number of frames that underflowed
 };
 
 const PlotWords& PlotWordsFor(PlotLanguage language);

@@ -1,17 +1,34 @@
 #include "report/BitrateWindow.h"
 
-#include <algorithm>
+#include "containers/common/WideInt.h"
 
-uint64_t BitrateWindowTicks(const TimeBase& timeBase, const FrameRate& nominalRate)
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// num ÷ den rounded, halves up; at least 1, at most what 64 bits hold.
+uint64_t RoundedAtLeastOne(WideUint num, WideUint den)
+{
+    const WideUint rounded = (num * 2 + den) / (den * 2);
+    return static_cast<uint64_t>(std::clamp<WideUint>(rounded, 1, std::numeric_limits<uint64_t>::max()));
+}
+
+} // namespace
+
+uint64_t BitrateWindowTicks(const TimeBase& timeBase, const FrameRate& nominalRate, const WindowSeconds& seconds)
 {
     if (!timeBase.HasRate())
         return 1;
+    // The seconds' terms stay within 10^18 and 10^9 (the command line's
+    // limits), so the products below fit 128 bits.
     if (const auto frameTicks = NominalFrameTicks(timeBase, nominalRate)) {
-        // Frames in a second: num ÷ den, rounded, halves up.
-        const uint64_t frames = (uint64_t{nominalRate.num} * 2 + nominalRate.den) / (uint64_t{nominalRate.den} * 2);
-        return std::max<uint64_t>(frames, 1) * *frameTicks;
+        // Frames in the window: seconds × num ÷ den.
+        const uint64_t frames =
+            RoundedAtLeastOne(WideUint{seconds.num} * nominalRate.num, WideUint{seconds.den} * nominalRate.den);
+        const WideUint ticks = WideUint{frames} * *frameTicks;
+        return static_cast<uint64_t>(std::min<WideUint>(ticks, std::numeric_limits<uint64_t>::max()));
     }
-    // A second: rate ÷ scale ticks, rounded, halves up.
-    const uint64_t ticks = (uint64_t{timeBase.rate} * 2 + timeBase.scale) / (uint64_t{timeBase.scale} * 2);
-    return std::max<uint64_t>(ticks, 1);
+    // seconds × rate ÷ scale ticks.
+    return RoundedAtLeastOne(WideUint{seconds.num} * timeBase.rate, WideUint{seconds.den} * timeBase.scale);
 }

@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::string_view kColumns =
     "first_frame,last_frame,start_s,end_s,kbps,bytes,average_bytes,key_frames,empty_frames";
+constexpr std::string_view kBufferColumn = ",vbv_fullness_pct";
 
 void AppendNumber(std::string& line, uint64_t value)
 {
@@ -17,8 +18,8 @@ void AppendNumber(std::string& line, uint64_t value)
 
 } // namespace
 
-CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn, TypeColumns types)
-    : m_out(out), m_withFileColumn(withFileColumn), m_types(types)
+CsvFormat::CsvFormat(TextOutput& out, bool withFileColumn, TypeColumns types, bool withBufferColumn)
+    : m_out(out), m_withFileColumn(withFileColumn), m_types(types), m_withBufferColumn(withBufferColumn)
 {
 }
 
@@ -31,11 +32,12 @@ void CsvFormat::WriteHeader()
         m_out.Write(",frame_type");
     else if (m_types == TypeColumns::Counts)
         m_out.Write(",i_frames,p_frames,b_frames");
-    m_out.Write("\n");
+    m_out.Write(m_withBufferColumn ? std::string(kBufferColumn) + "\n" : "\n");
 }
 
-void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase)
+void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase, const BufferModel* buffer)
 {
+    m_buffer = buffer;
     m_decimals = RowDecimals(timeBase);
     m_fileField.clear();
     if (!m_withFileColumn)
@@ -73,6 +75,11 @@ void CsvFormat::OnRow(const ReportRow& row)
             m_line += ',';
             AppendNumber(m_line, count);
         }
+    }
+    if (m_withBufferColumn) {
+        m_line += ',';
+        if (m_buffer)
+            AppendBufferPercent(m_line, *m_buffer);
     }
     m_line += '\n';
     m_out.Write(m_line);

@@ -97,11 +97,11 @@ std::optional<Fraction> KbpsOf(uint64_t bytes, uint64_t ticks, const TimeBase& t
 
 std::optional<Fraction> FrameRateOf(const VideoStreamInfo& info)
 {
-    const uint64_t streamEnd = info.endTicks;
+    const uint64_t duration = info.DurationTicks();
     if (info.nominalRate.Known())
         return Fraction{info.nominalRate.num, info.nominalRate.den};
     const TimeBase& tb = info.timeBase;
-    if (!tb.HasRate() || streamEnd == 0)
+    if (!tb.HasRate() || duration == 0)
         return std::nullopt;
-    return Fraction{WideUint{info.frameCount} * tb.rate, WideUint{streamEnd} * tb.scale};
+    return Fraction{WideUint{info.frameCount} * tb.rate, WideUint{duration} * tb.scale};
 }

@@ -23,8 +23,9 @@ void AppendMember(std::string& text, std::string_view name, std::string_view dec
 
 } // namespace
 
-void JsonFormat::BeginFile(std::string_view path, const VideoStreamInfo& info)
+void JsonFormat::BeginFile(std::string_view path, const VideoStreamInfo& info, const BufferModel* buffer)
 {
+    m_buffer = buffer;
     m_text.clear();
     if (m_severalFiles)
         m_text += m_files == 0 ? "[\n" : ",\n";
@@ -65,6 +66,13 @@ void JsonFormat::OnRow(const ReportRow& row)
         AppendMember(m_text, ",\"i_frames\":", row.iFrames);
         AppendMember(m_text, ",\"p_frames\":", row.pFrames);
         AppendMember(m_text, ",\"b_frames\":", row.bFrames);
+    }
+    if (m_withBufferMember) {
+        m_text += ",\"vbv_fullness_pct\":";
+        if (m_buffer)
+            AppendBufferPercent(m_text, *m_buffer);
+        else
+            m_text += "null";
     }
     m_text += '}';
     m_out.Write(m_text);

@@ -160,9 +160,19 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
         WriteTypeStatistics(format, s);
 }
 
+void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits,
+                        const std::optional<BufferFigures>& figures)
+{
+    format.Integer("vbv_rate_kbps", limits.rateKbps);
+    format.Integer("vbv_buffer_kbit", limits.bufferKbit);
+    format.Integer("vbv_underflow_frames", figures ? std::optional<int64_t>(figures->underflowFrames) : std::nullopt);
+    format.Integer("vbv_first_underflow_frame", figures ? FromOptional(figures->firstUnderflowFrame) : std::nullopt);
+    format.Decimal("vbv_min_fullness_pct", figures ? figures->minFullnessPercent : std::nullopt, kFigureDecimals);
+}
+
 void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)
 {
-    const uint64_t streamEnd = info.endTicks;
+    const uint64_t duration = info.DurationTicks();
     const TimeBase& tb = info.timeBase;
     const FrameRate& rate = info.nominalRate;
     format.Text("container", ContainerName(info.container));
@@ -175,7 +185,7 @@ void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)
                             ? std::to_string(rate.num) + "/" + std::to_string(rate.den)
                             : std::string());
     format.Text("time_base", std::to_string(tb.scale) + "/" + std::to_string(tb.rate));
-    format.Decimal("duration_s", SecondsOf(streamEnd, tb), kFigureDecimals);
+    format.Decimal("duration_s", SecondsOf(duration, tb), kFigureDecimals);
     if (info.container == Container::Avi) {
         format.Text("handler", FourCcText(info.handler));
         format.Text("compression", FourCcText(info.compression));

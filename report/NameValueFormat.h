@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/BufferModel.h"
 #include "report/ExactNumber.h"
 #include "report/StreamStatistics.h"
 #include "platform/file/TextOutput.h"
@@ -44,6 +45,12 @@ private:
 // max_frame_bytes, max_frame, gop_count, gop_min, gop_max, gop_average,
 // index, header_frames, and cut: true for a file that ends before its tables.
 void WriteStatistics(NameValueFormat& format, const StreamStatistics& stats);
+
+// What --vbv adds to them: vbv_rate_kbps, vbv_buffer_kbit,
+// vbv_underflow_frames, vbv_first_underflow_frame and vbv_min_fullness_pct;
+// without a time base (figures none) only the first two have a value.
+void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits,
+                        const std::optional<BufferFigures>& figures);
 
 // What --info tells of a stream: container, codec, width, height, frames,
 // frame_rate (the nominal rate, or the average where the container names

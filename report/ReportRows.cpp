@@ -91,7 +91,7 @@ WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, con
         sink.OnRow(row);
         row.frames = 0;
     };
-    for (uint32_t frame = 0; frame < info.frameCount; ++frame) {
+    for (uint32_t frame = info.firstFrame; frame - info.firstFrame < info.frameCount; ++frame) {
         const uint64_t start = stream.FrameStart(frame);
         if (row.frames != 0 && cuts.BeginsBeforeRead(row.frames, start))
             close(start);

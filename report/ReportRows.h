@@ -44,7 +44,7 @@ public:
 
 enum class WalkResult { Completed, ReadFailed };
 
-// One pass over the frames 0 .. frameCount − 1, in order, giving each group's
+// One pass over the frames firstFrame .. firstFrame + frameCount − 1, in order, giving each group's
 // row as soon as the group is known to be complete. When a frame cannot be
 // read the pass stops: the groups before it have had their rows, the open one
 // gets none. Callers check the grouping first (IsUsable): grouping by time

@@ -93,11 +93,11 @@ StreamStatistics StatisticsGatherer::Result(const VideoStreamInfo& info) const
         s.peakTicks = m_windowTicks; // an empty window: no bytes over its span
     else if (!s.peakFirstFrame) {
         s.peakBytes = s.totalBytes;
-        s.peakTicks = streamEnd;
-        s.peakFirstFrame = 0;
+        s.peakTicks = info.DurationTicks();
+        s.peakFirstFrame = info.firstFrame;
     }
     s.timeBase = info.timeBase;
-    s.durationTicks = streamEnd;
+    s.durationTicks = info.DurationTicks();
     s.index = info.index;
     s.headerFrames = info.headerFrames;
     s.cut = info.cut;

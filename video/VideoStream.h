@@ -23,6 +23,11 @@ struct VideoStreamInfo {
     // Where the last frame ends, in ticks from the first frame's start: its
     // start and the nominal frame duration (or, without one, the average).
     uint64_t endTicks = 0;
+    // A range of the stream (report/StreamRange.h) keeps the stream's frame
+    // numbers and times: frameCount frames from firstFrame, which starts at
+    // startTicks. 0 for a whole stream.
+    uint32_t firstFrame = 0;
+    uint64_t startTicks = 0;
     FrameRate nominalRate;           // the container's own rate, when it names one
     uint32_t headerFrames = 0;       // the frames the headers promise; 0 when they promise none
     bool cut = false;                // the file ends before the frames its tables promise
@@ -33,6 +38,9 @@ struct VideoStreamInfo {
     // False where nothing tells the key frames: an AVI without an index whose
     // codec's frames cannot be typed. Every frame then reads as no key frame.
     bool keyFramesKnown = true;
+
+    // From the first frame's start to the last one's end.
+    uint64_t DurationTicks() const { return endTicks - startTicks; }
 };
 
 // The ticks a frame lasts at the nominal rate, rounded to the nearest tick
