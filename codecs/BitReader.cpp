@@ -93,6 +93,16 @@ bool BitReader::ReadUe(uint32_t& out)
     return true;
 }
 
+bool BitReader::ReadSe(int32_t& out)
+{
+    uint32_t code = 0;
+    if (!ReadUe(code))
+        return false;
+    const auto magnitude = static_cast<int64_t>((uint64_t{code} + 1) / 2);
+    out = static_cast<int32_t>((code & 1) != 0 ? magnitude : -magnitude);
+    return true;
+}
+
 bool BitReader::ReadLeb128(uint64_t& out)
 {
     uint64_t value = 0;

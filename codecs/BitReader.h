@@ -23,6 +23,8 @@ public:
     [[nodiscard]] bool Skip(uint64_t bits);
     // An unsigned Exp-Golomb code of at most 32 bits' value.
     [[nodiscard]] bool ReadUe(uint32_t& out);
+    // A signed Exp-Golomb code: 1, −1, 2, −2 … for the codes 1, 2, 3, 4 ….
+    [[nodiscard]] bool ReadSe(int32_t& out);
     // AV1's little-endian base-128 size, byte-aligned, at most 8 bytes.
     [[nodiscard]] bool ReadLeb128(uint64_t& out);
 

@@ -23,7 +23,7 @@ int64_t AsTicks(uint64_t timestamp)
 
 } // namespace
 
-ClusterScan::ClusterScan(EbmlReader& reader, const VideoTrack& track, uint64_t timestampScale, BlockFrames& frames)
+ClusterScan::ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames)
     : m_reader(reader), m_track(track), m_timestampScale(timestampScale), m_frames(frames)
 {
 }

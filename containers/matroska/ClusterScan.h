@@ -3,7 +3,7 @@
 #include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/BlockHeader.h"
 #include "containers/matroska/EbmlReader.h"
-#include "containers/matroska/VideoTrack.h"
+#include "containers/matroska/MatroskaVideoTrack.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,7 +19,7 @@
 // bounded too.
 class ClusterScan {
 public:
-    ClusterScan(EbmlReader& reader, const VideoTrack& track, uint64_t timestampScale, BlockFrames& frames);
+    ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames);
 
     // Walks the segment's level from `pos` to `end` (at most the file's end).
     void Walk(uint64_t pos, uint64_t end);
@@ -39,7 +39,7 @@ private:
     void NoteShort(HeaderStatus status, uint64_t end);
 
     EbmlReader& m_reader;
-    const VideoTrack& m_track;
+    const MatroskaVideoTrack& m_track;
     uint64_t m_timestampScale;
     BlockFrames& m_frames;
     BlockHeader m_block;

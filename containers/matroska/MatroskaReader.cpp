@@ -5,7 +5,7 @@
 #include "containers/matroska/ClusterScan.h"
 #include "containers/matroska/EbmlReader.h"
 #include "containers/matroska/MatroskaIds.h"
-#include "containers/matroska/VideoTrack.h"
+#include "containers/matroska/MatroskaVideoTrack.h"
 
 #include <array>
 #include <limits>
@@ -124,7 +124,7 @@ ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const Read
     const std::optional<TimeBase> timeBase = TicksOf(headers.timestampScale);
     if (!headers.tracks || !timeBase)
         return ReadResult::Failed(OpenError::Damaged);
-    const std::optional<VideoTrack> track = ReadVideoTrack(reader, *headers.tracks, videoStream);
+    const std::optional<MatroskaVideoTrack> track = ReadVideoTrack(reader, *headers.tracks, videoStream);
     if (!track)
         return ReadResult::Failed(OpenError::NoVideoStream);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "containers/common/FrameIndex.h"
-#include "containers/mp4/VideoTrack.h"
+#include "containers/mp4/Mp4VideoTrack.h"
 
 #include <cstdint>
 #include <span>

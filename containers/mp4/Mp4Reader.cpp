@@ -5,7 +5,7 @@
 #include "containers/mp4/FileBoxWalker.h"
 #include "containers/mp4/MovieFragment.h"
 #include "containers/mp4/SampleTableFrames.h"
-#include "containers/mp4/VideoTrack.h"
+#include "containers/mp4/Mp4VideoTrack.h"
 
 #include <algorithm>
 #include <array>
@@ -109,7 +109,7 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptio
     if (!haveMoov)
         return ReadResult::Failed(OpenError::Damaged);
 
-    const std::optional<VideoTrack> track = FindVideoTrack(moov, videoStream);
+    const std::optional<Mp4VideoTrack> track = FindVideoTrack(moov, videoStream);
     if (!track)
         return ReadResult::Failed(OpenError::NoVideoStream);
     video.codec = CodecFromFourCc(track->sampleEntryType);

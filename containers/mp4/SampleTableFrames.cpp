@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
+SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
                                          FrameIndex& frames, std::vector<uint64_t>* frameOffsets)
 {
     SampleTableOutcome out;

@@ -2,7 +2,7 @@
 
 #include "containers/common/FrameIndex.h"
 #include "containers/common/TimeBase.h"
-#include "containers/mp4/VideoTrack.h"
+#include "containers/mp4/Mp4VideoTrack.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,5 +19,5 @@ struct SampleTableOutcome {
 // every required table (sizes, times, chunks) describes, and, where one ends
 // past `fileSize`, only those before it. At most `maxFrames` are added.
 // `frameOffsets`, when given, receives each added frame's file offset.
-SampleTableOutcome ReadSampleTableFrames(const VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
+SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
                                          FrameIndex& frames, std::vector<uint64_t>* frameOffsets = nullptr);

@@ -1,6 +1,6 @@
 #include "containers/mpegts/PictureSize.h"
 
-#include "containers/mpegts/BitReader.h"
+#include "codecs/BitReader.h"
 #include "containers/mpegts/StartCodes.h"
 
 #include <algorithm>
@@ -24,7 +24,7 @@ bool SkipScalingList(BitReader& r, int size)
     int32_t last = 8, next = 8, delta = 0;
     for (int i = 0; i < size; ++i) {
         if (next != 0) {
-            if (!r.Se(delta))
+            if (!r.ReadSe(delta))
                 return false;
             next = static_cast<int32_t>((int64_t{last} + delta + 256) % 256);
         }
@@ -46,50 +46,50 @@ struct Crop {
 bool ReadCrop(BitReader& r, Crop& crop)
 {
     bool present = false;
-    if (!r.Flag(present))
+    if (!r.ReadFlag(present))
         return false;
-    return !present || (r.Ue(crop.left) && r.Ue(crop.right) && r.Ue(crop.top) && r.Ue(crop.bottom));
+    return !present || (r.ReadUe(crop.left) && r.ReadUe(crop.right) && r.ReadUe(crop.top) && r.ReadUe(crop.bottom));
 }
 
 std::optional<PictureSize> H264Sps(std::span<const uint8_t> unit)
 {
-    BitReader r(unit.subspan(1), BitReader::Escapes::Removed);
+    BitReader r(unit.subspan(1), BitReader::Escapes::Remove);
     uint32_t profile = 0, unused = 0, chroma = kChroma420, pocType = 0;
     bool separatePlanes = false, flag = false;
-    if (!r.Bits(8, profile) || !r.Skip(16) || !r.Ue(unused))
+    if (!r.ReadBits(8, profile) || !r.Skip(16) || !r.ReadUe(unused))
         return std::nullopt;
     if (HasChromaFields(profile)) {
-        if (!r.Ue(chroma) || chroma > kMaxChromaFormat)
+        if (!r.ReadUe(chroma) || chroma > kMaxChromaFormat)
             return std::nullopt;
-        if (chroma == kChroma444 && !r.Flag(separatePlanes))
+        if (chroma == kChroma444 && !r.ReadFlag(separatePlanes))
             return std::nullopt;
         bool scalingMatrix = false;
-        if (!r.Ue(unused) || !r.Ue(unused) || !r.Skip(1) || !r.Flag(scalingMatrix))
+        if (!r.ReadUe(unused) || !r.ReadUe(unused) || !r.Skip(1) || !r.ReadFlag(scalingMatrix))
             return std::nullopt;
         const int lists = scalingMatrix ? (chroma == kChroma444 ? 12 : 8) : 0;
         for (int i = 0; i < lists; ++i) {
-            if (!r.Flag(flag) || (flag && !SkipScalingList(r, i < 6 ? 16 : 64)))
+            if (!r.ReadFlag(flag) || (flag && !SkipScalingList(r, i < 6 ? 16 : 64)))
                 return std::nullopt;
         }
     }
-    if (!r.Ue(unused) || !r.Ue(pocType))
+    if (!r.ReadUe(unused) || !r.ReadUe(pocType))
         return std::nullopt;
-    if (pocType == 0 && !r.Ue(unused))
+    if (pocType == 0 && !r.ReadUe(unused))
         return std::nullopt;
     if (pocType == 1) {
         constexpr uint32_t kMaxPocCycle = 255;
         int32_t offset = 0;
         uint32_t cycle = 0;
-        if (!r.Skip(1) || !r.Se(offset) || !r.Se(offset) || !r.Ue(cycle) || cycle > kMaxPocCycle)
+        if (!r.Skip(1) || !r.ReadSe(offset) || !r.ReadSe(offset) || !r.ReadUe(cycle) || cycle > kMaxPocCycle)
             return std::nullopt;
         for (uint32_t i = 0; i < cycle; ++i)
-            if (!r.Se(offset))
+            if (!r.ReadSe(offset))
                 return std::nullopt;
     }
     uint32_t widthMbs = 0, heightUnits = 0;
     bool frameMbsOnly = false;
     Crop crop;
-    if (!r.Ue(unused) || !r.Skip(1) || !r.Ue(widthMbs) || !r.Ue(heightUnits) || !r.Flag(frameMbsOnly) ||
+    if (!r.ReadUe(unused) || !r.Skip(1) || !r.ReadUe(widthMbs) || !r.ReadUe(heightUnits) || !r.ReadFlag(frameMbsOnly) ||
         (!frameMbsOnly && !r.Skip(1)) || !r.Skip(1) || !ReadCrop(r, crop))
         return std::nullopt;
     // Cropping counts in chroma samples, and in field pairs for interlaced coding.
@@ -107,13 +107,13 @@ std::optional<PictureSize> HevcSps(std::span<const uint8_t> unit)
     constexpr unsigned kProfileBits = 88, kLevelBits = 8, kMaxSubLayers = 8;
     if (unit.size() < 2)
         return std::nullopt;
-    BitReader r(unit.subspan(2), BitReader::Escapes::Removed);
+    BitReader r(unit.subspan(2), BitReader::Escapes::Remove);
     uint32_t subLayers = 0, unused = 0, chroma = 0, width = 0, height = 0;
-    if (!r.Skip(4) || !r.Bits(3, subLayers) || !r.Skip(1) || !r.Skip(kProfileBits + kLevelBits))
+    if (!r.Skip(4) || !r.ReadBits(3, subLayers) || !r.Skip(1) || !r.Skip(kProfileBits + kLevelBits))
         return std::nullopt;
     std::array<bool, kMaxSubLayers> profilePresent{}, levelPresent{};
     for (uint32_t i = 0; i < subLayers; ++i)
-        if (!r.Flag(profilePresent[i]) || !r.Flag(levelPresent[i]))
+        if (!r.ReadFlag(profilePresent[i]) || !r.ReadFlag(levelPresent[i]))
             return std::nullopt;
     if (subLayers > 0 && !r.Skip(2 * (kMaxSubLayers - subLayers)))
         return std::nullopt;
@@ -121,11 +121,11 @@ std::optional<PictureSize> HevcSps(std::span<const uint8_t> unit)
         if ((profilePresent[i] && !r.Skip(kProfileBits)) || (levelPresent[i] && !r.Skip(kLevelBits)))
             return std::nullopt;
     bool separatePlanes = false;
-    if (!r.Ue(unused) || !r.Ue(chroma) || chroma > kMaxChromaFormat ||
-        (chroma == kChroma444 && !r.Flag(separatePlanes)))
+    if (!r.ReadUe(unused) || !r.ReadUe(chroma) || chroma > kMaxChromaFormat ||
+        (chroma == kChroma444 && !r.ReadFlag(separatePlanes)))
         return std::nullopt;
     Crop crop;
-    if (!r.Ue(width) || !r.Ue(height) || !ReadCrop(r, crop))
+    if (!r.ReadUe(width) || !r.ReadUe(height) || !ReadCrop(r, crop))
         return std::nullopt;
     const bool subsampled = !separatePlanes && (chroma == 1 || chroma == 2);
     const int64_t unitX = subsampled ? 2 : 1;
@@ -145,16 +145,16 @@ std::optional<PictureSize> Mpeg4VideoObjectLayer(std::span<const uint8_t> unit)
 {
     constexpr uint32_t kExtendedPar = 0x0F, kRectangular = 0, kGrayscale = 3;
     constexpr unsigned kVbvParameterBits = 79;
-    BitReader r(unit.subspan(1), BitReader::Escapes::Kept);
+    BitReader r(unit.subspan(1), BitReader::Escapes::Keep);
     uint32_t version = 1, aspect = 0, shape = 0, resolution = 0, width = 0, height = 0;
     bool identified = false, control = false, vbv = false, fixedRate = false;
-    if (!r.Skip(1 + 8) || !r.Flag(identified) || (identified && (!r.Bits(4, version) || !r.Skip(3))) ||
-        !r.Bits(4, aspect) || (aspect == kExtendedPar && !r.Skip(16)) || !r.Flag(control))
+    if (!r.Skip(1 + 8) || !r.ReadFlag(identified) || (identified && (!r.ReadBits(4, version) || !r.Skip(3))) ||
+        !r.ReadBits(4, aspect) || (aspect == kExtendedPar && !r.Skip(16)) || !r.ReadFlag(control))
         return std::nullopt;
-    if (control && (!r.Skip(3) || !r.Flag(vbv) || (vbv && !r.Skip(kVbvParameterBits))))
+    if (control && (!r.Skip(3) || !r.ReadFlag(vbv) || (vbv && !r.Skip(kVbvParameterBits))))
         return std::nullopt;
-    if (!r.Bits(2, shape) || (shape == kGrayscale && version != 1 && !r.Skip(4)) || !r.Skip(1) ||
-        !r.Bits(16, resolution) || resolution == 0 || !r.Skip(1) || !r.Flag(fixedRate))
+    if (!r.ReadBits(2, shape) || (shape == kGrayscale && version != 1 && !r.Skip(4)) || !r.Skip(1) ||
+        !r.ReadBits(16, resolution) || resolution == 0 || !r.Skip(1) || !r.ReadFlag(fixedRate))
         return std::nullopt;
     // The fixed increment takes as many bits as resolution - 1 needs, at least one.
     unsigned incrementBits = 1;
@@ -162,7 +162,7 @@ std::optional<PictureSize> Mpeg4VideoObjectLayer(std::span<const uint8_t> unit)
         ++incrementBits;
     if ((fixedRate && !r.Skip(incrementBits)) || shape != kRectangular)
         return std::nullopt;
-    if (!r.Skip(1) || !r.Bits(13, width) || !r.Skip(1) || !r.Bits(13, height))
+    if (!r.Skip(1) || !r.ReadBits(13, width) || !r.Skip(1) || !r.ReadBits(13, height))
         return std::nullopt;
     return Checked(width, height);
 }

@@ -7,7 +7,7 @@
 // What one video track of a moov says of itself, and the bodies of its sample
 // table's boxes (each from its version and flags on; empty where absent). The
 // spans point into the moov's bytes.
-struct VideoTrack {
+struct Mp4VideoTrack {
     uint32_t trackId = 0;
     uint32_t timescale = 0;
     uint32_t sampleEntryType = 0; // the first sample entry's type; 0 when there is none
@@ -19,7 +19,7 @@ struct VideoTrack {
 
 // The `videoStream`-th track (0 = the first) whose handler is 'vide'; none when
 // the moov has fewer.
-std::optional<VideoTrack> FindVideoTrack(std::span<const uint8_t> moov, uint32_t videoStream);
+std::optional<Mp4VideoTrack> FindVideoTrack(std::span<const uint8_t> moov, uint32_t videoStream);
 
 // The defaults a moov's mvex gives the fragments of one track.
 struct TrackDefaults {

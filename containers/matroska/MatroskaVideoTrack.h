@@ -7,7 +7,7 @@
 #include <optional>
 
 // What the Tracks element says of one video track.
-struct VideoTrack {
+struct MatroskaVideoTrack {
     uint64_t number = 0; // the TrackNumber its blocks carry
     Codec codec;
     int32_t width = 0, height = 0;
@@ -20,4 +20,4 @@ struct VideoTrack {
 
 // The `videoStream`-th track of type video (0 = the first) in `tracks`, an
 // element that ends within the file; none when there are fewer.
-std::optional<VideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& tracks, uint32_t videoStream);
+std::optional<MatroskaVideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& tracks, uint32_t videoStream);

@@ -1,4 +1,4 @@
-#include "containers/mp4/VideoTrack.h"
+#include "containers/mp4/Mp4VideoTrack.h"
 
 #include "containers/mp4/Box.h"
 #include "containers/mp4/BoxTypes.h"
@@ -26,7 +26,7 @@ bool HandlerIsVideo(std::span<const uint8_t> mdia)
            handler == box::kVide;
 }
 
-void ReadTrackHeader(std::span<const uint8_t> tkhd, VideoTrack& track)
+void ReadTrackHeader(std::span<const uint8_t> tkhd, Mp4VideoTrack& track)
 {
     ByteCursor c(tkhd);
     uint8_t version = 0;
@@ -93,7 +93,7 @@ std::optional<int64_t> ReadEditStart(std::span<const uint8_t> elst)
     return std::nullopt;
 }
 
-void ReadSampleDescription(std::span<const uint8_t> stsd, VideoTrack& track)
+void ReadSampleDescription(std::span<const uint8_t> stsd, Mp4VideoTrack& track)
 {
     ByteCursor c(stsd);
     uint8_t version = 0;
@@ -123,7 +123,7 @@ void ReadSampleDescription(std::span<const uint8_t> stsd, VideoTrack& track)
     }
 }
 
-void ReadSampleTable(std::span<const uint8_t> stbl, VideoTrack& track)
+void ReadSampleTable(std::span<const uint8_t> stbl, Mp4VideoTrack& track)
 {
     BoxList boxes(stbl);
     Box b;
@@ -143,9 +143,9 @@ void ReadSampleTable(std::span<const uint8_t> stbl, VideoTrack& track)
     }
 }
 
-VideoTrack ReadTrack(std::span<const uint8_t> trak, std::span<const uint8_t> mdia)
+Mp4VideoTrack ReadTrack(std::span<const uint8_t> trak, std::span<const uint8_t> mdia)
 {
-    VideoTrack track;
+    Mp4VideoTrack track;
     if (const std::optional<Box> tkhd = FindBox(trak, box::kTkhd))
         ReadTrackHeader(tkhd->body, track);
     if (const std::optional<Box> edts = FindBox(trak, box::kEdts))
@@ -161,7 +161,7 @@ VideoTrack ReadTrack(std::span<const uint8_t> trak, std::span<const uint8_t> mdi
 
 } // namespace
 
-std::optional<VideoTrack> FindVideoTrack(std::span<const uint8_t> moov, uint32_t videoStream)
+std::optional<Mp4VideoTrack> FindVideoTrack(std::span<const uint8_t> moov, uint32_t videoStream)
 {
     uint32_t seen = 0;
     BoxList boxes(moov);

@@ -1,4 +1,4 @@
-#include "containers/matroska/VideoTrack.h"
+#include "containers/matroska/MatroskaVideoTrack.h"
 
 #include "containers/common/ByteCursor.h"
 #include "containers/matroska/MatroskaCodec.h"
@@ -112,9 +112,9 @@ uint32_t VfwFourCc(EbmlReader& reader, const std::optional<EbmlElement>& codecPr
 
 } // namespace
 
-std::optional<VideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& tracks, uint32_t videoStream)
+std::optional<MatroskaVideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& tracks, uint32_t videoStream)
 {
-    std::optional<VideoTrack> found;
+    std::optional<MatroskaVideoTrack> found;
     uint32_t videoTracks = 0;
     ForEachChild(reader, tracks, [&](const EbmlElement& e) {
         if (e.id != mkv::kTrackEntry || found)
@@ -122,7 +122,7 @@ std::optional<VideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& 
         TrackEntry t = ReadEntry(reader, e);
         if (t.type != mkv::kVideoTrackType || videoTracks++ != videoStream)
             return;
-        VideoTrack v;
+        MatroskaVideoTrack v;
         v.number = t.number;
         const uint32_t fourcc = CarriesBitmapInfo(t.codecId) ? VfwFourCc(reader, t.codecPrivate) : 0;
         v.codec = CodecFromMatroskaId(t.codecId, fourcc);
