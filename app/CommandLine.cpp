@@ -32,14 +32,13 @@ StartRequest ReadCommandLine(const std::vector<std::string>& arguments)
 
 std::string HelpText()
 {
-    return std::string(kUsage)
-           + "\n"
-             "Opens the window that shows the picture size, frame count and frame\n"
-             "rate of a video file's first video stream, writes its frame report and\n"
-             "draws its bitrate graph. FILE, when given, is opened at start.\n"
-             "\n"
-             "  -h, --help     show this help and exit\n"
-             "      --version  show the version and exit\n";
+    return std::string(kUsage) + "\n"
+                                 "Opens the window that shows the picture size, frame count and frame\n"
+                                 "rate of a video file's first video stream, writes its frame report and\n"
+                                 "draws its bitrate graph. FILE, when given, is opened at start.\n"
+                                 "\n"
+                                 "  -h, --help     show this help and exit\n"
+                                 "      --version  show the version and exit\n";
 }
 
 std::string VersionText()

@@ -10,8 +10,8 @@
 struct StartRequest {
     enum class Action { Run, Help, Version, Misused };
     Action action = Action::Run;
-    std::optional<std::string> file;  // to open at start (Run)
-    std::string problem;              // what is wrong (Misused)
+    std::optional<std::string> file; // to open at start (Run)
+    std::string problem; // what is wrong (Misused)
 };
 
 // `arguments` without the program's own name. "--" ends the options.

@@ -68,17 +68,10 @@ int main(int argc, char** argv)
 {
     const StartRequest request = ReadCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     switch (request.action) {
-    case StartRequest::Action::Help:
-        std::fputs(HelpText().c_str(), stdout);
-        return 0;
-    case StartRequest::Action::Version:
-        std::fputs(VersionText().c_str(), stdout);
-        return 0;
-    case StartRequest::Action::Misused:
-        std::fputs(MisuseText(request.problem).c_str(), stderr);
-        return kMisusedStatus;
-    case StartRequest::Action::Run:
-        break;
+    case StartRequest::Action::Help: std::fputs(HelpText().c_str(), stdout); return 0;
+    case StartRequest::Action::Version: std::fputs(VersionText().c_str(), stdout); return 0;
+    case StartRequest::Action::Misused: std::fputs(MisuseText(request.problem).c_str(), stderr); return kMisusedStatus;
+    case StartRequest::Action::Run: break;
     }
     wxApp::SetInstance(new CMainApp(request.file));
     return wxEntry(argc, argv);

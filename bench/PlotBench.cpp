@@ -39,7 +39,8 @@ void PaintView(benchmark::State& state, PlotKind kind, bool zoomed)
 {
     const PlotModel& model = BenchModel();
     PlotView view = WholeView(model, kind);
-    if (zoomed) view = {kind, kPlotFrames / 2.0, kPlotFrames / 2.0 + kZoomFrames};
+    if (zoomed)
+        view = {kind, kPlotFrames / 2.0, kPlotFrames / 2.0 + kZoomFrames};
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
     for (auto _ : state) {
@@ -50,10 +51,22 @@ void PaintView(benchmark::State& state, PlotKind kind, bool zoomed)
     cairo_surface_destroy(surface);
 }
 
-void PaintFramesWhole(benchmark::State& state) { PaintView(state, PlotKind::Frames, false); }
-void PaintFramesZoom(benchmark::State& state) { PaintView(state, PlotKind::Frames, true); }
-void PaintSecondsWhole(benchmark::State& state) { PaintView(state, PlotKind::Seconds, false); }
-void PaintGopsWhole(benchmark::State& state) { PaintView(state, PlotKind::Gops, false); }
+void PaintFramesWhole(benchmark::State& state)
+{
+    PaintView(state, PlotKind::Frames, false);
+}
+void PaintFramesZoom(benchmark::State& state)
+{
+    PaintView(state, PlotKind::Frames, true);
+}
+void PaintSecondsWhole(benchmark::State& state)
+{
+    PaintView(state, PlotKind::Seconds, false);
+}
+void PaintGopsWhole(benchmark::State& state)
+{
+    PaintView(state, PlotKind::Gops, false);
+}
 
 // The summaries over a million frames, built once per file opened.
 void BuildFrameSummaries(benchmark::State& state)
@@ -63,14 +76,15 @@ void BuildFrameSummaries(benchmark::State& state)
         FrameSeries series;
         series.Reserve(kPlotFrames);
         uint64_t start = 0;
-        for (const TestFrame& frame : frames) series.Add(frame.bytes, frame.key, start++);
+        for (const TestFrame& frame : frames)
+            series.Add(frame.bytes, frame.key, start++);
         series.Finish(30);
         benchmark::DoNotOptimize(series.Count());
     }
     state.SetItemsProcessed(state.iterations() * kPlotFrames);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(PaintFramesWhole)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintFramesZoom)->Unit(benchmark::kMillisecond);

@@ -10,9 +10,8 @@
 #include <limits>
 #include <string_view>
 
-const char* const kUsage =
-    "usage: quorvel-report [OPTION]... FILE...\n"
-    "Try 'quorvel-report --help' for more information.\n";
+const char* const kUsage = "usage: quorvel-report [OPTION]... FILE...\n"
+                           "Try 'quorvel-report --help' for more information.\n";
 
 namespace {
 
@@ -43,9 +42,9 @@ using Apply = std::string (*)(ParseState&, std::string_view value); // an error,
 
 struct Option {
     std::string_view name;
-    std::string_view alias;     // another spelling, or empty
+    std::string_view alias; // another spelling, or empty
     std::string_view valueName; // empty: the option takes no value
-    std::string_view help;      // --help's text; a line feed starts a new line of it
+    std::string_view help; // --help's text; a line feed starts a new line of it
     Apply apply;
 };
 
@@ -222,9 +221,9 @@ const std::array kOptions{
            "holds no frame fails the file",
            [](ParseState& s, std::string_view v) -> std::string {
                s.line.range = ParseRange(v);
-               return s.line.range ? ""
-                                   : "--range takes A-B (frames, A not above B) or As-Bs (seconds, A below B), not " +
-                                         Quoted(v);
+               return s.line.range
+                          ? ""
+                          : "--range takes A-B (frames, A not above B) or As-Bs (seconds, A below B), not " + Quoted(v);
            }},
     Option{"--window", "", "Ts",
            "the span of the sliding bitrate line and of peak_kbps:\n"
@@ -418,8 +417,8 @@ std::string CheckCombination(const ParseState& s)
         return "--plot-lang needs --plot";
     if (s.windowGiven && !s.statsGiven && !line.plot)
         return "--window shapes the sliding bitrate of --stats and --plot, and neither is asked";
-    const bool frameRows = line.action == CommandLine::Action::Report && line.format != OutputFormat::Tsv &&
-                           !line.grouping;
+    const bool frameRows =
+        line.action == CommandLine::Action::Report && line.format != OutputFormat::Tsv && !line.grouping;
     if (line.vbv && !s.statsGiven && !line.plot && !frameRows)
         return "--vbv adds to --stats, --plot and the csv or json rows of single frames, and none is asked";
     if (line.compare && !line.plot)
@@ -493,16 +492,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
 
 namespace {
 
-constexpr std::string_view kHelpIntro =
-    "usage: quorvel-report [OPTION]... FILE...\n"
-    "\n"
-    "Reports how the first video stream of each file spends its bits: a line\n"
-    "per frame or per group of frames, with times, bitrate and sizes, taken from\n"
-    "the file's own index and headers (no picture is decoded). It reads AVI,\n"
-    "MP4/MOV/3GP, Matroska/WebM, FLV and MPEG-TS/M2TS, each known by its first\n"
-    "bytes whatever its name.\n"
-    "\n"
-    "Options:\n";
+constexpr std::string_view kHelpIntro = "usage: quorvel-report [OPTION]... FILE...\n"
+                                        "\n"
+                                        "Reports how the first video stream of each file spends its bits: a line\n"
+                                        "per frame or per group of frames, with times, bitrate and sizes, taken from\n"
+                                        "the file's own index and headers (no picture is decoded). It reads AVI,\n"
+                                        "MP4/MOV/3GP, Matroska/WebM, FLV and MPEG-TS/M2TS, each known by its first\n"
+                                        "bytes whatever its name.\n"
+                                        "\n"
+                                        "Options:\n";
 
 constexpr std::string_view kHelpSections =
     "  --                  every later argument is a file, even one that\n"

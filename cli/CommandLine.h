@@ -27,18 +27,18 @@ struct CommandLine {
 
     Action action = Action::Report;
     OutputFormat format = OutputFormat::Tsv;
-    std::optional<Grouping> grouping;  // nothing: a line per frame
+    std::optional<Grouping> grouping; // nothing: a line per frame
     SizeMode sizeMode = SizeMode::Total;
     SizeUnit sizeUnit = SizeUnit::Byte;
     std::vector<std::string> inputs;
-    uint32_t videoStream = 0;  // --stream: the N-th video stream of each input
-    bool frameTypes = false;   // --types: each frame's type, from its first bytes
-    std::string output;  // empty or "-": standard output
+    uint32_t videoStream = 0; // --stream: the N-th video stream of each input
+    bool frameTypes = false; // --types: each frame's type, from its first bytes
+    std::string output; // empty or "-": standard output
     std::optional<PlotRequest> plot;
-    std::optional<FrameRange> range;     // --range: only these frames
-    WindowSeconds window;                // --window: the sliding bitrate's span
-    std::optional<BufferLimits> vbv;     // --vbv: the buffer the frames are checked against
-    bool compare = false;                // --compare: every input's line in one graph
+    std::optional<FrameRange> range; // --range: only these frames
+    WindowSeconds window; // --window: the sliding bitrate's span
+    std::optional<BufferLimits> vbv; // --vbv: the buffer the frames are checked against
+    bool compare = false; // --compare: every input's line in one graph
     // The report, statistics or information are written; false when --plot
     // alone asks for nothing but the graph.
     bool writeText = true;

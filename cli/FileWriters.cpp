@@ -178,9 +178,12 @@ public:
 class NameValueWriter final : public FileWriter {
 public:
     NameValueWriter(const CommandLine& line, TextOutput& out)
-        : m_out(out), m_statistics(line.action == CommandLine::Action::Statistics), m_window(line.window),
+        : m_out(out),
+          m_statistics(line.action == CommandLine::Action::Statistics),
+          m_window(line.window),
           m_vbv(line.vbv),
-          m_json(line.format == OutputFormat::Json), m_severalFiles(line.inputs.size() > 1)
+          m_json(line.format == OutputFormat::Json),
+          m_severalFiles(line.inputs.size() > 1)
     {
     }
 

@@ -10,7 +10,7 @@
 
 enum class FileResult {
     Written,
-    ReadFailed,  // `frame` could not be read; what came before it was written
+    ReadFailed, // `frame` could not be read; what came before it was written
     NoFrameRate, // grouping by time asked of a stream without a rate; nothing written
     NoKeyFrames, // grouping by GOP asked of a stream whose key frames are unknown; nothing written
 };

@@ -14,7 +14,8 @@ constexpr const char* kExtensions[] = {".png", ".svg", ".pdf"};
 // frames view.
 PlotKind KindFor(const std::optional<Grouping>& grouping)
 {
-    if (!grouping) return PlotKind::Frames;
+    if (!grouping)
+        return PlotKind::Frames;
     switch (grouping->kind) {
     case Grouping::Kind::Seconds: return PlotKind::Seconds;
     case Grouping::Kind::Gop: return PlotKind::Gops;
@@ -23,7 +24,7 @@ PlotKind KindFor(const std::optional<Grouping>& grouping)
     return PlotKind::Frames;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& error)
 {
@@ -34,7 +35,8 @@ std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& 
     output.m_vbv = line.vbv;
     output.m_inputs = line.inputs.size();
     output.m_compare = line.compare;
-    if (output.m_kind == PlotKind::Seconds) output.m_secondsBars = *line.grouping;
+    if (output.m_kind == PlotKind::Seconds)
+        output.m_secondsBars = *line.grouping;
     std::error_code ignored;
     output.m_folder = std::filesystem::is_directory(output.m_request.path, ignored);
     if (output.m_folder && line.compare) {
@@ -50,8 +52,8 @@ std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& 
         return std::nullopt;
     }
     if (!output.m_folder && output.m_request.format) {
-        error = "--plot-format is for a --plot folder; the extension of '" + output.m_request.path +
-                "' names its format";
+        error =
+            "--plot-format is for a --plot folder; the extension of '" + output.m_request.path + "' names its format";
         return std::nullopt;
     }
     output.m_format = output.m_request.format.value_or(PlotFileFormat::Png);
@@ -60,7 +62,8 @@ std::optional<PlotOutput> PlotOutput::For(const CommandLine& line, std::string& 
 
 std::string PlotOutput::TargetFor(const std::string& input) const
 {
-    if (!m_folder) return m_request.path;
+    if (!m_folder)
+        return m_request.path;
     const char* extension = kExtensions[static_cast<size_t>(m_format)];
     return (std::filesystem::path(m_request.path) / std::filesystem::path(input).stem().concat(extension)).string();
 }
@@ -81,18 +84,21 @@ bool PlotOutput::Write(const std::string& target, const std::string& input, cons
         Say(input, "frame " + std::to_string(unreadable) + " cannot be read");
         return false;
     }
-    if (!m_compare) return Draw(*model, target);
+    if (!m_compare)
+        return Draw(*model, target);
     ++m_gathered;
-    if (!m_main) m_main = std::move(model);
-    else m_main->compared.push_back(std::move(model));
+    if (!m_main)
+        m_main = std::move(model);
+    else
+        m_main->compared.push_back(std::move(model));
     return m_gathered < m_inputs || Draw(*m_main, target);
 }
 
 bool PlotOutput::Draw(const PlotModel& model, const std::string& target)
 {
-    const int error = WritePlotFile(model, WholeView(model, m_kind), m_request.width, m_request.height,
-                                    m_folder ? m_format : PlotFileFormatFor(target).value_or(m_format), target,
-                                    m_request.language);
+    const int error =
+        WritePlotFile(model, WholeView(model, m_kind), m_request.width, m_request.height,
+                      m_folder ? m_format : PlotFileFormatFor(target).value_or(m_format), target, m_request.language);
     if (error != 0) {
         SayWriteFailed(target, error);
         return false;

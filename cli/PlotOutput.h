@@ -32,7 +32,7 @@ private:
 
     PlotRequest m_request;
     PlotKind m_kind = PlotKind::Frames;
-    Grouping m_secondsBars = kOneSecondBars;  // the bars of the seconds view
+    Grouping m_secondsBars = kOneSecondBars; // the bars of the seconds view
     bool m_folder = false;
     PlotFileFormat m_format = PlotFileFormat::Png;
     std::map<std::string, std::string> m_drawn; // target -> its input, in a folder
@@ -40,6 +40,6 @@ private:
     std::optional<BufferLimits> m_vbv;
     size_t m_inputs = 0;
     bool m_compare = false;
-    std::unique_ptr<PlotModel> m_main;  // --compare: the first input, the others gathered in it
+    std::unique_ptr<PlotModel> m_main; // --compare: the first input, the others gathered in it
     size_t m_gathered = 0;
 };

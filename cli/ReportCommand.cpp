@@ -103,13 +103,12 @@ bool WriteFile(FileWriter* writer, const std::string& path, const CommandLine& l
         return false;
     }
     // --range: the same stream through a view of fewer frames.
-    const std::optional<RangeView> range =
-        line.range ? RangeView::Of(*opened.stream, *line.range) : std::nullopt;
+    const std::optional<RangeView> range = line.range ? RangeView::Of(*opened.stream, *line.range) : std::nullopt;
     if (line.range && !range) {
         const bool timeless =
             line.range->kind == FrameRange::Kind::Seconds && !opened.stream->Info().timeBase.HasRate();
-        Say(path, timeless ? "a range in seconds needs a frame rate, and the stream has none"
-                           : "the range holds no frame");
+        Say(path,
+            timeless ? "a range in seconds needs a frame rate, and the stream has none" : "the range holds no frame");
         return false;
     }
     const IVideoStream& video = range ? static_cast<const IVideoStream&>(*range) : *opened.stream;

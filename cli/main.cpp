@@ -46,12 +46,10 @@ int main(int argc, char** argv)
     if (!line)
         return SayBadArguments(error);
     switch (line->action) {
-    case CommandLine::Action::Help:
-        return PrintText(HelpText());
+    case CommandLine::Action::Help: return PrintText(HelpText());
     case CommandLine::Action::Version:
         return PrintText(std::string(kVersionInfo.productName) + " " + std::string(kVersionInfo.productVersionText) +
                          "\n");
-    default:
-        return RunReports(*line);
+    default: return RunReports(*line);
     }
 }

@@ -18,7 +18,7 @@ constexpr uint32_t kSwitchFrame = 3;
 struct Obu {
     uint32_t type = 0;
     std::span<const uint8_t> payload; // cut at the end of the bytes given
-    bool complete = false;             // the whole payload is inside the bytes given
+    bool complete = false; // the whole payload is inside the bytes given
 };
 
 // obu_header: forbidden bit, four type bits, extension flag, has-size flag,
@@ -73,16 +73,10 @@ std::optional<Av1Header> ParseFrameHeader(std::span<const uint8_t> payload, bool
     if (!bits.ReadBits(2, frameType) || !bits.ReadFlag(h.shown))
         return std::nullopt;
     switch (frameType) {
-    case kKeyFrame:
-        h.info = {FrameType::I, true};
-        break;
-    case kIntraOnlyFrame:
-        h.info = {FrameType::I, false};
-        break;
+    case kKeyFrame: h.info = {FrameType::I, true}; break;
+    case kIntraOnlyFrame: h.info = {FrameType::I, false}; break;
     case kInterFrame:
-    case kSwitchFrame:
-        h.info = {FrameType::P, false};
-        break;
+    case kSwitchFrame: h.info = {FrameType::P, false}; break;
     }
     return h;
 }

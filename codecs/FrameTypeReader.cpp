@@ -26,10 +26,8 @@ bool IsIntraOnly(CodecId codec)
     case CodecId::Raw:
     case CodecId::HuffYuv:
     case CodecId::Ffv1:
-    case CodecId::CineForm:
-        return true;
-    default:
-        return false;
+    case CodecId::CineForm: return true;
+    default: return false;
     }
 }
 
@@ -39,20 +37,16 @@ FrameTypeReader::State FrameTypeReader::StateFor(CodecId codec, std::span<const 
                                                  NalFraming framing)
 {
     switch (codec) {
-    case CodecId::H264:
-        return NalStream{framing, LengthBytesFrom(H264NalLengthBytes(codecConfig), codecConfig)};
+    case CodecId::H264: return NalStream{framing, LengthBytesFrom(H264NalLengthBytes(codecConfig), codecConfig)};
     case CodecId::Hevc: {
         HevcStream hevc{{framing, 0}, {}};
         const unsigned fromRecord = hevc.sets.AddFromHvcC(codecConfig);
         hevc.nal.lengthBytes = LengthBytesFrom(fromRecord, codecConfig);
         return hevc;
     }
-    case CodecId::Mpeg4Part2:
-        return Mpeg4FrameTypes(codecConfig);
-    case CodecId::Av1:
-        return Av1FrameTypes(codecConfig);
-    default:
-        return Stateless{};
+    case CodecId::Mpeg4Part2: return Mpeg4FrameTypes(codecConfig);
+    case CodecId::Av1: return Av1FrameTypes(codecConfig);
+    default: return Stateless{};
     }
 }
 
@@ -80,20 +74,13 @@ FrameTypeInfo FrameTypeReader::Read(std::span<const uint8_t> frameStart, std::sp
         return av1->Read(frameStart);
     switch (m_codec) {
     case CodecId::Mpeg1:
-    case CodecId::Mpeg2:
-        return ReadMpegVideoFrameType(frameStart);
-    case CodecId::Vp8:
-        return ReadVp8FrameType(frameStart);
-    case CodecId::Vp9:
-        return ReadVp9FrameType(frameStart, frameTail);
-    case CodecId::H263:
-        return ReadH263FrameType(frameStart);
-    case CodecId::SorensonH263:
-        return ReadSorensonFrameType(frameStart);
-    case CodecId::Vp6:
-        return ReadVp6FrameType(frameStart, false);
-    case CodecId::Vp6Alpha:
-        return ReadVp6FrameType(frameStart, true);
+    case CodecId::Mpeg2: return ReadMpegVideoFrameType(frameStart);
+    case CodecId::Vp8: return ReadVp8FrameType(frameStart);
+    case CodecId::Vp9: return ReadVp9FrameType(frameStart, frameTail);
+    case CodecId::H263: return ReadH263FrameType(frameStart);
+    case CodecId::SorensonH263: return ReadSorensonFrameType(frameStart);
+    case CodecId::Vp6: return ReadVp6FrameType(frameStart, false);
+    case CodecId::Vp6Alpha: return ReadVp6FrameType(frameStart, true);
     default:
         // Cinepak, MS Video 1, MS MPEG-4, Theora, VC-1 and unnamed codecs are
         // not parsed here: no type rather than a guess.

@@ -26,7 +26,7 @@ constexpr uint32_t kH263StartCode = 0x20;
 constexpr uint32_t kH263PtypeMarkers = 0x2; // binary 10
 constexpr unsigned kH263PtypeFlagBits = 3;
 constexpr uint32_t kFirstStandardFormat = 1; // sub-QCIF
-constexpr uint32_t kLastStandardFormat = 5;  // 16CIF
+constexpr uint32_t kLastStandardFormat = 5; // 16CIF
 
 } // namespace
 
@@ -42,13 +42,10 @@ FrameTypeInfo ReadSorensonFrameType(std::span<const uint8_t> frame)
         !bits.ReadBits(2, type))
         return {};
     switch (type) {
-    case kSorensonIntra:
-        return {FrameType::I, true};
+    case kSorensonIntra: return {FrameType::I, true};
     case kSorensonInter:
-    case kSorensonDisposableInter:
-        return {FrameType::P, false};
-    default:
-        return {};
+    case kSorensonDisposableInter: return {FrameType::P, false};
+    default: return {};
     }
 }
 

@@ -20,8 +20,7 @@ FrameType TypeOfSlice(uint32_t sliceType)
     case 0: // P
     case 3: // SP: predicted, switching
         return FrameType::P;
-    case 1:
-        return FrameType::B;
+    case 1: return FrameType::B;
     default: // 2 I, 4 SI
         return FrameType::I;
     }

@@ -41,14 +41,10 @@ FrameTypeInfo ReadSliceSegment(std::span<const uint8_t> nal, const HevcParameter
     if (!bits.Skip(pps->extraSliceHeaderBits) || !bits.ReadUe(sliceType))
         return {};
     switch (sliceType) {
-    case kSliceB:
-        return {FrameType::B, false};
-    case kSliceP:
-        return {FrameType::P, false};
-    case kSliceI:
-        return {FrameType::I, false};
-    default:
-        return {};
+    case kSliceB: return {FrameType::B, false};
+    case kSliceP: return {FrameType::P, false};
+    case kSliceI: return {FrameType::I, false};
+    default: return {};
     }
 }
 

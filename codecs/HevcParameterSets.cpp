@@ -71,8 +71,7 @@ std::optional<std::pair<uint32_t, HevcSps>> ParseSps(std::span<const uint8_t> na
             return std::nullopt;
     }
     // Bit depths and log2_max_pic_order_cnt_lsb_minus4.
-    if (!bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadUe(unused) ||
-        !bits.ReadFlag(subLayerOrderingInfo))
+    if (!bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadFlag(subLayerOrderingInfo))
         return std::nullopt;
     const uint32_t orderingEntries = subLayerOrderingInfo ? maxSubLayersMinus1 + 1 : 1;
     for (uint32_t i = 0; i < orderingEntries * 3; ++i) {
@@ -98,8 +97,8 @@ std::optional<std::pair<uint32_t, HevcPps>> ParsePps(std::span<const uint8_t> na
     BitReader bits(nal.subspan(hevc::kNalHeaderBytes), BitReader::Escapes::Remove);
     uint32_t id, spsId, extraBits;
     bool dependent, outputFlagPresent;
-    if (!bits.ReadUe(id) || id > kMaxPpsId || !bits.ReadUe(spsId) || spsId > kMaxSpsId ||
-        !bits.ReadFlag(dependent) || !bits.ReadFlag(outputFlagPresent) || !bits.ReadBits(3, extraBits))
+    if (!bits.ReadUe(id) || id > kMaxPpsId || !bits.ReadUe(spsId) || spsId > kMaxSpsId || !bits.ReadFlag(dependent) ||
+        !bits.ReadFlag(outputFlagPresent) || !bits.ReadBits(3, extraBits))
         return std::nullopt;
     return std::pair{id, HevcPps{spsId, dependent, extraBits}};
 }

@@ -49,7 +49,10 @@ constexpr uint8_t kSpsType = 33;
 constexpr uint8_t kPpsType = 34;
 constexpr size_t kNalHeaderBytes = 2;
 
-inline uint8_t NalType(std::span<const uint8_t> nal) { return static_cast<uint8_t>((nal[0] >> 1) & 0x3F); }
+inline uint8_t NalType(std::span<const uint8_t> nal)
+{
+    return static_cast<uint8_t>((nal[0] >> 1) & 0x3F);
+}
 inline uint8_t LayerId(std::span<const uint8_t> nal)
 {
     return static_cast<uint8_t>(((nal[0] & 0x01) << 5) | (nal[1] >> 3));

@@ -28,8 +28,7 @@ std::optional<unsigned> ParseVolTimeIncrementBits(std::span<const uint8_t> paylo
         return std::nullopt;
     if (hasLayerId && (!bits.ReadBits(4, verId) || !bits.ReadBits(3, priority)))
         return std::nullopt;
-    if (!bits.ReadBits(4, aspect) || (aspect == kExtendedPar && !bits.Skip(16)) ||
-        !bits.ReadFlag(controlParameters))
+    if (!bits.ReadBits(4, aspect) || (aspect == kExtendedPar && !bits.Skip(16)) || !bits.ReadFlag(controlParameters))
         return std::nullopt;
     if (controlParameters) {
         bool vbv;
@@ -65,15 +64,11 @@ FrameTypeInfo ParseVop(std::span<const uint8_t> payload, unsigned timeIncrementB
         !bits.ReadFlag(coded) || !coded)
         return {};
     switch (codingType) {
-    case kVopI:
-        return {FrameType::I, true};
+    case kVopI: return {FrameType::I, true};
     case kVopP:
-    case kVopS:
-        return {FrameType::P, false};
-    case kVopB:
-        return {FrameType::B, false};
-    default:
-        return {};
+    case kVopS: return {FrameType::P, false};
+    case kVopB: return {FrameType::B, false};
+    default: return {};
     }
 }
 

@@ -27,14 +27,10 @@ FrameTypeInfo ReadMpegVideoFrameType(std::span<const uint8_t> frame)
             return {};
         switch (codingType) {
         case kPictureI:
-        case kPictureD:
-            return {FrameType::I, true};
-        case kPictureP:
-            return {FrameType::P, false};
-        case kPictureB:
-            return {FrameType::B, false};
-        default:
-            return {};
+        case kPictureD: return {FrameType::I, true};
+        case kPictureP: return {FrameType::P, false};
+        case kPictureB: return {FrameType::B, false};
+        default: return {};
         }
     }
     return {};

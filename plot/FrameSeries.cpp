@@ -12,8 +12,10 @@ void FrameSeries::Add(uint32_t bytes, bool key, uint64_t start)
 {
     m_starts.Append(static_cast<int64_t>(start));
     const size_t frame = m_bytes.size();
-    if (frame % 64 == 0) m_keys.push_back(0);
-    if (key) m_keys.back() |= uint64_t{1} << (frame % 64);
+    if (frame % 64 == 0)
+        m_keys.push_back(0);
+    if (key)
+        m_keys.back() |= uint64_t{1} << (frame % 64);
     m_bytes.push_back(bytes);
 }
 
@@ -31,7 +33,8 @@ void FrameSeries::Finish(uint64_t windowTicks)
         const uint32_t end = std::min(count, first + kBlock);
         frameBase[b] = ScanFrames(first, end);
         uint64_t sum = 0;
-        for (uint32_t f = first; f < end; ++f) sum += m_bytes[f];
+        for (uint32_t f = first; f < end; ++f)
+            sum += m_bytes[f];
         m_blockStart[b + 1] = m_blockStart[b] + sum;
     }
     m_frames.Build(std::move(frameBase));
@@ -51,7 +54,8 @@ void FrameSeries::Finish(uint64_t windowTicks)
 FrameSpan FrameSeries::ScanFrames(uint32_t first, uint32_t end) const
 {
     FrameSpan span;
-    for (uint32_t f = first; f < end; ++f) span = FrameSpan::Combine(span, FrameSpan::Of(m_bytes[f], Key(f)));
+    for (uint32_t f = first; f < end; ++f)
+        span = FrameSpan::Combine(span, FrameSpan::Of(m_bytes[f], Key(f)));
     return span;
 }
 
@@ -59,7 +63,8 @@ uint64_t FrameSeries::BytesBefore(uint32_t frame) const
 {
     const uint32_t block = frame / kBlock;
     uint64_t sum = m_blockStart[block];
-    for (uint32_t f = block * kBlock; f < frame; ++f) sum += m_bytes[f];
+    for (uint32_t f = block * kBlock; f < frame; ++f)
+        sum += m_bytes[f];
     return sum;
 }
 
@@ -105,14 +110,16 @@ WideUint FrameSeries::WindowSumBefore(uint32_t frame) const
 double FrameSeries::WindowMean(uint32_t first, uint32_t end) const
 {
     end = std::min(end, Count());
-    if (first >= end) return 0.0;
+    if (first >= end)
+        return 0.0;
     return static_cast<double>(WindowSumBefore(end) - WindowSumBefore(first)) / (end - first);
 }
 
 template <typename Visit>
 void FrameSeries::ForEachWindow(uint32_t first, uint32_t end, Visit visit) const
 {
-    if (first >= end) return;
+    if (first >= end)
+        return;
     // One sum from the blocks, then the window slides a frame at a time: its
     // end takes the next frame, its start drops the frames now too early.
     uint32_t last = std::max(first, m_firstWhole);
@@ -120,12 +127,15 @@ void FrameSeries::ForEachWindow(uint32_t first, uint32_t end, Visit visit) const
     uint64_t sum = WindowBytes(first);
     for (uint32_t f = first;;) {
         visit(sum);
-        if (++f >= end) break;
-        if (f <= last) continue; // still the first whole window
+        if (++f >= end)
+            break;
+        if (f <= last)
+            continue; // still the first whole window
         last = f;
         sum += m_bytes[f];
         const uint64_t start = Start(f);
-        while (windowFirst < f && start - Start(windowFirst) >= m_windowTicks) sum -= m_bytes[windowFirst++];
+        while (windowFirst < f && start - Start(windowFirst) >= m_windowTicks)
+            sum -= m_bytes[windowFirst++];
     }
 }
 

@@ -34,8 +34,7 @@ struct WindowSpan {
     bool Empty() const { return minBytes == UINT64_MAX; }
     static WindowSpan Combine(const WindowSpan& a, const WindowSpan& b)
     {
-        return {a.maxBytes > b.maxBytes ? a.maxBytes : b.maxBytes,
-                a.minBytes < b.minBytes ? a.minBytes : b.minBytes};
+        return {a.maxBytes > b.maxBytes ? a.maxBytes : b.maxBytes, a.minBytes < b.minBytes ? a.minBytes : b.minBytes};
     }
 };
 
@@ -86,22 +85,22 @@ public:
     size_t MemoryBytes() const;
 
 private:
-    uint64_t BytesBefore(uint32_t frame) const;  // sum of the frames [0, frame)
+    uint64_t BytesBefore(uint32_t frame) const; // sum of the frames [0, frame)
     FrameSpan ScanFrames(uint32_t first, uint32_t end) const;
     WindowSpan ScanWindows(uint32_t first, uint32_t end) const;
     // Calls visit(WindowBytes(f)) for the frames [first, end), in one slide.
     template <typename Visit>
     void ForEachWindow(uint32_t first, uint32_t end, Visit visit) const;
-    WideUint WindowSum(uint32_t first, uint32_t end) const;  // of the WindowBytes of [first, end)
-    WideUint WindowSumBefore(uint32_t frame) const;          // WindowSum(0, frame)
+    WideUint WindowSum(uint32_t first, uint32_t end) const; // of the WindowBytes of [first, end)
+    WideUint WindowSumBefore(uint32_t frame) const; // WindowSum(0, frame)
 
     // The last frame of the first whole window: windows that end before it
     // are those of this frame.
     uint32_t FirstWholeWindowEnd() const;
 
     std::vector<uint32_t> m_bytes;
-    std::vector<uint64_t> m_keys;            // one bit a frame
-    std::vector<uint64_t> m_blockStart;      // BytesBefore(block × kBlock)
+    std::vector<uint64_t> m_keys; // one bit a frame
+    std::vector<uint64_t> m_blockStart; // BytesBefore(block × kBlock)
     // WindowSumBefore(block × kBlock): a million windows of a hostile index's
     // sizes would overflow 64 bits.
     std::vector<WideUint> m_blockWindowSum;

@@ -10,18 +10,19 @@ struct GroupBar {
     uint32_t firstFrame = 0;
     uint32_t frames = 0;
     uint64_t bytes = 0;
-    uint64_t ticks = 0;  // its duration in ticks of the time base
+    uint64_t ticks = 0; // its duration in ticks of the time base
 };
 
 // The highest bitrate of a run of bars.
 struct GroupPeak {
     double bitsPerSecond = -1.0;
-    uint32_t bar = 0;  // the earliest bar that reaches it
+    uint32_t bar = 0; // the earliest bar that reaches it
 
     bool Empty() const { return bitsPerSecond < 0.0; }
     static GroupPeak Combine(const GroupPeak& a, const GroupPeak& b)
     {
-        if (b.bitsPerSecond > a.bitsPerSecond || (b.bitsPerSecond == a.bitsPerSecond && b.bar < a.bar)) return b;
+        if (b.bitsPerSecond > a.bitsPerSecond || (b.bitsPerSecond == a.bitsPerSecond && b.bar < a.bar))
+            return b;
         return a;
     }
 };
@@ -51,7 +52,7 @@ private:
     GroupPeak Scan(uint32_t first, uint32_t end) const;
 
     std::vector<GroupBar> m_bars;
-    std::vector<uint64_t> m_bytesBefore, m_ticksBefore;  // of the bars [0, index)
+    std::vector<uint64_t> m_bytesBefore, m_ticksBefore; // of the bars [0, index)
     SpanPyramid<GroupPeak> m_peaks;
     uint32_t m_rate = 0, m_scale = 0;
 };

@@ -13,22 +13,29 @@ namespace {
 // 1, 2 or 5 times a power of ten, at least rough.
 double NiceStep(double rough)
 {
-    if (!(rough > 0)) return 1;
+    if (!(rough > 0))
+        return 1;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
     for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= rough * (1 - 1e-9)) return m * power;
+        if (m * power >= rough * (1 - 1e-9))
+            return m * power;
     return 10 * power;
 }
 
-int DecimalsFor(double step) { return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9)); }
+int DecimalsFor(double step)
+{
+    return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+}
 
 // A time step in seconds from the ones a reader expects on a clock.
 double TimeStep(double rough)
 {
     static constexpr std::array<double, 14> kClockSteps{1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
-    if (rough < 1) return NiceStep(rough);
+    if (rough < 1)
+        return NiceStep(rough);
     for (double step : kClockSteps)
-        if (step >= rough) return step;
+        if (step >= rough)
+            return step;
     return NiceStep(rough / 3600) * 3600;
 }
 
@@ -39,8 +46,10 @@ struct AxisUnit {
 
 AxisUnit AxisUnitFor(double largest)
 {
-    if (largest >= 10'000'000) return {1'000'000, "MB"};
-    if (largest >= 10'000) return {1'000, "KB"};
+    if (largest >= 10'000'000)
+        return {1'000'000, "MB"};
+    if (largest >= 10'000)
+        return {1'000, "KB"};
     return {1, "B"};
 }
 
@@ -71,7 +80,7 @@ void VerticalTicks(cairo_t* cr, const PlotArea& area, double top, double divisor
     Text(cr, title, edge, area.top - kAxisTitleRaise, left ? Align::Right : Align::Left);
 }
 
-}  // namespace
+} // namespace
 
 void DrawBorder(cairo_t* cr, const PlotGeometry& geometry)
 {
@@ -124,12 +133,14 @@ void DrawTimeAxis(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& wo
     const char* timeName = hasRate ? words.time : words.frameNumber;
     SetColor(cr, kFaintInkColor);
     Text(cr, timeName, kNameInset, timeBaseline, Align::Left);
-    if (hasRate) Text(cr, words.frame, kNameInset, frameBaseline, Align::Left);
+    if (hasRate)
+        Text(cr, words.frame, kNameInset, frameBaseline, Align::Left);
     // Labels start right of the names.
     const double clear =
         kNameInset + std::max(TextWidth(cr, timeName), hasRate ? TextWidth(cr, words.frame) : 0) + kNameGap;
     const auto label = [&](const std::string& text, double x, double baseline) {
-        if (x - TextWidth(cr, text) / 2 >= clear) Text(cr, text, x, baseline, Align::Center);
+        if (x - TextWidth(cr, text) / 2 >= clear)
+            Text(cr, text, x, baseline, Align::Center);
     };
     for (double unit = firstUnit; unit <= lastUnit + 1e-9 && frameOf(unit) <= view.end + 1e-9; unit += step) {
         const double frame = frameOf(unit);

@@ -42,7 +42,8 @@ void UnderflowMark(cairo_t* cr, double x, double y)
 void DrawBufferStrip(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words, double top)
 {
     const auto& buffer = geometry.Model().buffer;
-    if (!buffer) return;
+    if (!buffer)
+        return;
     const PlotArea& area = geometry.Area();
     const PlotArea box{area.left, top + kBufferStripGap, area.width,
                        std::max(1.0, kBufferStripHeight - kBufferStripGap - kBufferStripBottom)};
@@ -70,29 +71,33 @@ void DrawBufferStrip(cairo_t* cr, const PlotGeometry& geometry, const PlotWords&
         for (uint32_t f = geometry.VisibleFirst(); f < geometry.VisibleEnd(); ++f) {
             const double x = geometry.X(f + 0.5);
             cairo_line_to(cr, x, y(buffer->fullness[f]));
-            if (buffer->underflow[f]) marks.push_back(x);
+            if (buffer->underflow[f])
+                marks.push_back(x);
         }
     } else {
         for (int c = 0; c < geometry.Columns(); ++c) {
             const ColumnBuffer column = Column(*buffer, geometry.ColumnFirst(c), geometry.ColumnEnd(c));
-            if (!column.any) continue;
+            if (!column.any)
+                continue;
             const double x = area.left + c + 0.5;
             cairo_line_to(cr, x, y(column.least));
-            if (column.underflow) marks.push_back(x);
+            if (column.underflow)
+                marks.push_back(x);
         }
     }
     SetColor(cr, kBufferColor);
     cairo_set_line_width(cr, kRateLineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
-    for (const double x : marks) UnderflowMark(cr, x, box.Bottom() + 1);
+    for (const double x : marks)
+        UnderflowMark(cr, x, box.Bottom() + 1);
     SetColor(cr, kUnderflowColor);
     cairo_fill(cr);
     cairo_reset_clip(cr);
 
-    const auto underflows =
-        static_cast<uint32_t>(std::count(buffer->underflow.begin(), buffer->underflow.end(), true));
-    const std::string name = std::string(words.bufferFullness) + "   " + words.underflows.With(GroupedDigits(underflows));
+    const auto underflows = static_cast<uint32_t>(std::count(buffer->underflow.begin(), buffer->underflow.end(), true));
+    const std::string name =
+        std::string(words.bufferFullness) + "   " + words.underflows.With(GroupedDigits(underflows));
     SetColor(cr, underflows > 0 ? kUnderflowColor : kInkColor);
     Text(cr, name, box.left + kBufferNameInset, box.top + kBufferNameBaseline, Align::Left);
     cairo_restore(cr);

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kTitleGap = "   ";
 constexpr int kRoundedDecimals = 3;
 
-}  // namespace
+} // namespace
 
 PlotChrome::PlotChrome(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words)
     : m_cr(cr), m_geometry(geometry), m_words(words), m_x(geometry.Area().left)
@@ -23,10 +23,13 @@ void PlotChrome::DrawTitle()
     const PlotModel& model = m_geometry.Model();
     const PlotSource& source = model.source;
     std::string title = source.name + kTitleGap + std::to_string(source.width) + "×" + std::to_string(source.height);
-    if (source.frameRate) title += kTitleGap + TrimmedDecimal(ValueOf(*source.frameRate), 3) + " " + m_words.fps;
-    if (!source.codec.empty()) title += kTitleGap + source.codec;
+    if (source.frameRate)
+        title += kTitleGap + TrimmedDecimal(ValueOf(*source.frameRate), 3) + " " + m_words.fps;
+    if (!source.codec.empty())
+        title += kTitleGap + source.codec;
     title += kTitleGap + m_words.frameCount.With(GroupedDigits(model.frames.Count()));
-    if (source.HasRate()) title += kTitleGap + StreamClock(source.endTicks, source.timeBase);
+    if (source.HasRate())
+        title += kTitleGap + StreamClock(source.endTicks, source.timeBase);
     cairo_set_font_size(m_cr, kTitleFont);
     SetColor(m_cr, kInkColor);
     Text(m_cr, title, m_geometry.Area().left, kTitleBaseline, Align::Left);
@@ -66,10 +69,13 @@ void PlotChrome::BoxEntry(const std::string& text, const PlotColor& color)
 std::string PlotChrome::BarsName() const
 {
     const PlotModel& model = m_geometry.Model();
-    if (m_geometry.View().kind == PlotKind::Gops) return m_words.gopBars;
+    if (m_geometry.View().kind == PlotKind::Gops)
+        return m_words.gopBars;
     const Grouping& bars = model.secondsBars;
-    if (bars.kind == Grouping::Kind::Frames) return m_words.frameBars.With(GroupedDigits(bars.frames));
-    const double seconds = bars.secondsDen == 0 ? 0.0 : static_cast<double>(bars.secondsNum) / static_cast<double>(bars.secondsDen);
+    if (bars.kind == Grouping::Kind::Frames)
+        return m_words.frameBars.With(GroupedDigits(bars.frames));
+    const double seconds =
+        bars.secondsDen == 0 ? 0.0 : static_cast<double>(bars.secondsNum) / static_cast<double>(bars.secondsDen);
     return m_words.secondBars.With(TrimmedDecimal(seconds, kRoundedDecimals));
 }
 
@@ -87,7 +93,8 @@ void PlotChrome::DrawLegend()
     } else {
         BoxEntry(BarsName(), kGroupColor);
     }
-    if (!m_geometry.HasRate()) return;
+    if (!m_geometry.HasRate())
+        return;
     Entry(m_geometry.Model().RateName(m_words.slidingRate), [&](double x, double y) {
         cairo_move_to(m_cr, x, y + middle);
         cairo_line_to(m_cr, x + kSwatchWidth, y + middle);
@@ -128,9 +135,11 @@ void PlotChrome::DrawNote(const std::string& text)
 void PlotChrome::DrawShortfall()
 {
     const PlotModel& model = m_geometry.Model();
-    if (model.source.cut) DrawNote(m_words.cutFile);
+    if (model.source.cut)
+        DrawNote(m_words.cutFile);
     if (model.source.headerFrames > model.frames.Count())
-        DrawNote(m_words.fewerFrames.With(GroupedDigits(model.source.headerFrames), GroupedDigits(model.frames.Count())));
+        DrawNote(
+            m_words.fewerFrames.With(GroupedDigits(model.source.headerFrames), GroupedDigits(model.frames.Count())));
 }
 
 void PlotChrome::DrawStrip()
@@ -139,7 +148,8 @@ void PlotChrome::DrawStrip()
     const PlotWords& w = m_words;
     const std::string kbps = std::string(" ") + w.kbps;
     std::vector<std::string> items;
-    if (s.averageKbps) items.push_back(std::string(w.average) + " " + GroupedRounded(*s.averageKbps, kRoundedDecimals) + kbps);
+    if (s.averageKbps)
+        items.push_back(std::string(w.average) + " " + GroupedRounded(*s.averageKbps, kRoundedDecimals) + kbps);
     if (s.peakKbps)
         items.push_back(std::string(w.peak) + " " + GroupedRounded(*s.peakKbps, kRoundedDecimals) + kbps +
                         w.peakFrom.With(GroupedDigits(s.peakFirstFrame)));

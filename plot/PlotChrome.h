@@ -35,6 +35,6 @@ private:
     cairo_t* m_cr;
     const PlotGeometry& m_geometry;
     const PlotWords& m_words;
-    double m_x;       // where the legend's next entry starts
+    double m_x; // where the legend's next entry starts
     int m_row = 0;
 };

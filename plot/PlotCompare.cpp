@@ -20,7 +20,8 @@ void DrawLine(cairo_t* cr, const PlotGeometry& geometry, const PlotModel& other,
     const PlotModel& main = geometry.Model();
     const PlotArea& area = geometry.Area();
     const auto kbpsPerByte = other.WindowKbps(1);
-    if (!kbpsPerByte || !main.source.HasRate()) return;
+    if (!kbpsPerByte || !main.source.HasRate())
+        return;
     const double perByte = ValueOf(*kbpsPerByte);
     const double mainTicksPerSecond = 1 / main.SecondsPerTick();
     std::vector<double> sums(static_cast<size_t>(geometry.Columns()), 0);
@@ -29,7 +30,8 @@ void DrawLine(cairo_t* cr, const PlotGeometry& geometry, const PlotModel& other,
         const double seconds = static_cast<double>(other.frames.Start(f)) * other.SecondsPerTick();
         const double x = geometry.X(main.FramePositionAt(seconds * mainTicksPerSecond));
         const double column = std::floor(x - area.left);
-        if (column < 0 || column >= static_cast<double>(sums.size())) continue;
+        if (column < 0 || column >= static_cast<double>(sums.size()))
+            continue;
         sums[static_cast<size_t>(column)] += perByte * static_cast<double>(other.frames.WindowBytes(f));
         ++counts[static_cast<size_t>(column)];
     }
@@ -65,9 +67,11 @@ void DrawComparedLines(cairo_t* cr, const PlotGeometry& geometry)
 void DrawCompareLegend(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words)
 {
     const PlotModel& main = geometry.Model();
-    if (main.compared.empty()) return;
+    if (main.compared.empty())
+        return;
     std::vector<const PlotModel*> models{&main};
-    for (const auto& other : main.compared) models.push_back(other.get());
+    for (const auto& other : main.compared)
+        models.push_back(other.get());
 
     cairo_save(cr);
     cairo_set_font_size(cr, kLabelFont);
@@ -78,8 +82,8 @@ void DrawCompareLegend(cairo_t* cr, const PlotGeometry& geometry, const PlotWord
     double nameWidth = 0, figuresWidth = 0;
     for (const PlotModel* model : models) {
         const PlotSummary& s = model->summary;
-        Row row{model->source.name, FigureText(words.average, s.averageKbps, words) + "   " +
-                                        FigureText(words.peak, s.peakKbps, words)};
+        Row row{model->source.name,
+                FigureText(words.average, s.averageKbps, words) + "   " + FigureText(words.peak, s.peakKbps, words)};
         nameWidth = std::max(nameWidth, TextWidth(cr, row.name));
         figuresWidth = std::max(figuresWidth, TextWidth(cr, row.figures));
         rows.push_back(std::move(row));

@@ -2,7 +2,10 @@
 
 #include "plot/PlotLayout.h"
 
-void SetColor(cairo_t* cr, const PlotColor& color) { cairo_set_source_rgb(cr, color.r, color.g, color.b); }
+void SetColor(cairo_t* cr, const PlotColor& color)
+{
+    cairo_set_source_rgb(cr, color.r, color.g, color.b);
+}
 
 double TextWidth(cairo_t* cr, const std::string& text)
 {
@@ -18,7 +21,7 @@ double LeftOf(double x, double width, Align align)
     return align == Align::Left ? x : align == Align::Right ? x - width : x - width / 2;
 }
 
-}  // namespace
+} // namespace
 
 void Text(cairo_t* cr, const std::string& text, double x, double baseline, Align align)
 {

@@ -16,7 +16,8 @@ cairo_font_face_t* PlotFontFace()
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(nullptr, pattern, &result);
         cairo_font_face_t* created = cairo_ft_font_face_create_for_pattern(match != nullptr ? match : pattern);
-        if (match != nullptr) FcPatternDestroy(match);
+        if (match != nullptr)
+            FcPatternDestroy(match);
         FcPatternDestroy(pattern);
         return created;
     }();

@@ -16,23 +16,38 @@ PlotArea PlotAreaFor(int width, int height)
     return area;
 }
 
-uint32_t FloorFrame(double frame) { return frame <= 0 ? 0 : static_cast<uint32_t>(std::min(frame, 4294967295.0)); }
-uint32_t CeilFrame(double frame) { return FloorFrame(std::ceil(frame)); }
-
-PlotGeometry::PlotGeometry(const PlotModel& model, const PlotView& view, int width, int height)
-    : m_model(model), m_view(view), m_width(width), m_height(height), m_area(PlotAreaFor(width, height)),
-      m_framesPerColumn(view.Frames() / m_area.width)
+uint32_t FloorFrame(double frame)
 {
-    if (m_model.frames.Count() > 0 && m_view.Frames() > 0) ChooseScales();
+    return frame <= 0 ? 0 : static_cast<uint32_t>(std::min(frame, 4294967295.0));
+}
+uint32_t CeilFrame(double frame)
+{
+    return FloorFrame(std::ceil(frame));
 }
 
-uint32_t PlotGeometry::VisibleEnd() const { return std::min(CeilFrame(m_view.end), m_model.frames.Count()); }
+PlotGeometry::PlotGeometry(const PlotModel& model, const PlotView& view, int width, int height)
+    : m_model(model),
+      m_view(view),
+      m_width(width),
+      m_height(height),
+      m_area(PlotAreaFor(width, height)),
+      m_framesPerColumn(view.Frames() / m_area.width)
+{
+    if (m_model.frames.Count() > 0 && m_view.Frames() > 0)
+        ChooseScales();
+}
+
+uint32_t PlotGeometry::VisibleEnd() const
+{
+    return std::min(CeilFrame(m_view.end), m_model.frames.Count());
+}
 
 std::pair<double, double> PlotGeometry::Edges(double first, double frames) const
 {
     const double x0 = std::round(X(first));
     double x1 = std::round(X(first + frames));
-    if (x1 - x0 >= kBarGapFrom) x1 -= 1;
+    if (x1 - x0 >= kBarGapFrom)
+        x1 -= 1;
     return {x0, std::max(x1, x0 + 1)};
 }
 
@@ -65,9 +80,11 @@ void PlotGeometry::ChooseScales()
         // --compare: the other files' lines fit too.
         for (const auto& other : m_model.compared) {
             const auto& peak = other->summary.peakKbps;
-            if (peak) m_rateTop = std::max(m_rateTop, ValueOf(*peak) * kRateHeadroom);
+            if (peak)
+                m_rateTop = std::max(m_rateTop, ValueOf(*peak) * kRateHeadroom);
         }
-        if (!(m_rateTop > 0)) m_rateTop = 1;
+        if (!(m_rateTop > 0))
+            m_rateTop = 1;
     }
     if (m_view.kind == PlotKind::Frames) {
         m_valueTop = m_model.frames.Span(VisibleFirst(), VisibleEnd()).maxBytes;
@@ -77,17 +94,19 @@ void PlotGeometry::ChooseScales()
         const GroupPeak peak = Groups().Peak(first, end);
         m_valueTop = std::max(peak.Empty() ? 0 : peak.bitsPerSecond / 1000, m_rateTop);
     }
-    if (!(m_valueTop > 0)) m_valueTop = 1;
+    if (!(m_valueTop > 0))
+        m_valueTop = 1;
 }
 
 double PlotGeometry::SecondsAt(double frame) const
 {
     const FrameSeries& frames = m_model.frames;
-    if (frames.Count() == 0 || frame <= 0) return 0;
+    if (frames.Count() == 0 || frame <= 0)
+        return 0;
     const auto whole = static_cast<uint32_t>(std::min<double>(frame, frames.Count() - 1));
     const uint64_t start = frames.Start(whole);
     const uint64_t end = whole + 1 < frames.Count() ? frames.Start(whole + 1) : m_model.source.endTicks;
-    const double ticks =
-        static_cast<double>(start) + std::min(1.0, frame - whole) * (static_cast<double>(end) - static_cast<double>(start));
+    const double ticks = static_cast<double>(start) +
+                         std::min(1.0, frame - whole) * (static_cast<double>(end) - static_cast<double>(start));
     return ticks * m_model.SecondsPerTick();
 }

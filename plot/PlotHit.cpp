@@ -11,10 +11,9 @@ namespace {
 const std::string kGap = "   ";
 constexpr int kRoundedDecimals = 3;
 
-}  // namespace
+} // namespace
 
-std::optional<PlotHit> HitTest(const PlotModel& model, const PlotView& view, int width, int height, double x,
-                               double y)
+std::optional<PlotHit> HitTest(const PlotModel& model, const PlotView& view, int width, int height, double x, double y)
 {
     const PlotGeometry geometry(model, view, width, height);
     const PlotArea& area = geometry.Area();
@@ -31,18 +30,21 @@ std::optional<PlotHit> HitTest(const PlotModel& model, const PlotView& view, int
         end = first + 1;
     }
     end = std::min(end, model.frames.Count());
-    if (first >= end) return std::nullopt;
+    if (first >= end)
+        return std::nullopt;
     if (view.kind == PlotKind::Frames) {
         // The tallest frame is the top of the column's bar.
         const uint32_t tallest = model.frames.Span(first, end).maxBytes;
         for (uint32_t f = first; f < end; ++f)
-            if (model.frames.Bytes(f) == tallest) return PlotHit{view.kind, f};
+            if (model.frames.Bytes(f) == tallest)
+                return PlotHit{view.kind, f};
         return std::nullopt;
     }
     uint32_t from = 0, to = 0;
     geometry.Groups().BarsOver(first, end, from, to);
     const GroupPeak peak = geometry.Groups().Peak(from, to);
-    if (peak.Empty()) return std::nullopt;
+    if (peak.Empty())
+        return std::nullopt;
     return PlotHit{view.kind, peak.bar};
 }
 
@@ -56,7 +58,8 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit, PlotLanguage
     if (hit.kind == PlotKind::Frames) {
         const uint32_t f = hit.index;
         text = std::string(words.frame) + " " + GroupedDigits(f);
-        if (hasRate) text += kGap + StreamClock(model.frames.Start(f), timeBase);
+        if (hasRate)
+            text += kGap + StreamClock(model.frames.Start(f), timeBase);
         text += kGap + GroupedDigits(model.frames.Bytes(f)) + " B" + kGap;
         text += model.frames.Key(f) ? words.key : words.notKey;
         if (hasRate)

@@ -20,7 +20,8 @@ public:
     {
         m_model.frames.Add(data.bytes, data.key, start - m_startTicks);
         m_statistics.OnFrame(frame, start, data);
-        if (!m_buffer) return;
+        if (!m_buffer)
+            return;
         m_buffer->OnFrame(frame, start, data);
         m_model.buffer->fullness.push_back(static_cast<float>(ValueOf(m_buffer->FullnessPercent()) / 100));
         m_model.buffer->underflow.push_back(m_buffer->LastUnderflowed());
@@ -59,15 +60,16 @@ PlotSummary SummaryOf(const StreamStatistics& s, uint32_t firstFrame)
     summary.gopCount = s.gopCount;
     summary.gopMin = s.gopMin;
     summary.gopMax = s.gopMax;
-    if (s.gopCount > 0) summary.gopAverage = {s.gopFrames, s.gopCount};
+    if (s.gopCount > 0)
+        summary.gopAverage = {s.gopFrames, s.gopCount};
     return summary;
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
-                                         uint32_t* unreadableFrame, const Grouping& secondsBars,
-                                         const WindowSeconds& window, const std::optional<BufferLimits>& buffer)
+std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name, uint32_t* unreadableFrame,
+                                         const Grouping& secondsBars, const WindowSeconds& window,
+                                         const std::optional<BufferLimits>& buffer)
 {
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
@@ -98,13 +100,15 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     byGop.kind = Grouping::Kind::Gop;
     if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) {
         // The frames are seen in order: the one after the last seen failed.
-        if (unreadableFrame) *unreadableFrame = model->frames.Count();
+        if (unreadableFrame)
+            *unreadableFrame = model->frames.Count();
         return nullptr;
     }
 
     if (info.timeBase.HasRate()) {
         BarCollector seconds(model->seconds, info.firstFrame);
-        if (WalkRows(stream, info, secondsBars, seconds) != WalkResult::Completed) return nullptr;
+        if (WalkRows(stream, info, secondsBars, seconds) != WalkResult::Completed)
+            return nullptr;
         model->secondsBars = secondsBars;
     }
 

@@ -20,7 +20,5 @@
 // and start: the graph counts frames and time from there.
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
                                          uint32_t* unreadableFrame = nullptr,
-                                         const Grouping& secondsBars = kOneSecondBars,
-                                         const WindowSeconds& window = {},
+                                         const Grouping& secondsBars = kOneSecondBars, const WindowSeconds& window = {},
                                          const std::optional<BufferLimits>& buffer = std::nullopt);
-

@@ -26,8 +26,10 @@ public:
         cairo_save(m_cr);
         cairo_rectangle(m_cr, m_area.left, m_area.top, m_area.width, m_area.height);
         cairo_clip(m_cr);
-        if (m_geometry.View().kind == PlotKind::Frames) DrawFrameBars();
-        else DrawGroupBars();
+        if (m_geometry.View().kind == PlotKind::Frames)
+            DrawFrameBars();
+        else
+            DrawGroupBars();
         DrawHighlight();
         if (m_geometry.HasRate()) {
             DrawRateLine();
@@ -36,12 +38,16 @@ public:
             const std::optional<double> averageY = DrawAverageLine();
             const std::optional<std::pair<double, double>> peak = DrawPeakMark();
             std::optional<PlotBox> peakMark, averageLabel;
-            if (peak) peakMark = MarkBox(peak->first, peak->second);
-            if (averageY) averageLabel = DrawAverageLabel(*averageY, peakMark);
-            if (peak) DrawPeakLabel(peak->first, peak->second, averageLabel);
+            if (peak)
+                peakMark = MarkBox(peak->first, peak->second);
+            if (averageY)
+                averageLabel = DrawAverageLabel(*averageY, peakMark);
+            if (peak)
+                DrawPeakLabel(peak->first, peak->second, averageLabel);
         }
         cairo_restore(m_cr);
-        if (m_geometry.View().kind == PlotKind::Frames) DrawEmptyMarks();
+        if (m_geometry.View().kind == PlotKind::Frames)
+            DrawEmptyMarks();
     }
 
 private:
@@ -51,7 +57,8 @@ private:
 
     void FillBar(const Bar& bar)
     {
-        if (bar.value <= 0) return;
+        if (bar.value <= 0)
+            return;
         // Whole pixels keep bars crisp and a key part stacked on a bar clean;
         // a frame that holds any data shows at least one pixel.
         const double y = std::min(std::round(m_geometry.ValueY(bar.value)), m_area.Bottom() - 1);
@@ -63,7 +70,8 @@ private:
     void FillBars(const std::vector<Bar>& bars, const PlotColor& color)
     {
         cairo_new_path(m_cr);
-        for (const Bar& bar : bars) FillBar(bar);
+        for (const Bar& bar : bars)
+            FillBar(bar);
         SetColor(m_cr, color);
         cairo_fill(m_cr);
     }
@@ -74,13 +82,16 @@ private:
     void DrawHighlight()
     {
         const PlotView& view = m_geometry.View();
-        if (!view.highlighted) return;
+        if (!view.highlighted)
+            return;
         const uint32_t i = *view.highlighted;
         const PlotModel& model = m_geometry.Model();
         const bool frames = view.kind == PlotKind::Frames;
         const GroupSeries& groups = m_geometry.Groups();
-        if (i >= (frames ? model.frames.Count() : groups.Count())) return;
-        const auto [x0, x1] = frames ? m_geometry.Edges(i, 1) : m_geometry.Edges(groups.Bar(i).firstFrame, groups.Bar(i).frames);
+        if (i >= (frames ? model.frames.Count() : groups.Count()))
+            return;
+        const auto [x0, x1] =
+            frames ? m_geometry.Edges(i, 1) : m_geometry.Edges(groups.Bar(i).firstFrame, groups.Bar(i).frames);
         const double value = frames ? model.frames.Bytes(i) : groups.BitsPerSecond(i) / 1000;
         const double y = std::min(std::round(m_geometry.ValueY(value)), m_area.Bottom() - 1);
         const double middle = (x0 + x1) / 2, half = std::max((x1 - x0) / 2, kHighlightMinHalfWidth);
@@ -112,18 +123,21 @@ private:
         for (int c = 0; c < m_geometry.Columns(); ++c) {
             const uint32_t first = m_geometry.ColumnFirst(c);
             const uint32_t end = std::min(m_geometry.ColumnEnd(c), frames.Count());
-            if (first >= end) continue;
+            if (first >= end)
+                continue;
             const FrameSpan span = frames.Span(first, end);
             const double mean = static_cast<double>(frames.BytesIn(first, end)) / (end - first);
             largest.push_back({ColumnX(c), ColumnX(c) + 1, static_cast<double>(span.maxBytes)});
             means.push_back({ColumnX(c), ColumnX(c) + 1, mean});
-            if (span.key) keyColumns.push_back(ColumnX(c));
+            if (span.key)
+                keyColumns.push_back(ColumnX(c));
         }
         FillBars(largest, kFrameRangeColor);
         FillBars(means, kFrameColor);
         // Over the bars that reach the plot's top.
         cairo_new_path(m_cr);
-        for (double x : keyColumns) cairo_rectangle(m_cr, x, m_area.top, 1, kKeyTickHeight);
+        for (double x : keyColumns)
+            cairo_rectangle(m_cr, x, m_area.top, 1, kKeyTickHeight);
         SetColor(m_cr, kKeyColor);
         cairo_fill(m_cr);
     }
@@ -148,7 +162,8 @@ private:
             uint32_t from = 0, to = 0;
             groups.BarsOver(m_geometry.ColumnFirst(c), m_geometry.ColumnEnd(c), from, to);
             const GroupPeak peak = groups.Peak(from, to);
-            if (peak.Empty()) continue;
+            if (peak.Empty())
+                continue;
             highest.push_back({ColumnX(c), ColumnX(c) + 1, peak.bitsPerSecond / 1000});
             means.push_back({ColumnX(c), ColumnX(c) + 1, groups.MeanBitsPerSecond(from, to) / 1000});
         }
@@ -164,7 +179,8 @@ private:
             const uint32_t first = m_geometry.VisibleFirst() > 0 ? m_geometry.VisibleFirst() - 1 : 0;
             const uint32_t end = std::min(m_geometry.VisibleEnd() + 1, frames.Count());
             for (uint32_t f = first; f < end; ++f)
-                cairo_line_to(m_cr, m_geometry.X(f + 0.5), m_geometry.RateY(m_geometry.Kbps(static_cast<double>(frames.WindowBytes(f)))));
+                cairo_line_to(m_cr, m_geometry.X(f + 0.5),
+                              m_geometry.RateY(m_geometry.Kbps(static_cast<double>(frames.WindowBytes(f)))));
             SetColor(m_cr, kRateColor);
             cairo_set_line_width(m_cr, kRateLineWidth);
             cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
@@ -179,11 +195,13 @@ private:
         for (int c = 0; c < m_geometry.Columns(); ++c) {
             const uint32_t first = m_geometry.ColumnFirst(c), end = m_geometry.ColumnEnd(c);
             const WindowSpan span = frames.WindowRange(first, end);
-            if (span.Empty()) continue;
+            if (span.Empty())
+                continue;
             const double top = std::round(m_geometry.RateY(m_geometry.Kbps(static_cast<double>(span.maxBytes))));
             const double bottom = std::round(m_geometry.RateY(m_geometry.Kbps(static_cast<double>(span.minBytes))));
             cairo_rectangle(m_cr, ColumnX(c), top, 1, bottom - top + 1);
-            lineY[static_cast<size_t>(c)] = std::round(m_geometry.RateY(m_geometry.Kbps(frames.WindowMean(first, end))));
+            lineY[static_cast<size_t>(c)] =
+                std::round(m_geometry.RateY(m_geometry.Kbps(frames.WindowMean(first, end))));
         }
         cairo_set_source_rgba(m_cr, kRateColor.r, kRateColor.g, kRateColor.b, kEnvelopeAlpha);
         cairo_fill(m_cr);
@@ -192,7 +210,8 @@ private:
         double previous = NAN;
         for (int c = 0; c < m_geometry.Columns(); ++c) {
             const double y = lineY[static_cast<size_t>(c)];
-            if (std::isnan(y)) continue;
+            if (std::isnan(y))
+                continue;
             const double top = std::isnan(previous) ? y : std::min(y, previous);
             const double bottom = std::isnan(previous) ? y : std::max(y, previous);
             cairo_rectangle(m_cr, ColumnX(c), top - 1, 1, bottom - top + 2);
@@ -208,8 +227,7 @@ private:
         double x, baseline;
         Align align;
     };
-    Placement Place(const std::string& text, const std::vector<Placement>& choices,
-                    const std::optional<PlotBox>& avoid)
+    Placement Place(const std::string& text, const std::vector<Placement>& choices, const std::optional<PlotBox>& avoid)
     {
         const auto inside = [&](const PlotBox& box) {
             return box.left >= m_area.left && box.right <= m_area.Right() && box.top >= m_area.top &&
@@ -218,9 +236,12 @@ private:
         std::optional<Placement> fallback;
         for (const Placement& choice : choices) {
             const PlotBox box = LabelBox(m_cr, text, choice.x, choice.baseline, choice.align);
-            if (!inside(box)) continue;
-            if (!avoid || !box.Overlaps(*avoid)) return choice;
-            if (!fallback) fallback = choice;
+            if (!inside(box))
+                continue;
+            if (!avoid || !box.Overlaps(*avoid))
+                return choice;
+            if (!fallback)
+                fallback = choice;
         }
         return fallback.value_or(choices.front());
     }
@@ -234,7 +255,8 @@ private:
     std::optional<double> DrawAverageLine()
     {
         const auto& average = m_geometry.Model().summary.averageKbps;
-        if (!average) return std::nullopt;
+        if (!average)
+            return std::nullopt;
         const double y = std::round(m_geometry.RateY(ValueOf(*average))) + 0.5;
         cairo_set_dash(m_cr, kAverageDash, static_cast<int>(std::size(kAverageDash)), 0);
         cairo_move_to(m_cr, m_area.left, y);
@@ -270,13 +292,15 @@ private:
     std::optional<std::pair<double, double>> DrawPeakMark()
     {
         const PlotSummary& summary = m_geometry.Model().summary;
-        if (!summary.peakKbps) return std::nullopt;
+        if (!summary.peakKbps)
+            return std::nullopt;
         const PlotView& view = m_geometry.View();
         // The line reaches the peak at the last frame of the peak's window.
         const FrameSeries& frames = m_geometry.Model().frames;
         const uint32_t after = frames.FrameAtOrAfter(frames.Start(summary.peakFirstFrame) + frames.WindowTicks());
         const double frame = std::max(after, summary.peakFirstFrame + 1) - 1 + 0.5;
-        if (frame < view.first || frame > view.end) return std::nullopt;
+        if (frame < view.first || frame > view.end)
+            return std::nullopt;
         const double x = m_geometry.Decimated()
                              ? m_area.left + std::floor((frame - view.first) / m_geometry.FramesPerColumn()) + 0.5
                              : m_geometry.X(frame);
@@ -302,7 +326,8 @@ private:
         // Beside the mark, right or left; below the peak, or below the
         // average's label, when that label or the plot's edge is in the way.
         std::vector<double> baselines{y - kPeakMarkLift - 1, y + kLabelFromLine + kLabelAscent};
-        if (averageLabel) baselines.push_back(averageLabel->bottom + kLabelDescent + kLabelAscent);
+        if (averageLabel)
+            baselines.push_back(averageLabel->bottom + kLabelDescent + kLabelAscent);
         std::vector<Placement> choices;
         for (double baseline : baselines) {
             choices.push_back({x + kPeakLabelGap, baseline, Align::Left});
@@ -322,7 +347,8 @@ private:
         };
         if (m_geometry.Decimated()) {
             for (int c = 0; c < m_geometry.Columns(); ++c)
-                if (frames.Span(m_geometry.ColumnFirst(c), m_geometry.ColumnEnd(c)).HasZeroLength()) mark(ColumnX(c), ColumnX(c) + 1);
+                if (frames.Span(m_geometry.ColumnFirst(c), m_geometry.ColumnEnd(c)).HasZeroLength())
+                    mark(ColumnX(c), ColumnX(c) + 1);
         } else {
             for (uint32_t f = m_geometry.VisibleFirst(); f < m_geometry.VisibleEnd(); ++f)
                 if (frames.Bytes(f) == 0) {
@@ -340,7 +366,7 @@ private:
     const PlotWords& m_words;
 };
 
-}  // namespace
+} // namespace
 
 void DrawMarks(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& words)
 {

@@ -15,14 +15,14 @@
 
 // What the title says about the stream.
 struct PlotSource {
-    std::string name;   // the file's name, UTF-8, without its folder
+    std::string name; // the file's name, UTF-8, without its folder
     int32_t width = 0, height = 0;
-    TimeBase timeBase;  // the ticks of the frames' start times
+    TimeBase timeBase; // the ticks of the frames' start times
     std::optional<Fraction> frameRate; // nominal, or the average; none without a time base
     uint64_t endTicks = 0; // where the last frame ends
-    std::string codec;  // printable, may be empty
+    std::string codec; // printable, may be empty
     uint32_t headerFrames = 0; // the frames the headers promise; 0 when they promise none
-    bool cut = false;          // the file ends before its tables do
+    bool cut = false; // the file ends before its tables do
 
     bool HasRate() const { return timeBase.HasRate(); }
 };
@@ -32,7 +32,7 @@ struct PlotSource {
 struct PlotSummary {
     uint32_t keyFrames = 0, emptyFrames = 0;
     std::optional<Fraction> averageKbps, peakKbps;
-    uint32_t peakFirstFrame = 0;  // first frame of the peak's bitrate window
+    uint32_t peakFirstFrame = 0; // first frame of the peak's bitrate window
     uint32_t gopCount = 0, gopMin = 0, gopMax = 0;
     Fraction gopAverage;
 };
@@ -56,8 +56,8 @@ struct PlotModel {
     // What one bar of `seconds` holds: T seconds, or N frames.
     Grouping secondsBars = kOneSecondBars;
     PlotSummary summary;
-    double windowSeconds = 1;  // the sliding bitrate's span as asked, for its name
-    std::optional<BufferSeries> buffer;  // with --vbv: drawn in a strip under the graph
+    double windowSeconds = 1; // the sliding bitrate's span as asked, for its name
+    std::optional<BufferSeries> buffer; // with --vbv: drawn in a strip under the graph
     // With --compare: the other files, whose bitrate lines are drawn over
     // this one's on its time axis.
     std::vector<std::shared_ptr<const PlotModel>> compared;
@@ -77,4 +77,3 @@ struct PlotModel {
     // of the frame's duration gone by.
     double FramePositionAt(double ticks) const;
 };
-

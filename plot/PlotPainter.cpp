@@ -18,10 +18,9 @@ void FillArea(cairo_t* cr, const PlotArea& area)
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
-void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int width, int height,
-               PlotLanguage language)
+void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int width, int height, PlotLanguage language)
 {
     // The --vbv strip takes the picture's bottom; the graph keeps the rest.
     const int graphHeight = model.buffer ? height - static_cast<int>(kBufferStripHeight) : height;
@@ -44,15 +43,19 @@ void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int wi
     }
     DrawValueAxis(cr, geometry, words);
     DrawMarks(cr, geometry, words);
-    if (geometry.HasRate()) DrawComparedLines(cr, geometry);
-    if (view.kind == PlotKind::Frames && geometry.HasRate()) DrawRateAxis(cr, geometry, words);
+    if (geometry.HasRate())
+        DrawComparedLines(cr, geometry);
+    if (view.kind == PlotKind::Frames && geometry.HasRate())
+        DrawRateAxis(cr, geometry, words);
     DrawBorder(cr, geometry);
     DrawTimeAxis(cr, geometry, words);
     chrome.DrawLegend();
     chrome.DrawStrip();
     DrawBufferStrip(cr, geometry, words, graphHeight);
-    if (geometry.HasRate()) DrawCompareLegend(cr, geometry, words);
+    if (geometry.HasRate())
+        DrawCompareLegend(cr, geometry, words);
     chrome.DrawShortfall();
-    if (!geometry.HasRate()) chrome.DrawNote(words.noRate);
+    if (!geometry.HasRate())
+        chrome.DrawNote(words.noRate);
     cairo_restore(cr);
 }

@@ -6,24 +6,24 @@ struct PlotColor {
     double r, g, b;
 };
 
-inline constexpr PlotColor kKeyColor{0.835, 0.369, 0.0};        // vermillion
-inline constexpr PlotColor kFrameColor{0.0, 0.447, 0.698};      // blue
-inline constexpr PlotColor kGroupColor{0.337, 0.706, 0.914};    // sky blue
+inline constexpr PlotColor kKeyColor{0.835, 0.369, 0.0}; // vermillion
+inline constexpr PlotColor kFrameColor{0.0, 0.447, 0.698}; // blue
+inline constexpr PlotColor kGroupColor{0.337, 0.706, 0.914}; // sky blue
 // Paler kin of the bars' colours: from a column's typical bar up to its largest.
 inline constexpr PlotColor kFrameRangeColor{0.655, 0.800, 0.890};
 inline constexpr PlotColor kGroupRangeColor{0.780, 0.890, 0.960};
-inline constexpr PlotColor kRateColor{0.0, 0.0, 0.0};           // black
-inline constexpr PlotColor kAverageColor{0.0, 0.620, 0.451};    // bluish green
-inline constexpr PlotColor kPeakColor{0.800, 0.475, 0.655};     // reddish purple
-inline constexpr PlotColor kEmptyColor{0.902, 0.624, 0.0};      // orange
+inline constexpr PlotColor kRateColor{0.0, 0.0, 0.0}; // black
+inline constexpr PlotColor kAverageColor{0.0, 0.620, 0.451}; // bluish green
+inline constexpr PlotColor kPeakColor{0.800, 0.475, 0.655}; // reddish purple
+inline constexpr PlotColor kEmptyColor{0.902, 0.624, 0.0}; // orange
 // --compare's lines, a file each, in the palette's own order: the first file's
 // black is the line's usual colour.
 inline constexpr PlotColor kComparedColors[] = {
-    {0.0, 0.0, 0.0},     {0.902, 0.624, 0.0}, {0.337, 0.706, 0.914}, {0.0, 0.620, 0.451},
+    {0.0, 0.0, 0.0},       {0.902, 0.624, 0.0}, {0.337, 0.706, 0.914}, {0.0, 0.620, 0.451},
     {0.941, 0.894, 0.259}, {0.0, 0.447, 0.698}, {0.835, 0.369, 0.0},   {0.800, 0.475, 0.655},
 };
 inline constexpr PlotColor kUnderflowColor{0.835, 0.369, 0.0}; // vermillion
-inline constexpr PlotColor kBufferColor{0.0, 0.447, 0.698};    // blue
+inline constexpr PlotColor kBufferColor{0.0, 0.447, 0.698}; // blue
 inline constexpr PlotColor kInkColor{0.15, 0.15, 0.15};
 inline constexpr PlotColor kFaintInkColor{0.45, 0.45, 0.45};
 inline constexpr PlotColor kGridColor{0.88, 0.88, 0.88};

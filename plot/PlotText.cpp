@@ -9,14 +9,15 @@
 std::string GroupedDigits(uint64_t value)
 {
     std::string digits = std::to_string(value);
-    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, 1, ',');
     return digits;
 }
 
 namespace {
 // More would overflow the integers the digits are built from.
 constexpr int kMostDecimals = 9;
-}  // namespace
+} // namespace
 
 std::string GroupedDecimal(double value, int decimals)
 {
@@ -38,9 +39,12 @@ std::string GroupedDecimal(double value, int decimals)
 std::string TrimmedDecimal(double value, int decimals)
 {
     std::string text = GroupedDecimal(value, decimals);
-    if (text.find('.') == std::string::npos) return text;
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
+    if (text.find('.') == std::string::npos)
+        return text;
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
     return text;
 }
 
@@ -63,7 +67,8 @@ std::string GroupedRounded(const Fraction& value, unsigned decimals)
     char digits[kMaxRoundedChars + 1];
     std::string text(digits, AppendRounded(digits, value, decimals));
     const size_t point = text.find('.');
-    for (size_t at = point == std::string::npos ? text.size() : point; at > 3; at -= 3) text.insert(at - 3, 1, ',');
+    for (size_t at = point == std::string::npos ? text.size() : point; at > 3; at -= 3)
+        text.insert(at - 3, 1, ',');
     return text;
 }
 

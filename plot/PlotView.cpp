@@ -4,7 +4,10 @@
 
 namespace {
 
-double StreamFrames(const PlotModel& model) { return static_cast<double>(model.frames.Count()); }
+double StreamFrames(const PlotModel& model)
+{
+    return static_cast<double>(model.frames.Count());
+}
 
 PlotView Clamped(PlotView view, const PlotModel& model)
 {
@@ -15,9 +18,12 @@ PlotView Clamped(PlotView view, const PlotModel& model)
     return view;
 }
 
-}  // namespace
+} // namespace
 
-PlotView WholeView(const PlotModel& model, PlotKind kind) { return {kind, 0.0, StreamFrames(model)}; }
+PlotView WholeView(const PlotModel& model, PlotKind kind)
+{
+    return {kind, 0.0, StreamFrames(model)};
+}
 
 PlotView Zoomed(const PlotView& view, const PlotModel& model, double anchor, double factor)
 {

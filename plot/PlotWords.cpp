@@ -74,7 +74,7 @@ constexpr PlotWords kEnglish{
     .underflows = {"Underflow: ", " frames"},
 };
 
-}  // namespace
+} // namespace
 
 const PlotWords& PlotWordsFor(PlotLanguage language)
 {

@@ -29,19 +29,19 @@ struct PlotPhrase2 {
 // Every word the graph writes, in one language: the window and the command
 // line's images take them from here, so the painter holds no words.
 struct PlotWords {
-    const char* frame;          // before a frame's number, and the axis of frame numbers
-    const char* frames;         // before a range of frames
-    PlotPhrase frameCount;      // a number of frames
+    const char* frame; // before a frame's number, and the axis of frame numbers
+    const char* frames; // before a range of frames
+    PlotPhrase frameCount; // a number of frames
     const char* keyFrame;
     const char* otherFrame;
     const char* emptyFrame;
-    PlotPhrase secondBars;      // bars of T seconds
-    PlotPhrase frameBars;       // bars of N frames
+    PlotPhrase secondBars; // bars of T seconds
+    PlotPhrase frameBars; // bars of N frames
     const char* gopBars;
-    PlotPhrase slidingRate;     // the line over a window of T seconds
+    PlotPhrase slidingRate; // the line over a window of T seconds
     const char* average;
     const char* peak;
-    PlotPhrase peakFrom;        // where the peak's window starts
+    PlotPhrase peakFrom; // where the peak's window starts
     const char* frameNumber;
     const char* time;
     const char* key;
@@ -50,11 +50,11 @@ struct PlotWords {
     const char* min;
     const char* max;
     const char* gop;
-    const char* range;          // between the ends of a run of frames or times
+    const char* range; // between the ends of a run of frames or times
     const char* noRate;
     const char* noFrames;
-    const char* cutFile;        // the file ends before its tables do
-    PlotPhrase2 fewerFrames;    // the frames the headers promise, and those found
+    const char* cutFile; // the file ends before its tables do
+    PlotPhrase2 fewerFrames; // the frames the headers promise, and those found
     const char* kbps;
     const char* fps;
     // The views, as the graph window offers them.
@@ -63,7 +63,7 @@ struct PlotWords {
     const char* gopsView;
     // The --vbv strip under the graph, and the --compare legend.
     const char* bufferFullness;
-    PlotPhrase underflows;      // a number of frames that underflowed
+    PlotPhrase underflows; // a number of frames that underflowed
 };
 
 const PlotWords& PlotWordsFor(PlotLanguage language);

@@ -35,8 +35,10 @@ public:
         Node result{};
         for (size_t level = 0; first < end && level < m_levels.size(); ++level) {
             const std::vector<Node>& nodes = m_levels[level];
-            if (first & 1) result = Node::Combine(result, nodes[first++]);
-            if (end & 1) result = Node::Combine(result, nodes[--end]);
+            if (first & 1)
+                result = Node::Combine(result, nodes[first++]);
+            if (end & 1)
+                result = Node::Combine(result, nodes[--end]);
             first /= 2;
             end /= 2;
         }
@@ -49,10 +51,12 @@ public:
     template <class Scan>
     Node QueryItems(size_t first, size_t end, size_t blockItems, const Scan& scan) const
     {
-        if (first >= end) return Node{};
+        if (first >= end)
+            return Node{};
         const size_t fullFirst = (first + blockItems - 1) / blockItems;
         const size_t fullEnd = end / blockItems;
-        if (fullFirst >= fullEnd) return scan(first, end);
+        if (fullFirst >= fullEnd)
+            return scan(first, end);
         const Node head = Node::Combine(scan(first, fullFirst * blockItems), Query(fullFirst, fullEnd));
         return Node::Combine(head, scan(fullEnd * blockItems, end));
     }
@@ -60,7 +64,8 @@ public:
     size_t MemoryBytes() const
     {
         size_t bytes = 0;
-        for (const std::vector<Node>& level : m_levels) bytes += level.capacity() * sizeof(Node);
+        for (const std::vector<Node>& level : m_levels)
+            bytes += level.capacity() * sizeof(Node);
         return bytes;
     }
 

@@ -9,7 +9,8 @@ constexpr uint64_t kPercent = 100;
 } // namespace
 
 BufferModel::BufferModel(const BufferLimits& limits, const TimeBase& timeBase)
-    : m_limits(limits), m_capacity(WideUint{limits.bufferKbit} * kBitsPerKilobit * timeBase.rate),
+    : m_limits(limits),
+      m_capacity(WideUint{limits.bufferKbit} * kBitsPerKilobit * timeBase.rate),
       m_fillPerTick(WideUint{limits.rateKbps} * kBitsPerKilobit * timeBase.scale),
       m_bitsPerByte(WideUint{kBitsPerByte} * timeBase.rate),
       // bufferKbit × 1000 × percent ÷ 100 is whole: no rounding.

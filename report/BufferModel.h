@@ -49,9 +49,9 @@ private:
     void Fill(uint64_t ticks);
 
     BufferLimits m_limits;
-    WideUint m_capacity;      // the buffer, in bits × time base rate
-    WideUint m_fillPerTick;   // rate × 1000 × scale
-    WideUint m_bitsPerByte;   // 8 × time base rate
+    WideUint m_capacity; // the buffer, in bits × time base rate
+    WideUint m_fillPerTick; // rate × 1000 × scale
+    WideUint m_bitsPerByte; // 8 × time base rate
     WideUint m_fullness;
     std::optional<uint64_t> m_lastStart;
     uint32_t m_underflows = 0;

@@ -91,8 +91,7 @@ std::optional<Fraction> KbpsOf(uint64_t bytes, uint64_t ticks, const TimeBase& t
 {
     if (!timeBase.HasRate() || ticks == 0)
         return std::nullopt;
-    return Fraction{WideUint{bytes} * kBitsPerByte * timeBase.rate,
-                    WideUint{ticks} * timeBase.scale * kBitsPerKilobit};
+    return Fraction{WideUint{bytes} * kBitsPerByte * timeBase.rate, WideUint{ticks} * timeBase.scale * kBitsPerKilobit};
 }
 
 std::optional<Fraction> FrameRateOf(const VideoStreamInfo& info)

@@ -10,9 +10,9 @@
 class ReportFile;
 
 enum class ExportResult {
-    Completed,   // every line written and the file closed
-    ReadFailed,  // a frame could not be read; the file holds the lines before it
-    PassFailed,  // a write failed during the pass; `failure` says why
+    Completed, // every line written and the file closed
+    ReadFailed, // a frame could not be read; the file holds the lines before it
+    PassFailed, // a write failed during the pass; `failure` says why
 };
 
 struct ExportOutcome {

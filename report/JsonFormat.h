@@ -19,8 +19,7 @@ class JsonFormat final : public IRowSink {
 public:
     // types: the CSV's frame-type columns, as members; withBufferMember: the
     // CSV's buffer column.
-    JsonFormat(TextOutput& out, bool severalFiles, TypeColumns types = TypeColumns::None,
-               bool withBufferMember = false)
+    JsonFormat(TextOutput& out, bool severalFiles, TypeColumns types = TypeColumns::None, bool withBufferMember = false)
         : m_out(out), m_severalFiles(severalFiles), m_types(types), m_withBufferMember(withBufferMember)
     {
     }

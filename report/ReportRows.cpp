@@ -12,7 +12,8 @@ namespace {
 class GroupCuts {
 public:
     GroupCuts(const Grouping& grouping, const TimeBase& timeBase)
-        : m_grouping(grouping), m_timeBase(timeBase),
+        : m_grouping(grouping),
+          m_timeBase(timeBase),
           // Without a rate every frame starts at 0 s; terms past their limits
           // could overflow, so such a grouping keeps every frame in one group.
           m_timed(grouping.kind == Grouping::Kind::Seconds && timeBase.HasRate() && IsUsable(grouping))
@@ -39,10 +40,7 @@ public:
         return false;
     }
 
-    bool BeginsAfterRead(const VideoFrame& frame) const
-    {
-        return m_grouping.kind == Grouping::Kind::Gop && frame.key;
-    }
+    bool BeginsAfterRead(const VideoFrame& frame) const { return m_grouping.kind == Grouping::Kind::Gop && frame.key; }
 
 private:
     // Both sides of start × scale ÷ rate ≥ (g + 1) × num ÷ den, multiplied
@@ -81,8 +79,8 @@ WalkResult WalkRows(const IVideoStream& stream, const Grouping& grouping, IRowSi
     return WalkRows(stream, stream.Info(), grouping, sink, observer);
 }
 
-WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, const Grouping& grouping,
-                    IRowSink& sink, IFrameObserver* observer)
+WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, const Grouping& grouping, IRowSink& sink,
+                    IFrameObserver* observer)
 {
     GroupCuts cuts(grouping, info.timeBase);
     ReportRow row;

@@ -53,5 +53,5 @@ WalkResult WalkRows(const IVideoStream& stream, const Grouping& grouping, IRowSi
                     IFrameObserver* observer = nullptr);
 // The same with the stream's information already asked, so that the stream is
 // asked it only once.
-WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, const Grouping& grouping,
-                    IRowSink& sink, IFrameObserver* observer = nullptr);
+WalkResult WalkRows(const IVideoStream& stream, const VideoStreamInfo& info, const Grouping& grouping, IRowSink& sink,
+                    IFrameObserver* observer = nullptr);

@@ -17,8 +17,8 @@ bool IsUsable(const Grouping& grouping)
     switch (grouping.kind) {
     case Grouping::Kind::Frames: return grouping.frames >= 1;
     case Grouping::Kind::Seconds:
-        return grouping.secondsNum >= 1 && grouping.secondsNum <= kMaxSecondsNumerator &&
-               grouping.secondsDen >= 1 && grouping.secondsDen <= kMaxSecondsDenominator;
+        return grouping.secondsNum >= 1 && grouping.secondsNum <= kMaxSecondsNumerator && grouping.secondsDen >= 1 &&
+               grouping.secondsDen <= kMaxSecondsDenominator;
     case Grouping::Kind::Gop: return true;
     }
     return false;

@@ -31,6 +31,6 @@ bool IsUsable(const Grouping& grouping);
 // The options of the window's report, as its controls give them.
 struct ReportSettings {
     SizeUnit unit = SizeUnit::Byte;
-    Grouping grouping;                // frames per line, at least 1, in the window
-    SizeMode mode = SizeMode::Total;  // average: the group's total ÷ its own frames
+    Grouping grouping; // frames per line, at least 1, in the window
+    SizeMode mode = SizeMode::Total; // average: the group's total ÷ its own frames
 };

@@ -28,10 +28,7 @@ public:
     VideoStreamInfo Info() const override { return m_info; }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override { return m_stream.ReadFrame(frame, out); }
     uint64_t FrameStart(uint32_t frame) const override { return m_stream.FrameStart(frame); }
-    std::optional<int64_t> PresentationTime(uint32_t frame) const override
-    {
-        return m_stream.PresentationTime(frame);
-    }
+    std::optional<int64_t> PresentationTime(uint32_t frame) const override { return m_stream.PresentationTime(frame); }
 
 private:
     RangeView(const IVideoStream& stream, VideoStreamInfo info) : m_stream(stream), m_info(info) {}

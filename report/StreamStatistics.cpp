@@ -24,8 +24,7 @@ void OfferWindow(StreamStatistics& s, uint64_t bytes, uint64_t ticks, uint32_t f
 
 } // namespace
 
-StatisticsGatherer::StatisticsGatherer(uint64_t windowTicks)
-    : m_windowTicks(std::max<uint64_t>(windowTicks, 1))
+StatisticsGatherer::StatisticsGatherer(uint64_t windowTicks) : m_windowTicks(std::max<uint64_t>(windowTicks, 1))
 {
 }
 

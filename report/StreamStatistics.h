@@ -17,7 +17,7 @@ struct StreamStatistics {
     uint32_t emptyFrames = 0;
     TimeBase timeBase;
     uint64_t durationTicks = 0; // from the first frame's start to the last one's end
-    uint64_t totalBytes = 0;    // average_kbps: over durationTicks
+    uint64_t totalBytes = 0; // average_kbps: over durationTicks
     // The busiest bitrate window (BitrateWindowTicks): of the frames that
     // start within one window of a frame's start, the bytes of the most, the
     // window's span, and its first frame, the earliest where several tie. The
@@ -71,7 +71,7 @@ private:
 
     uint64_t m_windowTicks;
     std::deque<Recent> m_recent; // the frames of the open windows, oldest first
-    uint64_t m_windowBytes = 0;  // their bytes
+    uint64_t m_windowBytes = 0; // their bytes
     StreamStatistics m_stats;
     std::optional<uint32_t> m_gopStart;
     bool m_patternDone = false; // the first GOP has ended

@@ -32,8 +32,8 @@ constexpr DialogControl kControls[] = {
     {IDC_SIZE_MODE, ControlKind::DropDownList, "", 20, 155, 50, 55, kDropDown},
     {IDC_SIZE_UNIT, ControlKind::DropDownList, "", 10, 175, 120, 55, kDropDown},
     {IDC_STATIC, ControlKind::Label, "を", 75, 158, 8, 8, kGroup},
-    {IDC_STATIC, ControlKind::Label,
-     "Quorvel(仮称) Ver 0.01\rAVI動画のビット配分を\rフレームごとに調べます", 5, 5, 130, 25, kGroup},
+    {IDC_STATIC, ControlKind::Label, "Quorvel(仮称) Ver 0.01\rAVI動画のビット配分を\rフレームごとに調べます", 5, 5, 130,
+     25, kGroup},
     // Below the template's own controls, in a strip the dialog grew for it.
     {IDC_SHOW_GRAPH, ControlKind::PushButton, "グラフ表示", 5, 235, 130, 15, kTabStop},
 };

@@ -13,7 +13,8 @@ const char* LoadResString(unsigned id)
     case IDS_OPEN_NOT_FOUND: return "ファイルが見つかりません。";
     case IDS_OPEN_ACCESS_DENIED: return "ファイルを読み込む権限がありません。";
     case IDS_OPEN_NOT_REGULAR_FILE: return "通常のファイルではありません。";
-    case IDS_OPEN_NOT_VIDEO: return "読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。";
+    case IDS_OPEN_NOT_VIDEO:
+        return "読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。";
     case IDS_OPEN_DAMAGED: return "ファイルが壊れていて読み込めません。";
     case IDS_OPEN_IN_USE: return "ほかのプログラムが書き込み中です。";
     case IDS_OPEN_NO_VIDEO: return "ビデオストリームがありません。";

@@ -8,8 +8,8 @@
 struct VersionInfo {
     std::array<uint16_t, 4> fileVersion;
     std::array<uint16_t, 4> productVersion;
-    uint16_t language;   // 0x0411, Japanese
-    uint16_t codePage;   // 1200, UTF-16
+    uint16_t language; // 0x0411, Japanese
+    uint16_t codePage; // 1200, UTF-16
     std::string_view comments;
     std::string_view companyName;
     std::string_view fileDescription;

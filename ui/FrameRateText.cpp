@@ -13,8 +13,8 @@ std::string FrameRateText(double framesPerSecond)
 {
     // Large enough for the longest double in fixed notation.
     char digits[400];
-    const auto result = std::to_chars(digits, digits + sizeof digits, framesPerSecond, std::chars_format::fixed,
-                                      kDecimals);
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, framesPerSecond, std::chars_format::fixed, kDecimals);
     std::string text(digits, result.ptr);
     if (text.size() < kMinimumWidth)
         text.insert(0, kMinimumWidth - text.size(), ' ');

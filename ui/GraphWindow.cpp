@@ -32,7 +32,7 @@ constexpr double kZoomStep = 0.8;
 
 constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops};
 
-}  // namespace
+} // namespace
 
 CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     : wxFrame(nullptr, wxID_ANY, wxEmptyString), m_modal(modal)
@@ -46,7 +46,8 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     for (const char* name : {words.framesView, words.secondsView, words.gopsView})
         m_choice->Append(wxString::FromUTF8(name));
     m_choice->SetSelection(0);
-    m_canvas = new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
+    m_canvas =
+        new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_readout = new wxStaticText(panel, wxID_ANY, wxEmptyString);
 
@@ -77,7 +78,8 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
 {
     std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name);
-    if (!model) return false;
+    if (!model)
+        return false;
     m_model = std::move(model);
     m_strName = name;
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
@@ -87,7 +89,8 @@ bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& nam
 void CGraphWindow::ShowKind(PlotKind kind)
 {
     for (int i = 0; i < static_cast<int>(std::size(kKinds)); ++i)
-        if (kKinds[i] == kind) m_choice->SetSelection(i);
+        if (kKinds[i] == kind)
+            m_choice->SetSelection(i);
     PlotView view = m_view;
     view.kind = kind;
     SetView(view);
@@ -102,7 +105,10 @@ void CGraphWindow::SetView(const PlotView& view)
     UpdateReadout();
 }
 
-std::string CGraphWindow::Readout() const { return m_readout->GetLabel().utf8_string(); }
+std::string CGraphWindow::Readout() const
+{
+    return m_readout->GetLabel().utf8_string();
+}
 
 double CGraphWindow::FrameAt(int x) const
 {
@@ -113,11 +119,13 @@ double CGraphWindow::FrameAt(int x) const
 void CGraphWindow::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(m_canvas);
-    if (!m_model) return;
+    if (!m_model)
+        return;
     // The same painter as the image files, straight onto the window's Cairo
     // context.
     std::unique_ptr<wxGraphicsContext> context(wxGraphicsRenderer::GetCairoRenderer()->CreateContext(dc));
-    if (!context) return;
+    if (!context)
+        return;
     auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
     const wxSize size = m_canvas->GetClientSize();
     PaintPlot(cr, *m_model, m_view, size.x, size.y);
@@ -125,7 +133,8 @@ void CGraphWindow::OnPaint(wxPaintEvent&)
 
 void CGraphWindow::OnWheel(wxMouseEvent& event)
 {
-    if (!m_model || event.GetWheelRotation() == 0) return;
+    if (!m_model || event.GetWheelRotation() == 0)
+        return;
     const double factor = event.GetWheelRotation() > 0 ? kZoomStep : 1 / kZoomStep;
     m_hover = event.GetPosition();
     SetView(Zoomed(m_view, *m_model, FrameAt(event.GetX()), factor));
@@ -165,7 +174,8 @@ void CGraphWindow::OnLeave(wxMouseEvent&)
 
 void CGraphWindow::OnDoubleClick(wxMouseEvent&)
 {
-    if (m_model) SetView(WholeView(*m_model, m_view.kind));
+    if (m_model)
+        SetView(WholeView(*m_model, m_view.kind));
 }
 
 void CGraphWindow::UpdateReadout()
@@ -190,7 +200,10 @@ void CGraphWindow::UpdateReadout()
     }
 }
 
-void CGraphWindow::OnChoice(wxCommandEvent&) { ShowKind(kKinds[m_choice->GetSelection()]); }
+void CGraphWindow::OnChoice(wxCommandEvent&)
+{
+    ShowKind(kKinds[m_choice->GetSelection()]);
+}
 
 void CGraphWindow::OnCharHook(wxKeyEvent& event)
 {
@@ -210,11 +223,13 @@ void CGraphWindow::OnCharHook(wxKeyEvent& event)
 
 void CGraphWindow::SaveView()
 {
-    if (!m_model) return;
+    if (!m_model)
+        return;
     const std::string suggested = std::filesystem::path(m_model->source.name).stem().string() + ".png";
-    const auto path = m_modal.ChooseFile(
-        this, {FileChooserRequest::Mode::Save, "png", LoadResString(IDS_FILTER_IMAGE), suggested});
-    if (!path) return;
+    const auto path =
+        m_modal.ChooseFile(this, {FileChooserRequest::Mode::Save, "png", LoadResString(IDS_FILTER_IMAGE), suggested});
+    if (!path)
+        return;
     // The extension says the format; one we cannot write is refused rather
     // than given bytes of another format.
     const auto format = PlotFileFormatFor(*path);
@@ -224,5 +239,6 @@ void CGraphWindow::SaveView()
     }
     const wxSize size = m_canvas->GetClientSize();
     const bool written = WritePlotFile(*m_model, m_view, size.x, size.y, *format, *path) == 0;
-    if (!written) m_modal.ShowMessage(this, LoadResString(IDS_CREATE_FAILED), MessageIcon::Error);
+    if (!written)
+        m_modal.ShowMessage(this, LoadResString(IDS_CREATE_FAILED), MessageIcon::Error);
 }

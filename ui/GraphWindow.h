@@ -64,9 +64,9 @@ private:
     wxWindow* m_canvas = nullptr;
     wxStaticText* m_readout = nullptr;
     std::unique_ptr<PlotModel> m_model;
-    std::string m_strName;  // the file's, for the title beside the view's
+    std::string m_strName; // the file's, for the title beside the view's
     PlotView m_view;
-    std::optional<wxPoint> m_hover;  // the pointer on the canvas
+    std::optional<wxPoint> m_hover; // the pointer on the canvas
     std::optional<wxPoint> m_dragFrom;
     PlotView m_dragView;
 };

@@ -18,25 +18,21 @@ namespace {
 
 // What there is nothing to do with while no file is open, in the order they
 // are disabled.
-constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,       IDC_SIZE_MODE,  IDC_SAVE_FRAME_INFO,
-                                   IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
+constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,   IDC_SIZE_MODE, IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES,
+                                   IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
 // What a shown file enables; the count field and the size-mode list follow
 // the radio buttons.
-constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT,
-                                IDC_SHOW_GRAPH};
+constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
 constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CMainDlg, CDialog)
-    EVT_BUTTON(IDC_OPEN, CMainDlg::OnOpen)
-    EVT_BUTTON(IDC_SAVE_FRAME_INFO, CMainDlg::OnSaveFrameInfo)
-    EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
-    EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames)
-    EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CMainDlg, CDialog) EVT_BUTTON(IDC_OPEN, CMainDlg::OnOpen)
+    EVT_BUTTON(IDC_SAVE_FRAME_INFO, CMainDlg::OnSaveFrameInfo) EVT_RADIOBUTTON(IDC_EACH_FRAME, CMainDlg::OnEachFrame)
+        EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames) EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
+            wxEND_EVENT_TABLE()
 
-CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
+                CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
     : CDialog(kMainDialogTemplate, modal), m_avi(aviService)
 {
 }
@@ -203,12 +199,8 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
     const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
     const ExportOutcome outcome = report.Write({unit, {Grouping::Kind::Frames, frames}, GetSizeMode()});
     switch (outcome.result) {
-    case ExportResult::Completed:
-        MessageBox(IDS_EXPORT_DONE, MessageIcon::Information);
-        break;
-    case ExportResult::ReadFailed:
-        MessageBox(IDS_READ_FAILED, MessageIcon::Error);
-        break;
+    case ExportResult::Completed: MessageBox(IDS_EXPORT_DONE, MessageIcon::Information); break;
+    case ExportResult::ReadFailed: MessageBox(IDS_READ_FAILED, MessageIcon::Error); break;
     case ExportResult::PassFailed:
         Modal().ShowMessage(this, FileErrorText(*outcome.failure), MessageIcon::Error);
         break;

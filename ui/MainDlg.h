@@ -55,8 +55,8 @@ private:
     void ShowGraph();
 
     CAviStream m_avi;
-    std::string m_strPath;              // the open file as opened; a report never replaces it
-    wxWeakRef<CGraphWindow> m_pGraph;   // empty once the user closes it
+    std::string m_strPath; // the open file as opened; a report never replaces it
+    wxWeakRef<CGraphWindow> m_pGraph; // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();
 };

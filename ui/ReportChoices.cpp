@@ -8,12 +8,11 @@ namespace {
 
 constexpr std::pair<SizeListItem, SizeUnit> kUnitItems[] = {
     {kItemBytes, SizeUnit::Byte}, {kItemKilobytes, SizeUnit::Kilo}, {kItemMegabytes, SizeUnit::Mega}};
-constexpr std::pair<SizeListItem, SizeMode> kModeItems[] = {
-    {kItemTotalSize, SizeMode::Total}, {kItemAverageSize, SizeMode::Average}};
+constexpr std::pair<SizeListItem, SizeMode> kModeItems[] = {{kItemTotalSize, SizeMode::Total},
+                                                            {kItemAverageSize, SizeMode::Average}};
 
 template <typename Setting, size_t N>
-Setting SettingOfItem(std::optional<int> itemData, const std::pair<SizeListItem, Setting> (&items)[N],
-                      Setting fallback)
+Setting SettingOfItem(std::optional<int> itemData, const std::pair<SizeListItem, Setting> (&items)[N], Setting fallback)
 {
     for (const auto& [item, setting] : items)
         if (itemData == item)

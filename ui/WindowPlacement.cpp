@@ -25,14 +25,10 @@ wxRect Fitted(const Side& side, const wxRect& owner, const wxSize& size)
     const int alignedX = std::clamp(owner.x, room.x, room.GetRight() + 1 - width);
     const int alignedY = std::clamp(owner.y, room.y, room.GetBottom() + 1 - height);
     switch (side.edge) {
-    case Edge::Right:
-        return {room.x, alignedY, width, height};
-    case Edge::Below:
-        return {alignedX, room.y, width, height};
-    case Edge::Left:
-        return {room.GetRight() + 1 - width, alignedY, width, height};
-    case Edge::Above:
-        break;
+    case Edge::Right: return {room.x, alignedY, width, height};
+    case Edge::Below: return {alignedX, room.y, width, height};
+    case Edge::Left: return {room.GetRight() + 1 - width, alignedY, width, height};
+    case Edge::Above: break;
     }
     return {alignedX, room.GetBottom() + 1 - height, width, height};
 }
@@ -63,8 +59,8 @@ wxRect PlaceBeside(const wxRect& owner, const wxSize& wanted, const wxSize& smal
     }
     const Side* roomiest = nullptr;
     for (const Side& side : sides) {
-        if (side.room.width >= smallest.x && side.room.height >= smallest.y
-            && (!roomiest || Area(side.room, wanted) > Area(roomiest->room, wanted)))
+        if (side.room.width >= smallest.x && side.room.height >= smallest.y &&
+            (!roomiest || Area(side.room, wanted) > Area(roomiest->room, wanted)))
             roomiest = &side;
     }
     if (roomiest)

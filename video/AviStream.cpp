@@ -29,14 +29,16 @@ Codec CodecOf(uint32_t handler, uint32_t compression)
     constexpr uint32_t kDibHandler = FourCc("DIB ");
     if (compression == kUncompressed)
         return handler == 0 || handler == kDibHandler || handler == FourCc("RAW ") ? Codec{CodecId::Raw, handler}
-                                                                                    : CodecFromFourCc(handler);
+                                                                                   : CodecFromFourCc(handler);
     const Codec codec = CodecFromFourCc(compression);
     return codec.id != CodecId::Unknown || handler == 0 ? codec : CodecFromFourCc(handler);
 }
 
 } // namespace
 
-CAviStream::CAviStream() : CAviStream(DefaultAviFileService()) {}
+CAviStream::CAviStream() : CAviStream(DefaultAviFileService())
+{
+}
 
 CAviStream::CAviStream(IAviFileService& service, bool readFrameTypes)
     : m_service(service), m_readFrameTypes(readFrameTypes)
@@ -113,8 +115,8 @@ bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
         // What the other readers know of the file says more than "not AVI";
         // where they know nothing, it is not a video file we read.
         const OpenError error = opened.failure.error;
-        const bool known = error == OpenError::Unsupported || error == OpenError::Damaged ||
-                           error == OpenError::NoVideoStream;
+        const bool known =
+            error == OpenError::Unsupported || error == OpenError::Damaged || error == OpenError::NoVideoStream;
         m_openError = known ? opened.failure : OpenFailure{OpenError::NotVideo, {}};
         return false;
     }

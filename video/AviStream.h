@@ -12,8 +12,8 @@ using LONG = int32_t;
 
 // One frame of the video stream, as GetFrameInfo reports it.
 struct FRAMEINFO {
-    LONG lFrame;    // the frame number asked for
-    LONG lBytes;    // size in bytes of the frame's data
+    LONG lFrame; // the frame number asked for
+    LONG lBytes; // size in bytes of the frame's data
     bool bKeyFrame; // the frame is a key frame
 };
 

@@ -35,8 +35,8 @@ bool TsSyncs(std::span<const uint8_t> head, size_t first, size_t stride)
 bool IsMp4(std::span<const uint8_t> head)
 {
     // Top-level boxes an ISO or QuickTime file may start with.
-    static constexpr std::array<std::string_view, 11> kFirstBoxes = {
-        "ftyp", "moov", "mdat", "free", "skip", "wide", "pnot", "uuid", "styp", "sidx", "moof"};
+    static constexpr std::array<std::string_view, 11> kFirstBoxes = {"ftyp", "moov", "mdat", "free", "skip", "wide",
+                                                                     "pnot", "uuid", "styp", "sidx", "moof"};
     return std::any_of(kFirstBoxes.begin(), kFirstBoxes.end(),
                        [&](std::string_view box) { return StartsWith(head, box, kBoxTypeOffset); }) &&
            head.size() >= kBoxTypeOffset + kBoxTypeBytes;

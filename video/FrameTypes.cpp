@@ -17,7 +17,7 @@ constexpr size_t kRetryBytes = 16 * 1024;
 NalFraming FramingOf(Container container)
 {
     return container == Container::Avi || container == Container::MpegTs ? NalFraming::AnnexB
-                                                                          : NalFraming::LengthPrefixed;
+                                                                         : NalFraming::LengthPrefixed;
 }
 
 } // namespace

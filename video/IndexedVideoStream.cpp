@@ -39,8 +39,7 @@ IndexedVideoStream::IndexedVideoStream(ParsedVideo video) : m_video(std::move(vi
     m_video.frameOffsets = {};
 }
 
-IndexedVideoStream::IndexedVideoStream(ParsedVideo video, FrameTypes types)
-    : IndexedVideoStream(std::move(video))
+IndexedVideoStream::IndexedVideoStream(ParsedVideo video, FrameTypes types) : IndexedVideoStream(std::move(video))
 {
     m_types = std::move(types);
     m_info.typed = true;

@@ -10,7 +10,7 @@
 // first bytes, never by its name.
 struct OpenedVideo {
     std::unique_ptr<IVideoStream> stream; // null when the file cannot be read
-    OpenFailure failure;                  // why, when it cannot
+    OpenFailure failure; // why, when it cannot
 };
 
 // videoStream: the N-th video stream of the file, 0 for the first.

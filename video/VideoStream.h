@@ -18,8 +18,8 @@ struct VideoStreamInfo {
     Container container = Container::Avi;
     Codec codec;
     int32_t width = 0, height = 0;
-    uint32_t frameCount = 0;         // the complete frames the stream holds
-    TimeBase timeBase;               // the ticks times are given in
+    uint32_t frameCount = 0; // the complete frames the stream holds
+    TimeBase timeBase; // the ticks times are given in
     // Where the last frame ends, in ticks from the first frame's start: its
     // start and the nominal frame duration (or, without one, the average).
     uint64_t endTicks = 0;
@@ -28,13 +28,13 @@ struct VideoStreamInfo {
     // startTicks. 0 for a whole stream.
     uint32_t firstFrame = 0;
     uint64_t startTicks = 0;
-    FrameRate nominalRate;           // the container's own rate, when it names one
-    uint32_t headerFrames = 0;       // the frames the headers promise; 0 when they promise none
-    bool cut = false;                // the file ends before the frames its tables promise
+    FrameRate nominalRate; // the container's own rate, when it names one
+    uint32_t headerFrames = 0; // the frames the headers promise; 0 when they promise none
+    bool cut = false; // the file ends before the frames its tables promise
     FrameIndexKind index = FrameIndexKind::Scan;
     std::optional<int64_t> presentationStart; // where an edit list starts presentation, in ticks
-    uint32_t handler = 0, compression = 0;    // AVI's own four-character codes; 0 elsewhere
-    bool typed = false;          // frame types were asked for: ReadFrame gives each frame's
+    uint32_t handler = 0, compression = 0; // AVI's own four-character codes; 0 elsewhere
+    bool typed = false; // frame types were asked for: ReadFrame gives each frame's
     // False where nothing tells the key frames: an AVI without an index whose
     // codec's frames cannot be typed. Every frame then reads as no key frame.
     bool keyFramesKnown = true;

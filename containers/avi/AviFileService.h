@@ -10,17 +10,17 @@
 
 using AviResult = long;
 constexpr AviResult kAviOk = 0;
-constexpr AviResult kAviErrFileOpen = -1;   // the file could not be opened for another reason
-constexpr AviResult kAviErrNoStream = -2;   // no stream of the asked type and index
+constexpr AviResult kAviErrFileOpen = -1; // the file could not be opened for another reason
+constexpr AviResult kAviErrNoStream = -2; // no stream of the asked type and index
 constexpr AviResult kAviErrBadPosition = -3; // a sample position outside the stream
 constexpr AviResult kAviErrBadHandle = -4;
 // Why FileOpen failed, so that the window and the command line can say it.
-constexpr AviResult kAviErrNotFound = -5;       // no such file (or a folder on its path is missing)
-constexpr AviResult kAviErrAccessDenied = -6;   // no permission to read it
+constexpr AviResult kAviErrNotFound = -5; // no such file (or a folder on its path is missing)
+constexpr AviResult kAviErrAccessDenied = -6; // no permission to read it
 constexpr AviResult kAviErrNotRegularFile = -7; // a folder, FIFO, device or socket
-constexpr AviResult kAviErrNotAvi = -8;         // not a RIFF AVI file
-constexpr AviResult kAviErrDamaged = -9;        // a RIFF AVI file whose header list cannot be read
-constexpr AviResult kAviErrInUse = -10;         // another program holds it for writing
+constexpr AviResult kAviErrNotAvi = -8; // not a RIFF AVI file
+constexpr AviResult kAviErrDamaged = -9; // a RIFF AVI file whose header list cannot be read
+constexpr AviResult kAviErrInUse = -10; // another program holds it for writing
 
 // The neutral cause of a failed open, and back: the service speaks in results,
 // the faces in neutral causes.
@@ -68,10 +68,10 @@ static_assert(sizeof(AviStreamInfo) == 140);
 
 // Where a stream's frames were learned from.
 enum class IndexSource {
-    None,    // not a video stream, or no source at all (no movi list)
+    None, // not a video stream, or no source at all (no movi list)
     OpenDml, // the strl's indx and its ix## chunks
-    Idx1,    // the legacy idx1
-    Scan,    // a walk over the movi lists
+    Idx1, // the legacy idx1
+    Scan, // a walk over the movi lists
 };
 
 // What StreamFormat reports of a stream beyond its header.

@@ -8,8 +8,8 @@ using WholeFileSource = bool (*)(const FileReader&, const AviFileLayout&, const 
 
 // Fills the tables of the streams still waiting from a source that indexes
 // every stream at once; on damage, leaves them empty and waiting.
-void TryWholeFileSource(WholeFileSource read, IndexSource source, const FileReader& file,
-                        const AviFileLayout& layout, std::vector<StreamFrames>& frames)
+void TryWholeFileSource(WholeFileSource read, IndexSource source, const FileReader& file, const AviFileLayout& layout,
+                        std::vector<StreamFrames>& frames)
 {
     std::vector<FrameTable*> waiting(frames.size(), nullptr);
     bool any = false;

@@ -11,12 +11,12 @@
 
 struct ChunkSpan {
     uint64_t header = 0; // offset of the 8-byte chunk header; data follow at +8
-    uint32_t size = 0;   // the size field; the whole chunk lies inside the file
+    uint32_t size = 0; // the size field; the whole chunk lies inside the file
 };
 
 struct MoviList {
     uint64_t fourcc = 0; // offset of the 'movi' fourcc (the base of relative idx1 offsets)
-    uint64_t end = 0;    // end of the list's data, clamped to its RIFF part and the file
+    uint64_t end = 0; // end of the list's data, clamped to its RIFF part and the file
 };
 
 struct StreamHeaders {
@@ -29,7 +29,7 @@ struct StreamHeaders {
 struct AviFileLayout {
     uint64_t fileSize = 0;
     std::vector<StreamHeaders> streams; // in strl order: the stream number is the position
-    std::vector<MoviList> movis;        // the 'RIFF AVI ' part's first, then each 'RIFF AVIX'
+    std::vector<MoviList> movis; // the 'RIFF AVI ' part's first, then each 'RIFF AVIX'
     std::optional<ChunkSpan> idx1;
     bool cut = false; // a RIFF part runs past the end of the file
 };

@@ -6,11 +6,11 @@
 
 // One chunk met by ChunkWalker.
 struct ChunkRef {
-    uint64_t header = 0;   // offset of the chunk header
+    uint64_t header = 0; // offset of the chunk header
     uint32_t id = 0;
-    uint32_t size = 0;     // the size field as written
+    uint32_t size = 0; // the size field as written
     uint32_t listType = 0; // for RIFF and LIST: the type fourcc (0 if unreadable)
-    uint64_t dataEnd = 0;  // end of the data, clamped to the walked range
+    uint64_t dataEnd = 0; // end of the data, clamped to the walked range
     bool complete = false; // the whole chunk lies inside the walked range
 };
 

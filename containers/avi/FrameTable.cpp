@@ -50,8 +50,7 @@ long FrameTable::KeyAtOrBefore(long position, size_t& hint) const
         return static_cast<long>(m_keys[hint]);
     if (answers(hint + 1))
         return static_cast<long>(m_keys[++hint]);
-    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), limit,
-                               [](uint64_t p, uint32_t key) { return p < key; });
+    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), limit, [](uint64_t p, uint32_t key) { return p < key; });
     if (it == m_keys.begin())
         return -1;
     hint = static_cast<size_t>(it - m_keys.begin()) - 1;

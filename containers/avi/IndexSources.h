@@ -27,5 +27,4 @@
 
 // A walk over the chunks of one movi list; false when a table is full and
 // nothing more can be numbered.
-[[nodiscard]] bool ScanMoviList(const FileReader& file, const MoviList& movi,
-                                const std::vector<FrameTable*>& tables);
+[[nodiscard]] bool ScanMoviList(const FileReader& file, const MoviList& movi, const std::vector<FrameTable*>& tables);

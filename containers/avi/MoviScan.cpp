@@ -9,8 +9,7 @@ namespace {
 constexpr int kMaxListDepth = 4;
 
 // False when a table is full and the walk should stop.
-bool ScanRange(FileWindow& file, uint64_t begin, uint64_t end, int depth,
-               const std::vector<FrameTable*>& tables)
+bool ScanRange(FileWindow& file, uint64_t begin, uint64_t end, int depth, const std::vector<FrameTable*>& tables)
 {
     ChunkWalker walker(file, begin, end);
     ChunkRef c;

@@ -13,10 +13,10 @@ namespace {
 
 constexpr uint32_t kIndexHeaderBytes = 24;
 constexpr uint8_t kIndexOfIndexes = 0x00; // AVI_INDEX_OF_INDEXES
-constexpr uint8_t kIndexOfChunks = 0x01;  // AVI_INDEX_OF_CHUNKS
-constexpr uint16_t kMinLongsPerSuperEntry = 4;    // qwOffset, dwSize, dwDuration
+constexpr uint8_t kIndexOfChunks = 0x01; // AVI_INDEX_OF_CHUNKS
+constexpr uint16_t kMinLongsPerSuperEntry = 4; // qwOffset, dwSize, dwDuration
 constexpr uint16_t kMinLongsPerStandardEntry = 2; // dwOffset, dwSize
-constexpr uint32_t kDeltaFrameBit = 0x80000000u;  // set in dwSize: not a key frame
+constexpr uint32_t kDeltaFrameBit = 0x80000000u; // set in dwSize: not a key frame
 constexpr uint32_t kSizeMask = 0x7FFFFFFFu;
 
 // The header common to super and standard indexes: the 24 bytes after the

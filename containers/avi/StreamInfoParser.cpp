@@ -18,9 +18,8 @@ void ReadStrh(std::span<const uint8_t> strh, AviStreamInfo& info)
     // Each field is read while bytes last; a short header leaves the rest zero.
     (void)(c.ReadU32(info.fccType) && c.ReadU32(info.fccHandler) && c.ReadU32(info.dwFlags) &&
            c.ReadU16(info.wPriority) && c.ReadU16(info.wLanguage) && c.ReadU32(info.dwInitialFrames) &&
-           c.ReadU32(info.dwScale) && c.ReadU32(info.dwRate) && c.ReadU32(info.dwStart) &&
-           c.ReadU32(info.dwLength) && c.ReadU32(info.dwSuggestedBufferSize) && c.ReadU32(info.dwQuality) &&
-           c.ReadU32(info.dwSampleSize));
+           c.ReadU32(info.dwScale) && c.ReadU32(info.dwRate) && c.ReadU32(info.dwStart) && c.ReadU32(info.dwLength) &&
+           c.ReadU32(info.dwSuggestedBufferSize) && c.ReadU32(info.dwQuality) && c.ReadU32(info.dwSampleSize));
     int16_t left = 0, top = 0, right = 0, bottom = 0;
     if (c.ReadI16(left) && c.ReadI16(top) && c.ReadI16(right) && c.ReadI16(bottom))
         info.rcFrame = {left, top, right, bottom};

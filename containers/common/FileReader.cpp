@@ -21,17 +21,13 @@ OpenError OpenErrorFor(int error)
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-        return OpenError::NotFound;
+    case ELOOP: return OpenError::NotFound;
     case EACCES:
-    case EPERM:
-        return OpenError::AccessDenied;
+    case EPERM: return OpenError::AccessDenied;
     case EISDIR:
     case ENXIO:
-    case ENODEV:
-        return OpenError::NotRegularFile;
-    default:
-        return OpenError::Unreadable;
+    case ENODEV: return OpenError::NotRegularFile;
+    default: return OpenError::Unreadable;
     }
 }
 

@@ -32,6 +32,6 @@ private:
 
     const FileReader& m_file;
     std::unique_ptr<uint8_t[]> m_bytes; // kWindowBytes, made at the first refill
-    uint64_t m_begin = 0;               // file offset of m_bytes[0]
-    size_t m_size = 0;                  // bytes of the window that hold the file's
+    uint64_t m_begin = 0; // file offset of m_bytes[0]
+    size_t m_size = 0; // bytes of the window that hold the file's
 };

@@ -50,7 +50,7 @@ public:
 private:
     static constexpr uint32_t kKeyBit = 0x80000000u;
 
-    std::vector<uint32_t> m_frames;          // size, with the key flag in the top bit
+    std::vector<uint32_t> m_frames; // size, with the key flag in the top bit
     Timeline m_decode;
     std::vector<int32_t> m_presentationOffsets; // presentation − decode, per frame, once any differs
 };

@@ -12,10 +12,10 @@
 
 // How a reader learned the frames.
 enum class FrameIndexKind {
-    OpenDml,   // AVI: the OpenDML super index
-    Idx1,      // AVI: the legacy idx1
-    Scan,      // a walk over the file's own frame headers (AVI movi, Matroska clusters, FLV tags, TS packets)
-    Table,     // MP4/MOV: the sample tables
+    OpenDml, // AVI: the OpenDML super index
+    Idx1, // AVI: the legacy idx1
+    Scan, // a walk over the file's own frame headers (AVI movi, Matroska clusters, FLV tags, TS packets)
+    Table, // MP4/MOV: the sample tables
     Fragments, // fragmented MP4: every fragment's track runs
 };
 
@@ -25,10 +25,10 @@ struct ParsedVideo {
     Container container = Container::Avi;
     Codec codec;
     int32_t width = 0, height = 0;
-    TimeBase timeBase;            // the ticks the frames' times are given in
-    FrameRate nominalRate;        // the container's nominal rate, kept apart from the time base
-    uint32_t headerFrames = 0;    // the frames the headers or tables promise; 0 when they promise none
-    bool cut = false;             // the file ends before the frames its tables promise
+    TimeBase timeBase; // the ticks the frames' times are given in
+    FrameRate nominalRate; // the container's nominal rate, kept apart from the time base
+    uint32_t headerFrames = 0; // the frames the headers or tables promise; 0 when they promise none
+    bool cut = false; // the file ends before the frames its tables promise
     FrameIndexKind index = FrameIndexKind::Scan;
     // Ticks from the first frame's decode time to where presentation starts,
     // as an edit list says; none without one.

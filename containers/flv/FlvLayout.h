@@ -6,11 +6,11 @@
 // tag's data, and the codes the reader keys on.
 namespace flv {
 
-constexpr uint64_t kFileHeaderBytes = 9;  // "FLV", version, flags, data offset
+constexpr uint64_t kFileHeaderBytes = 9; // "FLV", version, flags, data offset
 constexpr uint64_t kSignatureBytes = 3;
 constexpr uint64_t kDataOffsetAt = 5;
 constexpr uint64_t kBackPointerBytes = 4; // the previous tag's size, after every tag
-constexpr uint64_t kTagHeaderBytes = 11;  // type, data size, timestamp, its upper byte, stream id
+constexpr uint64_t kTagHeaderBytes = 11; // type, data size, timestamp, its upper byte, stream id
 
 // The tag type's lower five bits; bit 5 marks filtered (encrypted) data, whose
 // video header stays readable in front of it.
@@ -40,7 +40,7 @@ constexpr uint8_t kAvcEndOfSequence = 2;
 // The extended header: bit 7 of the first byte set, frame type in bits 4-6,
 // packet type in the lower four bits, then a four-character codec code.
 constexpr uint8_t kExHeaderBit = 0x80;
-constexpr uint8_t kExPacketCodedFrames = 1;  // with a composition time for avc1 and hvc1
+constexpr uint8_t kExPacketCodedFrames = 1; // with a composition time for avc1 and hvc1
 constexpr uint8_t kExPacketCodedFramesX = 3; // without one
 
 } // namespace flv

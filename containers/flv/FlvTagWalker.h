@@ -6,10 +6,10 @@
 
 // One tag met by FlvTagWalker; its data lie wholly inside the file.
 struct FlvTag {
-    uint8_t type = 0;        // the lower five bits of the type byte
+    uint8_t type = 0; // the lower five bits of the type byte
     uint32_t dataSize = 0;
-    uint32_t timestamp = 0;  // milliseconds, the upper byte included
-    uint64_t data = 0;       // file offset of the data
+    uint32_t timestamp = 0; // milliseconds, the upper byte included
+    uint64_t data = 0; // file offset of the data
 };
 
 // Walks the tags from `first` to the end of the file, reading only their

@@ -38,8 +38,14 @@ std::optional<FlvVideoHeader> ParseClassic(uint8_t first, ByteCursor& cursor)
     case flv::kCodecSorensonH263: h.codec.id = CodecId::SorensonH263; break;
     case flv::kCodecVp6: h.codec.id = CodecId::Vp6; break;
     case flv::kCodecVp6Alpha: h.codec.id = CodecId::Vp6Alpha; break;
-    case flv::kCodecAvc: h.codec.id = CodecId::H264; packetized = true; break;
-    case flv::kCodecHevc: h.codec.id = CodecId::Hevc; packetized = true; break;
+    case flv::kCodecAvc:
+        h.codec.id = CodecId::H264;
+        packetized = true;
+        break;
+    case flv::kCodecHevc:
+        h.codec.id = CodecId::Hevc;
+        packetized = true;
+        break;
     default: break; // screen video and codes we cannot name
     }
     if (h.codec.id == CodecId::Vp6 || h.codec.id == CodecId::Vp6Alpha) {

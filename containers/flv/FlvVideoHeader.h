@@ -11,9 +11,9 @@
 // picture follows and where it starts.
 struct FlvVideoHeader {
     Codec codec;
-    bool picture = false;          // false for sequence headers, ends, metadata and commands
+    bool picture = false; // false for sequence headers, ends, metadata and commands
     bool key = false;
-    uint32_t headerBytes = 0;      // the bytes in front of the coded picture
+    uint32_t headerBytes = 0; // the bytes in front of the coded picture
     int32_t compositionOffset = 0; // presentation minus decode time, in milliseconds
     bool hasCompositionOffset = false;
 };

@@ -17,9 +17,9 @@ struct BlockHeader {
 };
 
 enum class BlockRead {
-    Frames,     // the header and the frame sizes of the track asked for
+    Frames, // the header and the frame sizes of the track asked for
     OtherTrack, // a block of another track; its frames are not read
-    Invalid,    // a header that does not fit the block, or laces that do not add up
+    Invalid, // a header that does not fit the block, or laces that do not add up
 };
 
 // Reads the header of the block whose data are [begin, end), which lie in the

@@ -16,14 +16,14 @@ int64_t SaturatingAdd(int64_t a, int64_t b)
 
 int64_t AsTicks(uint64_t timestamp)
 {
-    return timestamp > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-               ? std::numeric_limits<int64_t>::max()
-               : static_cast<int64_t>(timestamp);
+    return timestamp > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
+                                                                                  : static_cast<int64_t>(timestamp);
 }
 
 } // namespace
 
-ClusterScan::ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames)
+ClusterScan::ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale,
+                         BlockFrames& frames)
     : m_reader(reader), m_track(track), m_timestampScale(timestampScale), m_frames(frames)
 {
 }

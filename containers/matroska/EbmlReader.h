@@ -10,9 +10,9 @@
 // One element met in a walk: where it lies and how large it says it is.
 struct EbmlElement {
     uint32_t id = 0;
-    uint64_t header = 0;    // offset of the ID
+    uint64_t header = 0; // offset of the ID
     uint64_t dataBegin = 0; // offset of the data, after the size field
-    uint64_t size = 0;      // as written; unused when unknownSize
+    uint64_t size = 0; // as written; unused when unknownSize
     bool unknownSize = false;
 
     // True when the data end by `end`: a known size no larger than the room.
@@ -24,7 +24,7 @@ struct EbmlElement {
 enum class HeaderStatus {
     Ok,
     Invalid, // not an element header: a varint of no valid length
-    Short,   // the header runs past the end of the range
+    Short, // the header runs past the end of the range
 };
 
 // Reads element headers and small values through a window on the file, so a

@@ -8,7 +8,7 @@
 enum class VarintStatus {
     Ok,
     Invalid, // a first byte of 0, or longer than the field allows
-    Short,   // the bytes ran out before the number ended
+    Short, // the bytes ran out before the number ended
 };
 
 constexpr unsigned kMaxVarintBytes = 8;
@@ -17,8 +17,7 @@ constexpr unsigned kMaxIdBytes = 4;
 // Reads one varint from `in` (anything with `bool ReadU8(uint8_t&)`). With
 // `keepMarker` the value keeps its length marker bit, as IDs are compared.
 template <class Source>
-[[nodiscard]] VarintStatus ReadVarint(Source& in, unsigned maxBytes, bool keepMarker, uint64_t& value,
-                                      unsigned& length)
+[[nodiscard]] VarintStatus ReadVarint(Source& in, unsigned maxBytes, bool keepMarker, uint64_t& value, unsigned& length)
 {
     uint8_t first = 0;
     if (!in.ReadU8(first))

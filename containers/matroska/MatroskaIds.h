@@ -50,8 +50,8 @@ constexpr uint64_t kDefaultTimestampScale = 1'000'000; // nanoseconds a tick
 // ends a cluster of unknown size.
 constexpr bool IsTopLevel(uint32_t id)
 {
-    return id == kCluster || id == kCues || id == kTags || id == kChapters || id == kAttachments ||
-           id == kSeekHead || id == kInfo || id == kTracks;
+    return id == kCluster || id == kCues || id == kTags || id == kChapters || id == kAttachments || id == kSeekHead ||
+           id == kInfo || id == kTracks;
 }
 
 } // namespace mkv

@@ -8,10 +8,10 @@
 // One top-level box met by FileBoxWalker.
 struct FileBox {
     uint32_t type = 0;
-    uint64_t begin = 0;     // offset of the box header
+    uint64_t begin = 0; // offset of the box header
     uint64_t bodyBegin = 0; // offset just past the header
-    uint64_t end = 0;       // end of the box, clamped to the file
-    bool complete = false;  // the whole box lies inside the file
+    uint64_t end = 0; // end of the box, clamped to the file
+    bool complete = false; // the whole box lies inside the file
 };
 
 // Walks the top-level boxes of a file from `begin`, reading only their

@@ -36,7 +36,8 @@ constexpr uint32_t kDependsOnOthers = 1;
 
 bool IsKey(uint32_t sampleFlags)
 {
-    return (sampleFlags & kNonSyncSample) == 0 && ((sampleFlags >> kDependsOnShift) & kDependsOnMask) != kDependsOnOthers;
+    return (sampleFlags & kNonSyncSample) == 0 &&
+           ((sampleFlags >> kDependsOnShift) & kDependsOnMask) != kDependsOnOthers;
 }
 
 struct TrackFragmentHeader {
@@ -80,9 +81,9 @@ std::optional<int64_t> ReadDecodeTime(std::span<const uint8_t> traf)
 
 // Where one track fragment's reading stands.
 struct RunPosition {
-    uint64_t base = 0;    // what data offsets count from
-    uint64_t data = 0;    // the next sample's file offset
-    int64_t decode = 0;   // the next sample's decode time
+    uint64_t base = 0; // what data offsets count from
+    uint64_t data = 0; // the next sample's file offset
+    int64_t decode = 0; // the next sample's decode time
 };
 
 enum class RunEnd { Next, SkipFragment, Stop };
@@ -135,8 +136,8 @@ RunEnd ReadTrackRun(std::span<const uint8_t> trun, const TrackFragmentHeader& h,
             const bool key = IsKey(sampleFlags);
             bool appended = false;
             if ((flags & kCompositionOffsetPresent) != 0) {
-                const int64_t offset = version == kSignedOffsetsVersion ? int64_t{static_cast<int32_t>(shift)}
-                                                                        : int64_t{shift};
+                const int64_t offset =
+                    version == kSignedOffsetsVersion ? int64_t{static_cast<int32_t>(shift)} : int64_t{shift};
                 appended = frames.Append(size, key, at.decode, at.decode + offset);
             } else {
                 appended = frames.Append(size, key, at.decode);

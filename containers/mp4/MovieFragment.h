@@ -8,9 +8,9 @@
 
 // What the fragments read so far leave for the next one.
 struct FragmentState {
-    int64_t nextDecode = 0;  // where a fragment without tfdt starts
-    uint64_t promised = 0;   // the samples the track runs describe
-    bool cut = false;        // a sample ends past the end of the file
+    int64_t nextDecode = 0; // where a fragment without tfdt starts
+    uint64_t promised = 0; // the samples the track runs describe
+    bool cut = false; // a sample ends past the end of the file
 };
 
 // The track whose fragments are read, and the file they are read from.

@@ -123,7 +123,7 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptio
     // frame is never empty, and this bounds the index by the file's size.
     const uint64_t maxFrames = std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames);
     const SampleTableOutcome table = ReadSampleTableFrames(*track, file.Size(), maxFrames, video.frames,
-                                                               options.frameOffsets ? &video.frameOffsets : nullptr);
+                                                           options.frameOffsets ? &video.frameOffsets : nullptr);
     video.cut = table.cut;
     video.nominalRate = table.nominalRate;
     video.index = FrameIndexKind::Table;

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr int64_t kEmptyEdit = -1;       // an edit's media time for "no media here"
-constexpr unsigned kFixed16Shift = 16;   // tkhd's width and height are 16.16 fixed point
+constexpr int64_t kEmptyEdit = -1; // an edit's media time for "no media here"
+constexpr unsigned kFixed16Shift = 16; // tkhd's width and height are 16.16 fixed point
 // A visual sample entry: the box header, 6 reserved bytes and the data
 // reference index, 16 bytes of pre-defined and reserved fields, then the
 // width and height.
@@ -22,8 +22,7 @@ bool HandlerIsVideo(std::span<const uint8_t> mdia)
     ByteCursor c(hdlr->body);
     uint8_t version = 0;
     uint32_t flags = 0, preDefined = 0, handler = 0;
-    return ReadFullBoxHeader(c, version, flags) && c.ReadU32(preDefined) && c.ReadU32(handler) &&
-           handler == box::kVide;
+    return ReadFullBoxHeader(c, version, flags) && c.ReadU32(preDefined) && c.ReadU32(handler) && handler == box::kVide;
 }
 
 void ReadTrackHeader(std::span<const uint8_t> tkhd, Mp4VideoTrack& track)

@@ -43,7 +43,8 @@ SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fi
         if (compositionOffsets.Present()) {
             // Writers put negative offsets in version 0 boxes too: the field is
             // read as signed either way. Samples past the table have none.
-            const int32_t shift = compositionOffsets.Next(compositionOffset) ? static_cast<int32_t>(compositionOffset) : 0;
+            const int32_t shift =
+                compositionOffsets.Next(compositionOffset) ? static_cast<int32_t>(compositionOffset) : 0;
             appended = frames.Append(size, key, decode, decode + shift);
         } else {
             appended = frames.Append(size, key, decode);

@@ -9,10 +9,10 @@
 
 // What reading a track's sample tables found beside the frames.
 struct SampleTableOutcome {
-    uint32_t promised = 0;  // the samples stsz (or stz2) describes
-    bool cut = false;       // a sample ends past the end of the file
-    FrameRate nominalRate;  // when every sample lasts as long
-    int64_t endTicks = 0;   // the decode time just after the last frame read
+    uint32_t promised = 0; // the samples stsz (or stz2) describes
+    bool cut = false; // a sample ends past the end of the file
+    FrameRate nominalRate; // when every sample lasts as long
+    int64_t endTicks = 0; // the decode time just after the last frame read
 };
 
 // Appends the track's samples from its moov tables to `frames`: only those that

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr size_t kRunEntryBytes = 8;   // sample count, value
+constexpr size_t kRunEntryBytes = 8; // sample count, value
 constexpr size_t kStscEntryBytes = 12; // first chunk, samples per chunk, description index
 constexpr size_t kStscSamplesField = 4;
 constexpr size_t kRunValueField = 4;

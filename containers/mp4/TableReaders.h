@@ -21,13 +21,13 @@ public:
     [[nodiscard]] bool Next(uint32_t& size);
 
 private:
-    BeEntries m_sizes;       // stsz's entries
+    BeEntries m_sizes; // stsz's entries
     ByteCursor m_fields{{}}; // stz2's fields
     uint32_t m_count = 0;
     uint32_t m_given = 0;
     uint32_t m_constant = 0; // every sample's size, when not 0
     uint8_t m_fieldBits = 0; // of stz2
-    uint8_t m_byte = 0;      // the byte whose low nibble is the next 4-bit field
+    uint8_t m_byte = 0; // the byte whose low nibble is the next 4-bit field
 };
 
 // stts or ctts: runs of (sample count, value).
@@ -82,8 +82,8 @@ private:
     BeEntries m_entries;
     BeEntries m_chunks;
     uint32_t m_nextEntry = 0;
-    uint32_t m_chunk = 0;                 // the chunk being read, from 1; 0 before the first
-    uint32_t m_samplesPerChunk = 0;       // of the entry in force
+    uint32_t m_chunk = 0; // the chunk being read, from 1; 0 before the first
+    uint32_t m_samplesPerChunk = 0; // of the entry in force
     uint64_t m_nextEntryChunk = kNoEntry; // where the next stsc entry takes over
     uint32_t m_nextEntrySamples = 0;
     uint32_t m_leftInChunk = 0;

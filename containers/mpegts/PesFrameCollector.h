@@ -43,7 +43,7 @@ private:
     ParsedVideo& m_video;
     std::array<uint8_t, kMaxPesHeaderBytes + kFrameStartBytes> m_head{};
     size_t m_headSize = 0;
-    uint64_t m_bytes = 0;      // of the open PES, header included
+    uint64_t m_bytes = 0; // of the open PES, header included
     bool m_open = false;
     bool m_randomAccess = false; // the open PES began in a packet marked for random access
     // Once any PES is marked, the marks are trusted and frames' own starts are not read.

@@ -28,8 +28,7 @@ bool HasNoOptionalHeader(uint8_t streamId)
     case 0xF8: // H.222.1 type E
     case 0xFF: // program stream directory
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

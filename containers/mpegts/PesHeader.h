@@ -10,8 +10,8 @@ constexpr size_t kMaxPesHeaderBytes = 9 + 255;
 
 // What a PES packet's header says of it.
 struct PesHeader {
-    size_t headerBytes = 0;      // where the payload starts
-    uint64_t declaredBytes = 0;  // the whole packet as PES_packet_length gives it; 0 when unbounded
+    size_t headerBytes = 0; // where the payload starts
+    uint64_t declaredBytes = 0; // the whole packet as PES_packet_length gives it; 0 when unbounded
     std::optional<uint64_t> pts; // 33-bit values as written
     std::optional<uint64_t> dts;
 };

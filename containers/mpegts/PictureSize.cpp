@@ -171,17 +171,13 @@ std::optional<PictureSize> SizeFromUnit(CodecId codec, std::span<const uint8_t> 
 {
     constexpr uint8_t kH264Sps = 7, kHevcSps = 33, kSequenceHeader = 0xB3, kVolFirst = 0x20, kVolLast = 0x2F;
     switch (codec) {
-    case CodecId::H264:
-        return (unit[0] & 0x1F) == kH264Sps ? H264Sps(unit) : std::nullopt;
-    case CodecId::Hevc:
-        return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSps(unit) : std::nullopt;
+    case CodecId::H264: return (unit[0] & 0x1F) == kH264Sps ? H264Sps(unit) : std::nullopt;
+    case CodecId::Hevc: return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSps(unit) : std::nullopt;
     case CodecId::Mpeg1:
-    case CodecId::Mpeg2:
-        return unit[0] == kSequenceHeader ? MpegSequenceHeader(unit) : std::nullopt;
+    case CodecId::Mpeg2: return unit[0] == kSequenceHeader ? MpegSequenceHeader(unit) : std::nullopt;
     case CodecId::Mpeg4Part2:
         return unit[0] >= kVolFirst && unit[0] <= kVolLast ? Mpeg4VideoObjectLayer(unit) : std::nullopt;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 

@@ -11,7 +11,7 @@ constexpr uint8_t kTsSyncByte = 0x47;
 // (a view into the packet's bytes).
 struct TsPacket {
     uint16_t pid = 0;
-    bool unitStart = false;    // payload_unit_start_indicator
+    bool unitStart = false; // payload_unit_start_indicator
     bool randomAccess = false; // the adaptation field's random_access_indicator
     std::span<const uint8_t> payload;
 };

@@ -48,8 +48,8 @@ TsPacketSource::TsPacketSource(const FileReader& file, TsLayout layout)
     : m_file(file),
       m_stride(layout.stride),
       // A small file fits in one read, and needs no more room than that.
-      m_capacity(static_cast<size_t>(std::clamp<uint64_t>(file.Size() - std::min(file.Size(), layout.firstSync), 1,
-                                                          kBufferBytes))),
+      m_capacity(static_cast<size_t>(
+          std::clamp<uint64_t>(file.Size() - std::min(file.Size(), layout.firstSync), 1, kBufferBytes))),
       m_buffer(std::make_unique_for_overwrite<uint8_t[]>(m_capacity)),
       m_fileNext(layout.firstSync)
 {

@@ -45,9 +45,9 @@ private:
     uint32_t m_stride;
     size_t m_capacity;
     std::unique_ptr<uint8_t[]> m_buffer;
-    size_t m_pos = 0;         // the next packet's sync byte in m_buffer
-    size_t m_end = 0;         // bytes of m_buffer that hold the file's
-    uint64_t m_fileNext;      // file offset of the byte after m_buffer[m_end - 1]
+    size_t m_pos = 0; // the next packet's sync byte in m_buffer
+    size_t m_end = 0; // bytes of m_buffer that hold the file's
+    uint64_t m_fileNext; // file offset of the byte after m_buffer[m_end - 1]
     bool m_searching = false; // sync was lost and no run of sync bytes found yet
     bool m_readFailed = false;
 };

@@ -38,9 +38,9 @@ public:
         const bool save = request.mode == FileChooserRequest::Mode::Save;
         // No overwrite prompt of the toolkit's own: the loop asks its one
         // question whether or not the extension was typed.
-        wxFileDialog chooser(m_owner, wxString::FromUTF8(save ? kSaveTitle : kOpenTitle),
-                             wxString::FromUTF8(folder), wxString(),
-                             wxString::FromUTF8(ToChooserWildcard(request.filter)), save ? wxFD_SAVE : wxFD_OPEN);
+        wxFileDialog chooser(m_owner, wxString::FromUTF8(save ? kSaveTitle : kOpenTitle), wxString::FromUTF8(folder),
+                             wxString(), wxString::FromUTF8(ToChooserWildcard(request.filter)),
+                             save ? wxFD_SAVE : wxFD_OPEN);
         // Given after construction, the name stays as typed: the toolkit
         // would otherwise append the filter's pattern as an extension.
         if (save && !name.empty())
@@ -54,7 +54,7 @@ public:
     {
         const wxString name = wxString::FromUTF8(std::filesystem::path(path).filename().string());
         wxGenericMessageDialog question(m_owner, wxString::Format(wxString::FromUTF8(kOverwriteQuestion), name),
-                                 wxString::FromUTF8(kSaveTitle), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+                                        wxString::FromUTF8(kSaveTitle), wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
         question.SetYesNoLabels(wxString::FromUTF8("はい(&Y)"), wxString::FromUTF8("いいえ(&N)"));
         return question.ShowModal() == wxID_YES;
     }
@@ -62,7 +62,8 @@ public:
     void RefuseKeptFile(const std::string& path) override
     {
         const wxString name = wxString::FromUTF8(std::filesystem::path(path).filename().string());
-        wxGenericMessageDialog box(m_owner, wxString::Format(wxString::FromUTF8(LoadResString(IDS_SAVE_OVER_OPEN_VIDEO)), name),
+        wxGenericMessageDialog box(m_owner,
+                                   wxString::Format(wxString::FromUTF8(LoadResString(IDS_SAVE_OVER_OPEN_VIDEO)), name),
                                    wxString::FromUTF8(kSaveTitle), wxOK | wxICON_ERROR);
         box.ShowModal();
     }

@@ -55,8 +55,8 @@ bool Has(const DialogControl& control, uint32_t style)
 void AcceptDigitsOnly(wxKeyEvent& event)
 {
     const int key = event.GetUnicodeKey();
-    if (key == WXK_NONE || key < WXK_SPACE || key == WXK_DELETE || event.HasAnyModifiers()
-        || (key >= '0' && key <= '9'))
+    if (key == WXK_NONE || key < WXK_SPACE || key == WXK_DELETE || event.HasAnyModifiers() ||
+        (key >= '0' && key <= '9'))
         event.Skip();
 }
 
@@ -104,7 +104,8 @@ bool CDialog::Create(wxWindow* parent)
     // so Escape and the close box need their own way to IDCANCEL.
     Bind(wxEVT_CHAR_HOOK, &CDialog::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDOK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, IDOK);
 
     if (OnInitDialog())
         FocusFirstTabStop();
@@ -173,19 +174,14 @@ void CDialog::CreateControls()
             window = field;
             break;
         }
-        case ControlKind::GroupBox:
-            window = new wxStaticBox(this, id, text);
-            break;
+        case ControlKind::GroupBox: window = new wxStaticBox(this, id, text); break;
         case ControlKind::AutoRadioButton:
-            window = new wxRadioButton(this, id, text, wxDefaultPosition, wxDefaultSize,
-                                       groupStarted ? wxRB_GROUP : 0);
+            window = new wxRadioButton(this, id, text, wxDefaultPosition, wxDefaultSize, groupStarted ? wxRB_GROUP : 0);
             groupStarted = false;
             window->Bind(wxEVT_LEFT_DOWN, &CDialog::OnRadioMouse, this);
             window->Bind(wxEVT_LEFT_UP, &CDialog::OnRadioMouse, this);
             break;
-        case ControlKind::DropDownList:
-            window = new wxChoice(this, id);
-            break;
+        case ControlKind::DropDownList: window = new wxChoice(this, id); break;
         }
         window->SetFont(GetFont());
         // A radio pair is one stop for the keyboard even without the tab-stop

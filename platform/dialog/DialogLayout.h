@@ -30,7 +30,7 @@ wxRect ToPixels(int x, int y, int width, int height, DialogUnitScale scale);
 // gives it.
 struct ControlFit {
     int x, y, width, height; // the slot, in dialog units
-    wxSize needed;           // pixels; a coordinate <= 0 asks nothing of that axis
+    wxSize needed; // pixels; a coordinate <= 0 asks nothing of that axis
 };
 
 // The top of a label of height `labelHeight` set beside `labelled`: centred

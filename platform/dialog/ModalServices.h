@@ -11,7 +11,7 @@ struct FileChooserRequest {
     enum class Mode { Open, Save };
     Mode mode;
     std::string defaultExtension; // without the dot; added to a name typed without one
-    std::string filter;           // "text|pattern|text|pattern||"
+    std::string filter; // "text|pattern|text|pattern||"
     std::string suggestedName = {}; // a save chooser's name to start from; may be empty
     // A file a save must not replace (the open video), or empty.
     std::string keptFile = {};

@@ -22,6 +22,6 @@ GtkCssProvider* ReadOnlyStyle()
 
 void LookReadOnly(wxTextCtrl& field)
 {
-    gtk_style_context_add_provider(gtk_widget_get_style_context(field.GetHandle()),
-                                   GTK_STYLE_PROVIDER(ReadOnlyStyle()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(field.GetHandle()), GTK_STYLE_PROVIDER(ReadOnlyStyle()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }

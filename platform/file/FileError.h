@@ -6,6 +6,6 @@
 // Raised by file output; the window and the command line put it into their
 // own words.
 struct FileError {
-    int error;        // an errno value
+    int error; // an errno value
     std::string path; // as the user named it, or "standard output"
 };

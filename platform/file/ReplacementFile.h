@@ -35,9 +35,9 @@ private:
     void Discard();
 
     int m_fd = -1;
-    bool m_ownsFd = false;  // false for the process's own descriptors
-    int m_lockFd = -1;      // the old file, locked until the end
-    std::string m_target;   // the name the written file takes; empty: written directly
+    bool m_ownsFd = false; // false for the process's own descriptors
+    int m_lockFd = -1; // the old file, locked until the end
+    std::string m_target; // the name the written file takes; empty: written directly
     std::string m_tempPath;
-    int m_tempSlot = -1;    // where Temporaries.h remembers m_tempPath
+    int m_tempSlot = -1; // where Temporaries.h remembers m_tempPath
 };

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineRow{"HelpWinsOverAFile", {"clip.avi", "--help"}, Action::Help, std::nullopt},
                     CommandLineRow{"Version", {"--version"}, Action::Version, std::nullopt},
                     CommandLineRow{"UnknownOptionIsMisuse", {"--verbose", "clip.avi"}, Action::Misused, std::nullopt},
-                    CommandLineRow{"OptionAfterAFileIsStillAnOption", {"clip.avi", "-x"}, Action::Misused, std::nullopt},
+                    CommandLineRow{
+                        "OptionAfterAFileIsStillAnOption", {"clip.avi", "-x"}, Action::Misused, std::nullopt},
                     CommandLineRow{"TwoFilesAreMisuse", {"a.avi", "b.avi"}, Action::Misused, std::nullopt}),
     [](const testing::TestParamInfo<CommandLineRow>& row) { return std::string(row.param.name); });
 

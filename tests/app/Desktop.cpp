@@ -222,7 +222,8 @@ bool DragSource::WaitForReport(const std::string& report)
             m_reports.erase(0, line + report.size() + 1);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd ready{m_output, POLLIN, 0};
         if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
             return false;
@@ -255,9 +256,10 @@ std::string DragSource::DragTo(const std::string& source, const std::string& to,
 WindowManager::WindowManager()
 {
     m_process = Start("/usr/bin/openbox", "/", {"--sm-disable"});
-    m_running = m_process > 0 && WaitUntil([] {
-        return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
-    });
+    m_running =
+        m_process > 0 && WaitUntil([] {
+            return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") != std::string::npos;
+        });
 }
 
 WindowManager::~WindowManager()

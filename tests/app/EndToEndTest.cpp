@@ -111,7 +111,8 @@ protected:
     // A video of 60 frames in the test's folder; its path.
     std::filesystem::path CopyMovie(const std::string& name = "MOVIE.AVI")
     {
-        const auto movie = MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4");
+        const auto movie =
+            MakeFfmpegAvi("end-to-end", "-f lavfi -i testsrc=size=320x240:rate=25 -frames:v 60 -c:v mpeg4");
         std::filesystem::copy_file(movie, folder / name);
         return folder / name;
     }
@@ -186,8 +187,8 @@ TEST_F(EndToEndTest, ReportThroughTheWindowEqualsTheCommandLines)
     desktop::Click(window, ControlPoint(window, IDOK));
     EXPECT_EQ(desktop::WaitForExit(process), 0);
 
-    const std::string expected = desktop::Run(std::string(QUORVEL_REPORT_CLI) + " --every 25 --average --unit kb '"
-                                              + (videos / "MOVIE.AVI").string() + "'");
+    const std::string expected = desktop::Run(std::string(QUORVEL_REPORT_CLI) + " --every 25 --average --unit kb '" +
+                                              (videos / "MOVIE.AVI").string() + "'");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(ReadFileText(videos / "report.txt"), expected);
     // Nothing else was written, here or in the working folder.
@@ -341,7 +342,7 @@ struct CommandLineRow {
     const char* name;
     const char* arguments;
     int status;
-    const char* standardOutput;  // what it starts with
+    const char* standardOutput; // what it starts with
     const char* standardError;
 };
 
@@ -364,12 +365,13 @@ TEST_P(CommandLineTest, PrintsAndEndsWithItsStatus)
     EXPECT_EQ(err.empty(), std::string(GetParam().standardError).empty()) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, CommandLineTest,
-    testing::Values(CommandLineRow{"Help", "--help", 0, "usage: quorvel", ""},
-                    CommandLineRow{"Version", "--version", 0, "quorvel 0.01\n", ""},
-                    CommandLineRow{"UnknownOption", "--frobnicate", 2, "status", "quorvel: unknown option '--frobnicate'\nusage: quorvel"},
-                    CommandLineRow{"TwoFiles", "a.avi b.avi", 2, "status", "quorvel: one file at a time\nusage: quorvel"}),
-    [](const testing::TestParamInfo<CommandLineRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTest,
+                         testing::Values(CommandLineRow{"Help", "--help", 0, "usage: quorvel", ""},
+                                         CommandLineRow{"Version", "--version", 0, "quorvel 0.01\n", ""},
+                                         CommandLineRow{"UnknownOption", "--frobnicate", 2, "status",
+                                                        "quorvel: unknown option '--frobnicate'\nusage: quorvel"},
+                                         CommandLineRow{"TwoFiles", "a.avi b.avi", 2, "status",
+                                                        "quorvel: one file at a time\nusage: quorvel"}),
+                         [](const testing::TestParamInfo<CommandLineRow>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -72,7 +72,7 @@ fs::path Bytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 struct BadInputCase {
     const char* name;
     std::function<fs::path(const fs::path&)> make; // makes the input at (or from) the path given
-    const char* openFailure;                       // the reason it cannot be opened, or nullptr
+    const char* openFailure; // the reason it cannot be opened, or nullptr
     uint32_t framesReported = 0;
     bool unprivileged = false;
 };
@@ -141,14 +141,16 @@ const BadInputCase kBadInputs[] = {
     {"SuperIndexPointingAtItself",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::OpenDml), [](const AviLayout& l) {
-             return std::vector{U64At(l.videoIndx + kChunkHeaderBytes + kIndexHeaderBytes + kSuperEntryBytes, l.videoIndx)};
+             return std::vector{
+                 U64At(l.videoIndx + kChunkHeaderBytes + kIndexHeaderBytes + kSuperEntryBytes, l.videoIndx)};
          });
      },
      nullptr, kFrames},
     {"SuperIndexLoopingBack",
      [](const fs::path& p) {
          return Damaged(p, SixFrames(AviIndexKind::OpenDml), [](const AviLayout& l) {
-             return std::vector{U64At(l.videoIndx + kChunkHeaderBytes + kIndexHeaderBytes + kSuperEntryBytes, l.videoIx[0])};
+             return std::vector{
+                 U64At(l.videoIndx + kChunkHeaderBytes + kIndexHeaderBytes + kSuperEntryBytes, l.videoIx[0])};
          });
      },
      nullptr, kFrames},
@@ -165,7 +167,8 @@ TEST_P(BadInput, CannotOpenOrReportsOnlyTheSoundFrames)
 {
     const BadInputCase& c = GetParam();
     const fs::path input = c.make(TempPath(std::string(c.name) + ".avi"));
-    const RunResult run = RunReportWith(c.unprivileged ? UnprivilegedPrefix() : "", input.string(), TempPath("cli.out"));
+    const RunResult run =
+        RunReportWith(c.unprivileged ? UnprivilegedPrefix() : "", input.string(), TempPath("cli.out"));
     fs::remove_all(input);
     if (c.openFailure) {
         EXPECT_EQ(run.status, 1);
@@ -194,15 +197,14 @@ struct BadOutputCase {
     uint32_t frames;
     const char* outputArgs; // what goes before the input path
     fs::path stdoutPath;
-    const char* message;    // the text after "quorvel-report: "
+    const char* message; // the text after "quorvel-report: "
 };
 
 const BadOutputCase kBadOutputs[] = {
     {"FullDiskFoundAtClose", kFewFrames, "-o /dev/full", "/dev/null", "/dev/full: No space left on device"},
     {"FullDiskFoundDuringThePass", kManyFrames, "-o /dev/full", "/dev/null", "/dev/full: No space left on device"},
     {"FullStandardOutputFoundAtClose", kFewFrames, "", "/dev/full", "standard output: No space left on device"},
-    {"FullStandardOutputFoundDuringThePass", kManyFrames, "", "/dev/full",
-     "standard output: No space left on device"},
+    {"FullStandardOutputFoundDuringThePass", kManyFrames, "", "/dev/full", "standard output: No space left on device"},
 };
 
 void PrintTo(const BadOutputCase& c, std::ostream* os)

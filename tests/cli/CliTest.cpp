@@ -68,8 +68,8 @@ RunResult RunOnSample(const std::string& args)
 
 uint32_t KeyFramesIn(const std::vector<ProbedPacket>& packets, uint32_t first, uint32_t last)
 {
-    return static_cast<uint32_t>(
-        std::count_if(packets.begin() + first, packets.begin() + last + 1, [](const ProbedPacket& p) { return p.key; }));
+    return static_cast<uint32_t>(std::count_if(packets.begin() + first, packets.begin() + last + 1,
+                                               [](const ProbedPacket& p) { return p.key; }));
 }
 
 TEST(CliTest, ReportSizesAreTheIndexSizes)

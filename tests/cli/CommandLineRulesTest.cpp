@@ -33,14 +33,14 @@ constexpr uint32_t kManyFrames = 5000; // a report far larger than a pipe's buff
 // The inputs rows may name, made once per test process.
 struct Inputs {
     fs::path folder;
-    fs::path six;    // 6 frames, 25 fps, a key frame every 3
-    fs::path four;   // 4 frames at 30000/1001
-    fs::path many;   // kManyFrames frames
+    fs::path six; // 6 frames, 25 fps, a key frame every 3
+    fs::path four; // 4 frames at 30000/1001
+    fs::path many; // kManyFrames frames
     fs::path noRate; // a stream header without a rate
-    fs::path audio;  // a file whose only stream is not video
+    fs::path audio; // a file whose only stream is not video
     fs::path damaged;
     fs::path text;
-    fs::path cut;    // six, cut short inside its last frame: no idx1, five whole frames
+    fs::path cut; // six, cut short inside its last frame: no idx1, five whole frames
 };
 
 const Inputs& MadeInputs()
@@ -122,10 +122,10 @@ std::string Expand(std::string text, const fs::path& dir)
 
 struct RuleCase {
     const char* name;
-    std::string args;                 // after the program's name
+    std::string args; // after the program's name
     int status;
-    std::string out;                  // a pattern standard output must hold (empty: it is empty)
-    std::string err;                  // a pattern standard error must match whole (empty: it is empty)
+    std::string out; // a pattern standard output must hold (empty: it is empty)
+    std::string err; // a pattern standard error must match whole (empty: it is empty)
     std::string shell = "{cmd} >{out}"; // how the command runs ({cmd}: the program and its arguments)
     std::function<void(const fs::path& dir)> before = [](const fs::path&) {};
     std::function<void(const fs::path& dir)> after = [](const fs::path&) {};
@@ -181,7 +181,7 @@ std::function<void(const fs::path&)> Holds(std::vector<std::string> names)
 }
 
 std::function<void(const fs::path&)> Keeps(const std::string& name, const std::string& text,
-                                            std::vector<std::string> names)
+                                           std::vector<std::string> names)
 {
     return [=](const fs::path& dir) {
         EXPECT_EQ(ReadAll(dir / name), text) << name << " changed";

@@ -3,6 +3,7 @@
 // made under a rate limit, and a graph that names each compared file. Every
 // expectation comes from the fixture's own numbers or ffprobe's packets,
 // worked out by plain loops here.
+#include "containers/common/WideInt.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/AviBuilder.h"
 #include "tests/support/FfmpegFixtures.h"
@@ -23,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kFps = 25;      // one tick a frame
+constexpr uint32_t kFps = 25; // one tick a frame
 constexpr uint32_t kFrames = 100;
 
 // Sizes that rise and fall unevenly, so that each window length has its own peak.
@@ -70,7 +71,7 @@ std::string Thousandths(uint64_t value)
 }
 
 // num ÷ den in thousandths, halves up.
-uint64_t RoundedThousandths(unsigned __int128 num, unsigned __int128 den)
+uint64_t RoundedThousandths(WideUint num, WideUint den)
 {
     return static_cast<uint64_t>((num * 2000 + den) / (den * 2));
 }
@@ -158,18 +159,18 @@ TEST_P(RangeEdges, KeepsTheStreamsNumbersAndTimes)
     EXPECT_EQ(Figure(stats.out, "duration_s"), Thousandths((c.last + 1 - c.first) * 1000 / kFps));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, RangeEdges,
-    testing::Values(RangeCase{"WholeStreamByFrames", "0-99", 0, 0, 99}, RangeCase{"OneFrame", "42-42", 0, 42, 42},
-                    RangeCase{"EndPastTheStream", "97-1000", 0, 97, 99},
-                    RangeCase{"StartPastTheStream", "100-120", 1, 0, 0},
-                    RangeCase{"WholeStreamBySeconds", "0s-4s", 0, 0, 99},
-                    RangeCase{"SecondsEndBeforeTheNextStart", "0.4s-0.5s", 0, 10, 12},
-                    RangeCase{"SecondsStartBetweenFrames", "0.41s-0.52s", 0, 11, 12},
-                    RangeCase{"SecondsBetweenTwoFrames", "0.41s-0.43s", 1, 0, 0},
-                    RangeCase{"SecondsOfOneFrame", "1.96s-1.961s", 0, 49, 49},
-                    RangeCase{"SecondsAfterTheLastStart", "3.97s-10s", 1, 0, 0}),
-    [](const testing::TestParamInfo<RangeCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, RangeEdges,
+                         testing::Values(RangeCase{"WholeStreamByFrames", "0-99", 0, 0, 99},
+                                         RangeCase{"OneFrame", "42-42", 0, 42, 42},
+                                         RangeCase{"EndPastTheStream", "97-1000", 0, 97, 99},
+                                         RangeCase{"StartPastTheStream", "100-120", 1, 0, 0},
+                                         RangeCase{"WholeStreamBySeconds", "0s-4s", 0, 0, 99},
+                                         RangeCase{"SecondsEndBeforeTheNextStart", "0.4s-0.5s", 0, 10, 12},
+                                         RangeCase{"SecondsStartBetweenFrames", "0.41s-0.52s", 0, 11, 12},
+                                         RangeCase{"SecondsBetweenTwoFrames", "0.41s-0.43s", 1, 0, 0},
+                                         RangeCase{"SecondsOfOneFrame", "1.96s-1.961s", 0, 49, 49},
+                                         RangeCase{"SecondsAfterTheLastStart", "3.97s-10s", 1, 0, 0}),
+                         [](const testing::TestParamInfo<RangeCase>& i) { return std::string(i.param.name); });
 
 // An encode under -maxrate 500k -bufsize 1000k, hard to compress.
 fs::path LimitedEncode()
@@ -189,7 +190,7 @@ struct BufferRun {
 // The bucket by ffprobe's packets, in bits × the time base's denominator.
 BufferRun BucketOf(const ProbedStream& probed, uint64_t rateKbps, uint64_t bufferKbit, uint64_t initialPercent)
 {
-    using Wide = unsigned __int128;
+    using Wide = WideUint;
     const Wide capacity = Wide{bufferKbit} * 1000 * probed.timeBaseDen;
     Wide fullness = capacity * initialPercent / 100;
     Wide least = capacity;
@@ -288,9 +289,9 @@ public:
     uint32_t At(int x, int y) const
     {
         uint32_t pixel = 0;
-        std::memcpy(&pixel, cairo_image_surface_get_data(m_image.get()) +
-                                y * cairo_image_surface_get_stride(m_image.get()) + x * 4,
-                    4);
+        std::memcpy(
+            &pixel,
+            cairo_image_surface_get_data(m_image.get()) + y * cairo_image_surface_get_stride(m_image.get()) + x * 4, 4);
         return pixel & 0xFFFFFF;
     }
 

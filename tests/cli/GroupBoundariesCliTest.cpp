@@ -140,8 +140,8 @@ class GroupBoundaries : public testing::TestWithParam<BoundaryCase> {};
 TEST_P(GroupBoundaries, SecondAndLastLinesAreTheFixturesOwn)
 {
     const auto groups = Groups(GetParam().starts);
-    const RunResult run = RunReport(std::string("--format csv --every ") + GetParam().every + " '" +
-                                    Input().string() + "'");
+    const RunResult run =
+        RunReport(std::string("--format csv --every ") + GetParam().every + " '" + Input().string() + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     const auto rows = CsvRows(run.out);
     ASSERT_EQ(rows.size(), groups.size());

@@ -153,8 +153,7 @@ TEST(InterruptCliTest, IgnoredHangUpStaysIgnored)
     std::optional<int> status;
     char buffer[4096];
     const bool ended = WaitFor([&] {
-        while (::read(reader, buffer, sizeof buffer) > 0) {
-        }
+        while (::read(reader, buffer, sizeof buffer) > 0) {}
         int raw = 0;
         if (::waitpid(pid, &raw, WNOHANG) != pid)
             return false;

@@ -82,8 +82,8 @@ TEST(PlotCliTest, SizeIsThePngsSize)
     ASSERT_EQ(RunReport("--plot=" + Quote(image) + " --plot-size 800x400 " + Quote(Input(0))).status, 0);
     const std::string bytes = ReadAll(image);
     ASSERT_GE(bytes.size(), 24u);
-    EXPECT_EQ(BigEndianAt(bytes, 16), 800u);  // IHDR width
-    EXPECT_EQ(BigEndianAt(bytes, 20), 400u);  // IHDR height
+    EXPECT_EQ(BigEndianAt(bytes, 16), 800u); // IHDR width
+    EXPECT_EQ(BigEndianAt(bytes, 20), 400u); // IHDR height
 }
 
 // Each --every and each language draws its own picture: bars of other
@@ -91,8 +91,8 @@ TEST(PlotCliTest, SizeIsThePngsSize)
 // second, 2 of two seconds, 8 of half a second, 20 of five frames.
 TEST(PlotCliTest, EveryAndLanguageChangeThePicture)
 {
-    const std::string kAsks[] = {"",           "--every 1s",  "--every 2s",  "--every 0.5s",
-                                 "--every 5",  "--every gop", "--plot-lang en"};
+    const std::string kAsks[] = {"",          "--every 1s",  "--every 2s",    "--every 0.5s",
+                                 "--every 5", "--every gop", "--plot-lang en"};
     std::vector<std::string> pictures;
     for (const std::string& ask : kAsks) {
         const fs::path image = TempPath("asked.png");
@@ -127,9 +127,8 @@ TEST(PlotCliTest, CombinesWithTheStatisticsAndTheReport)
     EXPECT_TRUE(fs::exists(image));
 
     const fs::path report = TempPath("with-report.csv");
-    const RunResult csv =
-        RunReport("--format csv -o " + Quote(report) + " --plot " + Quote(TempPath("with-csv.pdf")) + " " +
-                  Quote(Input(0)));
+    const RunResult csv = RunReport("--format csv -o " + Quote(report) + " --plot " + Quote(TempPath("with-csv.pdf")) +
+                                    " " + Quote(Input(0)));
     EXPECT_EQ(csv.status, 0) << csv.err;
     EXPECT_EQ(ReadAll(report), RunReport("--format csv " + Quote(Input(0))).out);
     EXPECT_TRUE(fs::exists(TempPath("with-csv.pdf")));
@@ -147,10 +146,10 @@ TEST(PlotCliTest, SeveralFilesGoIntoAFolderOneImageEach)
 
 struct RefusedCase {
     const char* name;
-    const char* args;  // before the inputs
+    const char* args; // before the inputs
     int inputs;
     int status;
-    const char* message;  // the first line on standard error, after "quorvel-report: "
+    const char* message; // the first line on standard error, after "quorvel-report: "
 };
 
 const RefusedCase kRefused[] = {
@@ -201,4 +200,4 @@ TEST(PlotCliTest, NeverDrawsOverAnInput)
     EXPECT_EQ(ReadAll(input), before);
 }
 
-}  // namespace
+} // namespace

@@ -49,10 +49,9 @@ const FfmpegCase kCases[] = {
      "ivf", "ivf", CodecId::Vp9, NalFraming::AnnexB, false, kIvfFrameHeaderBytes},
     {"Av1Aom", SOURCE "-c:v libaom-av1 -cpu-used 8 -g 10", "ivf", "ivf", CodecId::Av1, NalFraming::AnnexB, false,
      kIvfFrameHeaderBytes},
-    {"Av1AomInMp4", SOURCE "-c:v libaom-av1 -cpu-used 8 -g 12", "mp4", "mp4", CodecId::Av1, NalFraming::AnnexB,
-     true},
-    {"Av1Svt", "-f lavfi -i testsrc=d=1:r=25:s=64x64 -c:v libsvtav1 -preset 12 -g 10", "ivf", "ivf", CodecId::Av1, NalFraming::AnnexB, false,
-     kIvfFrameHeaderBytes},
+    {"Av1AomInMp4", SOURCE "-c:v libaom-av1 -cpu-used 8 -g 12", "mp4", "mp4", CodecId::Av1, NalFraming::AnnexB, true},
+    {"Av1Svt", "-f lavfi -i testsrc=d=1:r=25:s=64x64 -c:v libsvtav1 -preset 12 -g 10", "ivf", "ivf", CodecId::Av1,
+     NalFraming::AnnexB, false, kIvfFrameHeaderBytes},
     {"SorensonInFlv", SOURCE "-c:v flv -g 10", "flv", "flv", CodecId::SorensonH263, NalFraming::AnnexB, false,
      kFlvTagAndVideoHeaderBytes},
     {"H263InAvi", "-f lavfi -i testsrc=d=1:r=25:s=128x96 -c:v h263 -g 10", "avi", "avi", CodecId::H263,
@@ -77,14 +76,10 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& path)
 char Letter(FrameType type)
 {
     switch (type) {
-    case FrameType::I:
-        return 'I';
-    case FrameType::P:
-        return 'P';
-    case FrameType::B:
-        return 'B';
-    default:
-        return '?';
+    case FrameType::I: return 'I';
+    case FrameType::P: return 'P';
+    case FrameType::B: return 'B';
+    default: return '?';
     }
 }
 
@@ -104,8 +99,7 @@ protected:
 TEST_P(FfmpegFrameTypes, TypesMatchTheDecodedPictures)
 {
     const FfmpegCase& c = GetParam();
-    const std::filesystem::path file = MakeFfmpegFile(std::string("frametype-") + c.name, c.args, c.muxer,
-                                                      c.extension);
+    const std::filesystem::path file = MakeFfmpegFile(std::string("frametype-") + c.name, c.args, c.muxer, c.extension);
     const std::vector<uint8_t> bytes = FileBytes(file);
     const ProbedStream stream = ProbeTimedPackets(file);
     const std::map<int64_t, char> decoded = ProbeFramePictureTypes(file);

@@ -25,8 +25,18 @@ std::vector<uint8_t> SorensonFrame(uint32_t pictureType, uint32_t sizeCode, uint
 // H.263 baseline picture header at sub-QCIF.
 std::vector<uint8_t> H263Frame(bool inter, uint32_t sourceFormat = 1)
 {
-    return BitWriter().Bits(0x20, 22).Bits(0x42, 8).Bits(2, 2).Bits(0, 3).Bits(sourceFormat, 3).Flag(inter)
-        .Bits(0, 4).Bits(8, 5).Flag(false).StopBit().Take();
+    return BitWriter()
+        .Bits(0x20, 22)
+        .Bits(0x42, 8)
+        .Bits(2, 2)
+        .Bits(0, 3)
+        .Bits(sourceFormat, 3)
+        .Flag(inter)
+        .Bits(0, 4)
+        .Bits(8, 5)
+        .Flag(false)
+        .StopBit()
+        .Take();
 }
 
 std::vector<FrameTypeRow> Rows()
@@ -59,7 +69,8 @@ std::vector<FrameTypeRow> Rows()
         row("HuffYuvIsAlwaysI", CodecId::HuffYuv, {0x10}, kKey),
         row("Ffv1IsAlwaysI", CodecId::Ffv1, {0x10}, kKey),
         row("CineFormIsAlwaysI", CodecId::CineForm, {0x10}, kKey),
-        row("CinepakIsUnknown", CodecId::Cinepak, {0x00, 0x00, 0x00, 0x20, 0x00, 0x40, 0x00, 0x30, 0x00, 0x01}, kUnknown),
+        row("CinepakIsUnknown", CodecId::Cinepak, {0x00, 0x00, 0x00, 0x20, 0x00, 0x40, 0x00, 0x30, 0x00, 0x01},
+            kUnknown),
         row("Vc1IsUnknown", CodecId::Vc1, {0x00, 0x00, 0x01, 0x0D, 0x00}, kUnknown),
         row("UnknownCodecIsUnknown", CodecId::Unknown, {0x00, 0x00, 0x01, 0xB6, 0x00}, kUnknown),
     };

@@ -22,11 +22,23 @@ std::vector<uint8_t> Slice(uint8_t nalType, uint32_t sliceType, uint32_t firstMb
     return Nal(nalType, BitWriter().Ue(firstMb).Ue(sliceType).Ue(0).Bits(0, 4).Bytes({0xA5, 0x5A}).StopBit().Take());
 }
 
-std::vector<uint8_t> Aud() { return Nal(kAud, BitWriter().Bits(7, 3).StopBit().Take()); }
-std::vector<uint8_t> Sps() { return Nal(kSps, {0x64, 0x00, 0x0A, 0xAC, 0x72, 0x84, 0x44, 0x26, 0x84}); }
-std::vector<uint8_t> Pps() { return Nal(kPps, {0xE8, 0x43, 0x8F, 0x13, 0x21, 0x30}); }
+std::vector<uint8_t> Aud()
+{
+    return Nal(kAud, BitWriter().Bits(7, 3).StopBit().Take());
+}
+std::vector<uint8_t> Sps()
+{
+    return Nal(kSps, {0x64, 0x00, 0x0A, 0xAC, 0x72, 0x84, 0x44, 0x26, 0x84});
+}
+std::vector<uint8_t> Pps()
+{
+    return Nal(kPps, {0xE8, 0x43, 0x8F, 0x13, 0x21, 0x30});
+}
 // A recovery point SEI: payload type 6, size 1, recovery_frame_cnt 0 and flags.
-std::vector<uint8_t> RecoveryPointSei() { return Nal(kSei, {0x06, 0x01, 0x84, 0x80}); }
+std::vector<uint8_t> RecoveryPointSei()
+{
+    return Nal(kSei, {0x06, 0x01, 0x84, 0x80});
+}
 
 // avcC with the given NAL size width and no parameter sets.
 std::vector<uint8_t> AvcC(unsigned lengthBytes)
@@ -51,8 +63,14 @@ FrameTypeRow AnnexBRow(std::string name, std::vector<uint8_t> frame, FrameTypeIn
 
 FrameTypeRow PrefixedRow(std::string name, unsigned lengthBytes, std::vector<uint8_t> frame, FrameTypeInfo expected)
 {
-    return {std::move(name), CodecId::H264, AvcC(lengthBytes), NalFraming::LengthPrefixed, {}, std::move(frame),
-            expected, {}};
+    return {std::move(name),
+            CodecId::H264,
+            AvcC(lengthBytes),
+            NalFraming::LengthPrefixed,
+            {},
+            std::move(frame),
+            expected,
+            {}};
 }
 
 std::vector<FrameTypeRow> Rows()
@@ -72,7 +90,8 @@ std::vector<FrameTypeRow> Rows()
         AnnexBRow("DataPartitionAHoldsTheSliceHeader", AnnexB({Slice(kPartitionA, 1)}), kB),
         AnnexBRow("ThreeByteStartCodes", AnnexB({Aud(), Sps(), Pps(), Slice(kIdr, 2)}, false), kIdrPicture),
         AnnexBRow("EscapeInsideSliceHeader", AnnexB({Slice(kNonIdr, 1, kFirstMbNeedingEscape)}), kB),
-        AnnexBRow("FirstOfSeveralSlicesDecides", AnnexB({Slice(kNonIdr, 0), Slice(kNonIdr, 2, 20), Slice(kNonIdr, 1, 40)}), kP),
+        AnnexBRow("FirstOfSeveralSlicesDecides",
+                  AnnexB({Slice(kNonIdr, 0), Slice(kNonIdr, 2, 20), Slice(kNonIdr, 1, 40)}), kP),
         AnnexBRow("SliceTypeAboveNineIsUnknown", AnnexB({Slice(kNonIdr, 10)}), kUnknown),
         AnnexBRow("NoSliceIsUnknown", AnnexB({Aud(), Sps(), Pps()}), kUnknown),
         AnnexBRow("SliceCutAfterItsHeaderByteIsUnknown", AnnexB({cutSlice}), kUnknown),
@@ -80,10 +99,10 @@ std::vector<FrameTypeRow> Rows()
         PrefixedRow("OneByteLengths", 1, LengthPrefixed({Sps(), Pps(), Slice(kIdr, 7)}, 1), kIdrPicture),
         PrefixedRow("TwoByteLengths", 2, LengthPrefixed({RecoveryPointSei(), Slice(kNonIdr, 6)}, 2), kB),
         PrefixedRow("FourByteLengths", 4, LengthPrefixed({Aud(), Slice(kNonIdr, 0)}, 4), kP),
-        PrefixedRow("EscapeInsideSliceHeaderPrefixed", 4, LengthPrefixed({Slice(kNonIdr, 2, kFirstMbNeedingEscape)}, 4), kI),
+        PrefixedRow("EscapeInsideSliceHeaderPrefixed", 4, LengthPrefixed({Slice(kNonIdr, 2, kFirstMbNeedingEscape)}, 4),
+                    kI),
         // The size claims more than the frame's first bytes hold: the unit is read as far as it goes.
-        PrefixedRow("LengthRunningPastTheBytesGiven", 4,
-                    Concat({{0x00, 0x00, 0x40, 0x00}, Slice(kNonIdr, 1)}), kB),
+        PrefixedRow("LengthRunningPastTheBytesGiven", 4, Concat({{0x00, 0x00, 0x40, 0x00}, Slice(kNonIdr, 1)}), kB),
     };
 }
 

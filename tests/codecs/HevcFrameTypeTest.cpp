@@ -58,8 +58,16 @@ std::vector<uint8_t> Sps(const SpsFields& f)
 
 std::vector<uint8_t> Pps(uint32_t id, bool dependentSlices, uint32_t extraBits)
 {
-    return Nal(kPpsType,
-               BitWriter().Ue(id).Ue(0).Flag(dependentSlices).Flag(false).Bits(extraBits, 3).Flag(true).Ue(0).StopBit().Take());
+    return Nal(kPpsType, BitWriter()
+                             .Ue(id)
+                             .Ue(0)
+                             .Flag(dependentSlices)
+                             .Flag(false)
+                             .Bits(extraBits, 3)
+                             .Flag(true)
+                             .Ue(0)
+                             .StopBit()
+                             .Take());
 }
 
 struct SliceFields {
@@ -70,7 +78,7 @@ struct SliceFields {
     bool dependent = false;
     unsigned addressBits = 0; // as the SPS implies
     uint32_t address = 0;
-    uint32_t extraBits = 0;   // as the PPS says
+    uint32_t extraBits = 0; // as the PPS says
     uint32_t sliceType = kSliceP;
 };
 
@@ -92,9 +100,18 @@ std::vector<uint8_t> Slice(const SliceFields& f)
     return Nal(f.nalType, w.Take());
 }
 
-std::vector<uint8_t> Aud() { return Nal(kAud, BitWriter().Bits(2, 3).StopBit().Take()); }
-std::vector<uint8_t> Sei() { return Nal(kPrefixSei, {0x05, 0x02, 0x12, 0x34, 0x80}); }
-std::vector<uint8_t> Vps() { return Nal(kVps, {0x0C, 0x01, 0xFF, 0xFF, 0x01, 0x60, 0x00, 0x00}); }
+std::vector<uint8_t> Aud()
+{
+    return Nal(kAud, BitWriter().Bits(2, 3).StopBit().Take());
+}
+std::vector<uint8_t> Sei()
+{
+    return Nal(kPrefixSei, {0x05, 0x02, 0x12, 0x34, 0x80});
+}
+std::vector<uint8_t> Vps()
+{
+    return Nal(kVps, {0x0C, 0x01, 0xFF, 0xFF, 0x01, 0x60, 0x00, 0x00});
+}
 
 // hvcC with four-byte NAL sizes and one array per parameter set.
 std::vector<uint8_t> HvcC(std::initializer_list<std::vector<uint8_t>> parameterSets)
@@ -208,17 +225,29 @@ std::vector<FrameTypeRow> Rows()
                AnnexB({Vps(), Sps(hd), Pps(0, false, 0), Nal(kTrailR, {0x80, 0x00}, 1), Slice({})}), kP),
     };
     // Parameter sets from an hvcC record, slices length-prefixed.
-    rows.push_back({"HvcCParameterSets", CodecId::Hevc, HvcC({Vps(), Sps(hd), Pps(0, true, 3)}),
-                    NalFraming::LengthPrefixed, {}, LengthPrefixed({Slice([&] {
-                        SliceFields f = independentInDependentPps;
-                        f.extraBits = 3;
-                        f.sliceType = kSliceB;
-                        return f;
-                    }())}, 4), kB, {}});
+    rows.push_back({"HvcCParameterSets",
+                    CodecId::Hevc,
+                    HvcC({Vps(), Sps(hd), Pps(0, true, 3)}),
+                    NalFraming::LengthPrefixed,
+                    {},
+                    LengthPrefixed({Slice([&] {
+                                       SliceFields f = independentInDependentPps;
+                                       f.extraBits = 3;
+                                       f.sliceType = kSliceB;
+                                       return f;
+                                   }())},
+                                   4),
+                    kB,
+                    {}});
     // Parameter sets in an earlier frame serve later ones.
-    rows.push_back({"ParameterSetsFromAnEarlierFrame", CodecId::Hevc, {}, NalFraming::AnnexB,
+    rows.push_back({"ParameterSetsFromAnEarlierFrame",
+                    CodecId::Hevc,
+                    {},
+                    NalFraming::AnnexB,
                     {AnnexB({Vps(), Sps(hd), Pps(0, false, 0), Slice(withTypes({}, kIdrWRadl, kSliceI))})},
-                    AnnexB({Slice(notFirst(kSliceP, kHdAddressBits, 44))}), kP, {}});
+                    AnnexB({Slice(notFirst(kSliceP, kHdAddressBits, 44))}),
+                    kP,
+                    {}});
     return rows;
 }
 

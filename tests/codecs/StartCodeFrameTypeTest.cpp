@@ -31,8 +31,17 @@ std::vector<uint8_t> Vol(const VolFields& f)
         w.Bits(12, 8).Bits(11, 8);
     w.Flag(true).Bits(1, 2).Flag(false).Flag(f.vbv); // chroma format, low delay, vbv parameters
     if (f.vbv)
-        w.Bits(0x7FFF, 15).Flag(true).Bits(0x7FFF, 15).Flag(true).Bits(0x7FFF, 15).Flag(true).Bits(7, 3)
-            .Bits(0x7FF, 11).Flag(true).Bits(0x7FFF, 15).Flag(true);
+        w.Bits(0x7FFF, 15)
+            .Flag(true)
+            .Bits(0x7FFF, 15)
+            .Flag(true)
+            .Bits(0x7FFF, 15)
+            .Flag(true)
+            .Bits(7, 3)
+            .Bits(0x7FF, 11)
+            .Flag(true)
+            .Bits(0x7FFF, 15)
+            .Flag(true);
     w.Bits(0, 2).Flag(true).Bits(f.resolution, 16).Flag(true).Flag(false).Flag(true).Bits(64, 13).StopBit();
     return StartCode(0x20, w.Take());
 }
@@ -66,19 +75,37 @@ std::vector<FrameTypeRow> Mpeg4Rows()
 {
     const std::vector<uint8_t> vol = Vol({});
     const auto inBand = [&](std::string name, std::vector<uint8_t> frame, FrameTypeInfo expected) {
-        return FrameTypeRow{std::move(name), CodecId::Mpeg4Part2, {}, NalFraming::AnnexB, {vol}, std::move(frame),
-                            expected, {}};
+        return FrameTypeRow{std::move(name), CodecId::Mpeg4Part2, {},       NalFraming::AnnexB,
+                            {vol},           std::move(frame),    expected, {}};
     };
     const auto withVol = [](std::string name, const VolFields& f, unsigned bits, uint32_t type, bool coded,
                             FrameTypeInfo e) {
-        return FrameTypeRow{std::move(name), CodecId::Mpeg4Part2, {}, NalFraming::AnnexB, {},
-                            Concat({Vol(f), Vop(type, bits, 0, coded)}), e, {}};
+        return FrameTypeRow{std::move(name),
+                            CodecId::Mpeg4Part2,
+                            {},
+                            NalFraming::AnnexB,
+                            {},
+                            Concat({Vol(f), Vop(type, bits, 0, coded)}),
+                            e,
+                            {}};
     };
     return {
-        {"KeyFrameWithHeaders", CodecId::Mpeg4Part2, {}, NalFraming::AnnexB, {},
-         Concat({kVisualObjectSequence, kVisualObject, kVideoObject, vol, kGroupOfVops, Vop(kI, 5)}), kKey, {}},
-        {"VolFromCodecConfig", CodecId::Mpeg4Part2, Concat({kVideoObject, vol}), NalFraming::AnnexB, {},
-         Vop(kBType, 5), kB, {}},
+        {"KeyFrameWithHeaders",
+         CodecId::Mpeg4Part2,
+         {},
+         NalFraming::AnnexB,
+         {},
+         Concat({kVisualObjectSequence, kVisualObject, kVideoObject, vol, kGroupOfVops, Vop(kI, 5)}),
+         kKey,
+         {}},
+        {"VolFromCodecConfig",
+         CodecId::Mpeg4Part2,
+         Concat({kVideoObject, vol}),
+         NalFraming::AnnexB,
+         {},
+         Vop(kBType, 5),
+         kB,
+         {}},
         inBand("PVop", Vop(kPType, 5), kP),
         inBand("BVop", Vop(kBType, 5), kB),
         inBand("SpriteVopIsP", Vop(kS, 5), kP),
@@ -98,8 +125,14 @@ std::vector<FrameTypeRow> Mpeg4Rows()
         withVol("OneBitIncrementWithExtendedParNotCoded", {1, false, true, false}, 1, kBType, false, kUnknown),
         withVol("IncrementAfterVbvParameters", {1001, false, false, true}, 10, kI, true, kKey),
         withVol("IncrementAfterVbvParametersNotCoded", {1001, false, false, true}, 10, kI, false, kUnknown),
-        {"LaterVolReplacesEarlier", CodecId::Mpeg4Part2, {}, NalFraming::AnnexB, {Vol({30000})},
-         Concat({Vol({1}), Vop(kBType, 1)}), kB, {}},
+        {"LaterVolReplacesEarlier",
+         CodecId::Mpeg4Part2,
+         {},
+         NalFraming::AnnexB,
+         {Vol({30000})},
+         Concat({Vol({1}), Vop(kBType, 1)}),
+         kB,
+         {}},
         inBand("NoVopIsUnknown", Concat({kVisualObjectSequence, kGroupOfVops}), kUnknown),
     };
 }
@@ -107,7 +140,8 @@ std::vector<FrameTypeRow> Mpeg4Rows()
 std::vector<uint8_t> Picture(uint32_t codingType)
 {
     // temporal_reference, picture_coding_type, vbv_delay, then filler.
-    return StartCode(0x00, BitWriter().Bits(0x3A5, 10).Bits(codingType, 3).Bits(0xFFFF, 16).Bits(0x5, 3).StopBit().Take());
+    return StartCode(0x00,
+                     BitWriter().Bits(0x3A5, 10).Bits(codingType, 3).Bits(0xFFFF, 16).Bits(0x5, 3).StopBit().Take());
 }
 
 const std::vector<uint8_t> kSequenceHeader = StartCode(0xB3, {0x04, 0x00, 0x30, 0x23, 0xFF, 0xFF, 0xE0, 0x18});

@@ -96,14 +96,14 @@ std::vector<FrameTypeRow> Vp9Rows()
 {
     const auto row = [](std::string name, std::vector<uint8_t> frame, FrameTypeInfo expected,
                         std::vector<uint8_t> tail = {}) {
-        return FrameTypeRow{std::move(name), CodecId::Vp9, {}, NalFraming::AnnexB, {}, std::move(frame), expected,
-                            std::move(tail)};
+        return FrameTypeRow{std::move(name), CodecId::Vp9,   {}, NalFraming::AnnexB, {}, std::move(frame),
+                            expected,        std::move(tail)};
     };
     const std::vector<uint8_t> hiddenBig = Vp9Frame({.shown = false, .size = 3000});
     const std::vector<uint8_t> shownP = Vp9Frame({.size = 40});
     const std::vector<uint8_t> arfSuperframe = Superframe({hiddenBig, shownP});
-    const std::vector<uint8_t> smallSuperframe =
-        Superframe({Vp9Frame({.shown = false}), Vp9Frame({.shown = false, .intraOnly = true}), Vp9Frame({.key = true})});
+    const std::vector<uint8_t> smallSuperframe = Superframe(
+        {Vp9Frame({.shown = false}), Vp9Frame({.shown = false, .intraOnly = true}), Vp9Frame({.key = true})});
     const std::vector<uint8_t> showExistingSuperframe = Superframe({hiddenBig, Vp9Frame({.showExisting = true})});
     const std::vector<uint8_t> hiddenIntraOnly = Vp9Frame({.shown = false, .intraOnly = true});
     return {
@@ -144,7 +144,8 @@ constexpr uint8_t kSequenceHeader = 1, kTemporalDelimiter = 2, kFrameHeader = 3,
 
 std::vector<uint8_t> SequenceHeader(bool reducedStill)
 {
-    return Obu(kSequenceHeader, BitWriter().Bits(0, 3).Flag(reducedStill).Flag(reducedStill).Bits(0x1F, 5).StopBit().Take());
+    return Obu(kSequenceHeader,
+               BitWriter().Bits(0, 3).Flag(reducedStill).Flag(reducedStill).Bits(0x1F, 5).StopBit().Take());
 }
 
 std::vector<uint8_t> FrameHeaderBits(bool showExisting, uint32_t frameType, bool shown, size_t size = 12)
@@ -167,36 +168,64 @@ std::vector<FrameTypeRow> Av1Rows()
     const std::vector<uint8_t> td = Obu(kTemporalDelimiter, {});
     const std::vector<uint8_t> seq = SequenceHeader(false);
     const auto inBand = [&](std::string name, std::vector<uint8_t> tu, FrameTypeInfo expected) {
-        return FrameTypeRow{std::move(name), CodecId::Av1, {}, NalFraming::AnnexB, {Concat({td, seq})},
-                            std::move(tu), expected, {}};
+        return FrameTypeRow{std::move(name),     CodecId::Av1,  {},       NalFraming::AnnexB,
+                            {Concat({td, seq})}, std::move(tu), expected, {}};
     };
     const std::vector<uint8_t> av1C = Concat({{0x81, 0x00, 0x0C, 0x00}, seq});
     return {
-        {"KeyFrameAfterSequenceHeader", CodecId::Av1, {}, NalFraming::AnnexB, {},
-         Concat({td, seq, Obu(kFrameObu, FrameHeaderBits(false, kKeyFrame, true))}), kKey, {}},
-        {"SequenceHeaderFromAv1C", CodecId::Av1, av1C, NalFraming::AnnexB, {},
-         Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, true))}), kP, {}},
+        {"KeyFrameAfterSequenceHeader",
+         CodecId::Av1,
+         {},
+         NalFraming::AnnexB,
+         {},
+         Concat({td, seq, Obu(kFrameObu, FrameHeaderBits(false, kKeyFrame, true))}),
+         kKey,
+         {}},
+        {"SequenceHeaderFromAv1C",
+         CodecId::Av1,
+         av1C,
+         NalFraming::AnnexB,
+         {},
+         Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, true))}),
+         kP,
+         {}},
         inBand("InterFrame", Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, true))}), kP),
         inBand("IntraOnlyFrame", Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kIntraOnlyFrame, true))}), kIntra),
         inBand("SwitchFrameIsP", Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kSwitchFrame, true))}), kP),
         inBand("FrameHeaderAndTileGroup",
-               Concat({td, Obu(kFrameHeader, FrameHeaderBits(false, kKeyFrame, true)), Obu(kTileGroup, {1, 2, 3})}), kKey),
+               Concat({td, Obu(kFrameHeader, FrameHeaderBits(false, kKeyFrame, true)), Obu(kTileGroup, {1, 2, 3})}),
+               kKey),
         inBand("ExtensionHeaderAndPadding",
-               Concat({td, Obu(kPadding, {0, 0, 0}, true), Obu(kFrameObu, FrameHeaderBits(false, kIntraOnlyFrame, true), true)}),
+               Concat({td, Obu(kPadding, {0, 0, 0}, true),
+                       Obu(kFrameObu, FrameHeaderBits(false, kIntraOnlyFrame, true), true)}),
                kIntra),
         inBand("HiddenFrameThenShownFrame",
                Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, false, 200)),
-                       Obu(kFrameObu, FrameHeaderBits(false, kKeyFrame, true))}), kKey),
+                       Obu(kFrameObu, FrameHeaderBits(false, kKeyFrame, true))}),
+               kKey),
         inBand("HiddenFrameThenShowExistingIsUnknown",
                Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, false, 200)),
-                       Obu(kFrameHeader, FrameHeaderBits(true, 0, true))}), kUnknown),
+                       Obu(kFrameHeader, FrameHeaderBits(true, 0, true))}),
+               kUnknown),
         inBand("HiddenFrameAloneIsUnknown", Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, false))}),
                kUnknown),
         inBand("ShowExistingFrameIsUnknown", Concat({td, Obu(kFrameHeader, FrameHeaderBits(true, 0, true))}), kUnknown),
-        {"ReducedStillPictureIsKey", CodecId::Av1, {}, NalFraming::AnnexB, {},
-         Concat({td, SequenceHeader(true), Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, true))}), kKey, {}},
-        {"NoSequenceHeaderIsUnknown", CodecId::Av1, {}, NalFraming::AnnexB, {},
-         Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kKeyFrame, true))}), kUnknown, {}},
+        {"ReducedStillPictureIsKey",
+         CodecId::Av1,
+         {},
+         NalFraming::AnnexB,
+         {},
+         Concat({td, SequenceHeader(true), Obu(kFrameObu, FrameHeaderBits(false, kInterFrame, true))}),
+         kKey,
+         {}},
+        {"NoSequenceHeaderIsUnknown",
+         CodecId::Av1,
+         {},
+         NalFraming::AnnexB,
+         {},
+         Concat({td, Obu(kFrameObu, FrameHeaderBits(false, kKeyFrame, true))}),
+         kUnknown,
+         {}},
         inBand("ForbiddenBitIsUnknown", {0x80 | kFrameObu << 3, 0x01, 0x10}, kUnknown),
     };
 }

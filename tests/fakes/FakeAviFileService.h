@@ -19,11 +19,11 @@ public:
     // What the next opened file holds.
     AviStreamInfo info{};
     std::vector<Frame> frames;
-    std::optional<long> length;    // StreamLength; none: the number of frames
+    std::optional<long> length; // StreamLength; none: the number of frames
     bool failOpen = false;
     AviResult openFailure = kAviErrNotAvi; // what FileOpen gives when failOpen
     bool hasVideo = true;
-    long failSizeAt = -1;          // StreamSampleSize fails at this position
+    long failSizeAt = -1; // StreamSampleSize fails at this position
     AviStreamFormat format{0, IndexSource::Idx1}; // what StreamFormat reports
 
     std::vector<std::string> calls;

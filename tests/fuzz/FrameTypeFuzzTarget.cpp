@@ -15,9 +15,9 @@
 namespace {
 
 constexpr CodecId kCodecs[] = {
-    CodecId::H264, CodecId::Hevc,         CodecId::Mpeg4Part2, CodecId::Mpeg1, CodecId::Mpeg2,
-    CodecId::Vp8,  CodecId::Vp9,          CodecId::Av1,        CodecId::H263,  CodecId::SorensonH263,
-    CodecId::Vp6,  CodecId::Vp6Alpha,     CodecId::Mjpeg,      CodecId::Cinepak,
+    CodecId::H264, CodecId::Hevc,     CodecId::Mpeg4Part2, CodecId::Mpeg1,   CodecId::Mpeg2,
+    CodecId::Vp8,  CodecId::Vp9,      CodecId::Av1,        CodecId::H263,    CodecId::SorensonH263,
+    CodecId::Vp6,  CodecId::Vp6Alpha, CodecId::Mjpeg,      CodecId::Cinepak,
 };
 constexpr uint8_t kLengthPrefixedBit = 0x80;
 constexpr uint8_t kFrameSeparator[] = {0xFF, 0xFE};
@@ -25,8 +25,8 @@ constexpr size_t kHeaderBytes = 2;
 
 void ReadFrame(FrameTypeReader& reader, std::span<const uint8_t> frame)
 {
-    const std::vector<uint8_t> start(frame.begin(),
-                                     frame.begin() + static_cast<ptrdiff_t>(std::min(frame.size(), reader.BytesNeeded())));
+    const std::vector<uint8_t> start(
+        frame.begin(), frame.begin() + static_cast<ptrdiff_t>(std::min(frame.size(), reader.BytesNeeded())));
     const size_t tailSize = std::min(frame.size(), reader.TailBytesNeeded());
     const std::vector<uint8_t> tail(frame.end() - static_cast<ptrdiff_t>(tailSize), frame.end());
     (void)reader.Read(start, tail);
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::span<const uint8_t> frames = rest.subspan(configSize);
     while (!frames.empty()) {
-        const auto cut = std::search(frames.begin(), frames.end(), std::begin(kFrameSeparator), std::end(kFrameSeparator));
+        const auto cut =
+            std::search(frames.begin(), frames.end(), std::begin(kFrameSeparator), std::end(kFrameSeparator));
         const size_t frameSize = static_cast<size_t>(cut - frames.begin());
         ReadFrame(reader, frames.first(frameSize));
         frames = frames.subspan(std::min(frames.size(), frameSize + std::size(kFrameSeparator)));

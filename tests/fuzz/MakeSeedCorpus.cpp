@@ -34,19 +34,52 @@ const BuilderSeed kBuilderSeeds[] = {
     {"idx1-absolute", [](AviRecipe& r) { r.index = AviIndexKind::Idx1Absolute; }},
     {"no-index", [](AviRecipe& r) { r.index = AviIndexKind::None; }},
     {"odml-one-part", [](AviRecipe& r) { r.index = AviIndexKind::OpenDml; }},
-    {"odml-three-parts", [](AviRecipe& r) { r.index = AviIndexKind::OpenDml; r.framesPerPart = 3; }},
+    {"odml-three-parts",
+     [](AviRecipe& r) {
+         r.index = AviIndexKind::OpenDml;
+         r.framesPerPart = 3;
+     }},
     {"odml-with-idx1",
-     [](AviRecipe& r) { r.index = AviIndexKind::OpenDml; r.framesPerPart = 4; r.odmlAlsoIdx1 = true; }},
+     [](AviRecipe& r) {
+         r.index = AviIndexKind::OpenDml;
+         r.framesPerPart = 4;
+         r.odmlAlsoIdx1 = true;
+     }},
     {"odml-standard-index-in-strl",
-     [](AviRecipe& r) { r.index = AviIndexKind::OpenDml; r.odmlStandardIndexInStrl = true; }},
-    {"audio-first", [](AviRecipe& r) { r.audioFirst = true; r.audioChunkSize = 4; }},
+     [](AviRecipe& r) {
+         r.index = AviIndexKind::OpenDml;
+         r.odmlStandardIndexInStrl = true;
+     }},
+    {"audio-first",
+     [](AviRecipe& r) {
+         r.audioFirst = true;
+         r.audioChunkSize = 4;
+     }},
     {"audio-first-odml",
-     [](AviRecipe& r) { r.audioFirst = true; r.audioChunkSize = 4; r.index = AviIndexKind::OpenDml; r.framesPerPart = 4; }},
-    {"rec-lists", [](AviRecipe& r) { r.recListFrames = 2; r.index = AviIndexKind::None; }},
+     [](AviRecipe& r) {
+         r.audioFirst = true;
+         r.audioChunkSize = 4;
+         r.index = AviIndexKind::OpenDml;
+         r.framesPerPart = 4;
+     }},
+    {"rec-lists",
+     [](AviRecipe& r) {
+         r.recListFrames = 2;
+         r.index = AviIndexKind::None;
+     }},
     {"palette-changes", [](AviRecipe& r) { r.paletteChangeEvery = 2; }},
     {"junk-in-movi", [](AviRecipe& r) { r.junkInMovi = true; }},
-    {"short-strh-named", [](AviRecipe& r) { r.shortStrh = true; r.emptyRcFrame = true; r.streamName = "video"; }},
-    {"top-down-no-rate", [](AviRecipe& r) { r.height = -240; r.rate = 0; }},
+    {"short-strh-named",
+     [](AviRecipe& r) {
+         r.shortStrh = true;
+         r.emptyRcFrame = true;
+         r.streamName = "video";
+     }},
+    {"top-down-no-rate",
+     [](AviRecipe& r) {
+         r.height = -240;
+         r.rate = 0;
+     }},
     {"cut-tail", [](AviRecipe& r) { r.cutTail = 20; }},
 };
 
@@ -87,8 +120,8 @@ const FlvSeed kFlvSeeds[] = {
      [](FlvWriter& w) {
          w.Script(flvfix::OnMetaData({{"width", 16}, {"height", 16}, {"framerate", 25}}));
          for (uint32_t i = 0; i < kSeedFrames; ++i)
-             w.Video(i * 40, flvfix::ClassicHeader(i % kSeedKeyInterval == 0 ? flvfix::kKey : flvfix::kInter,
-                                                  flvfix::kH263),
+             w.Video(i * 40,
+                     flvfix::ClassicHeader(i % kSeedKeyInterval == 0 ? flvfix::kKey : flvfix::kInter, flvfix::kH263),
                      kSeedFirstSize + i * kSeedSizeStep);
      }},
     {"vp6-with-audio",
@@ -216,7 +249,10 @@ const MatroskaSeed kMatroskaSeeds[] = {
              c.unknownSize = true;
          r.cuesAfterClusters = true;
      }},
-    {"header-stripping", [](MkvRecipe& r) { r.tracks[0].strippedHeader = {0, 0, 1}; }},
+    {"header-stripping",
+     [](MkvRecipe& r) {
+         r.tracks[0].strippedHeader = {0, 0, 1};
+     }},
     {"webm-two-tracks",
      [](MkvRecipe& r) {
          r.docType = "webm";
@@ -256,11 +292,34 @@ struct Mp4Seed {
 const Mp4Seed kMp4Seeds[] = {
     {"mp4-tables", [](Mp4Recipe&) {}},
     {"mp4-chunks-co64-ctts",
-     [](Mp4Recipe& r) { r.samplesPerChunk = 3; r.wideChunkOffsets = true; r.cttsVersion = 1; r.editMediaTimes = {-1, 80}; }},
-    {"mp4-stz2", [](Mp4Recipe& r) { r.sizeFieldBits = 8; r.audioTrackFirst = true; }},
-    {"mov-moov-last", [](Mp4Recipe& r) { r.majorBrand = "qt  "; r.moovAfterMdat = true; r.largeMdatHeader = true; }},
-    {"mp4-fragments", [](Mp4Recipe& r) { r.fragments = 3; r.cttsVersion = 1; }},
-    {"mp4-fragment-defaults", [](Mp4Recipe& r) { r.fragments = 2; r.fragmentDefaults = FragmentDefaults::Tfhd; r.fragmentDecodeTimes = false; }},
+     [](Mp4Recipe& r) {
+         r.samplesPerChunk = 3;
+         r.wideChunkOffsets = true;
+         r.cttsVersion = 1;
+         r.editMediaTimes = {-1, 80};
+     }},
+    {"mp4-stz2",
+     [](Mp4Recipe& r) {
+         r.sizeFieldBits = 8;
+         r.audioTrackFirst = true;
+     }},
+    {"mov-moov-last",
+     [](Mp4Recipe& r) {
+         r.majorBrand = "qt  ";
+         r.moovAfterMdat = true;
+         r.largeMdatHeader = true;
+     }},
+    {"mp4-fragments",
+     [](Mp4Recipe& r) {
+         r.fragments = 3;
+         r.cttsVersion = 1;
+     }},
+    {"mp4-fragment-defaults",
+     [](Mp4Recipe& r) {
+         r.fragments = 2;
+         r.fragmentDefaults = FragmentDefaults::Tfhd;
+         r.fragmentDecodeTimes = false;
+     }},
 };
 
 const FfmpegSeed kFfmpegMp4Seeds[] = {

@@ -28,7 +28,8 @@ inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
         return 0;
     const FrameIndex& frames = result.video->frames;
     for (size_t i = 0; i < frames.Count(); ++i) {
-        if (frames.Bytes(i) > FrameIndex::kMaxFrameBytes || (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)))
+        if (frames.Bytes(i) > FrameIndex::kMaxFrameBytes ||
+            (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)))
             std::abort();
         (void)frames.Key(i);
         (void)frames.PresentationTicks(i);

@@ -16,7 +16,9 @@ std::vector<TestFrame> RandomFrames(uint32_t count, uint32_t seed)
     for (TestFrame& frame : frames) {
         const auto kind = static_cast<uint32_t>(random() % 16);
         // Zero-length and huge frames among ordinary ones.
-        frame.bytes = static_cast<uint32_t>(kind == 0 ? 0 : kind == 1 ? 4'000'000'000U - random() % 1000 : random() % 50'000);
+        frame.bytes = static_cast<uint32_t>(kind == 0   ? 0
+                                            : kind == 1 ? 4'000'000'000U - random() % 1000
+                                                        : random() % 50'000);
         frame.key = random() % 12 == 0;
     }
     return frames;
@@ -28,7 +30,8 @@ uint64_t BruteWindow(const std::vector<TestFrame>& frames, uint32_t window, uint
     const uint32_t size = std::min(window, count);
     const uint32_t end = std::max(frame + 1, size);
     uint64_t sum = 0;
-    for (uint32_t f = end - size; f < end; ++f) sum += frames[f].bytes;
+    for (uint32_t f = end - size; f < end; ++f)
+        sum += frames[f].bytes;
     return sum;
 }
 
@@ -46,16 +49,21 @@ BruteRun BruteForce(const std::vector<TestFrame>& frames, uint32_t window, uint3
     BruteRun run;
     for (uint32_t f = first; f < end; ++f) {
         const uint32_t bytes = frames[f].bytes;
-        if (bytes > run.largest) run.largest = bytes;
-        if (bytes < run.smallest) run.smallest = bytes;
+        if (bytes > run.largest)
+            run.largest = bytes;
+        if (bytes < run.smallest)
+            run.smallest = bytes;
         if (frames[f].key) {
             run.key = true;
-            if (bytes > run.largestKey) run.largestKey = bytes;
+            if (bytes > run.largestKey)
+                run.largestKey = bytes;
         }
         run.bytes += bytes;
         const uint64_t sum = BruteWindow(frames, window, f);
-        if (sum < run.lowestWindow) run.lowestWindow = sum;
-        if (sum > run.highestWindow) run.highestWindow = sum;
+        if (sum < run.lowestWindow)
+            run.lowestWindow = sum;
+        if (sum > run.highestWindow)
+            run.highestWindow = sum;
         run.windowSum += static_cast<long double>(sum);
     }
     return run;
@@ -65,7 +73,7 @@ struct SeriesCase {
     const char* name;
     uint32_t frames;
     uint32_t rate, scale;
-    uint32_t window;  // frames of a bitrate window: the rate rounded, at least 1
+    uint32_t window; // frames of a bitrate window: the rate rounded, at least 1
 };
 
 class FrameSeriesAgainstBruteForce : public testing::TestWithParam<SeriesCase> {};
@@ -84,9 +92,12 @@ TEST_P(FrameSeriesAgainstBruteForce, SpansAndWindowsMatch)
     for (int trial = 0; trial < 400; ++trial) {
         auto first = static_cast<uint32_t>(random() % (c.frames + 1));
         auto end = static_cast<uint32_t>(random() % (c.frames + 1));
-        if (trial == 0) first = 0, end = c.frames;
-        if (trial == 1) first = std::min(FrameSeries::kBlock, c.frames), end = std::min(3 * FrameSeries::kBlock, c.frames);
-        if (first > end) std::swap(first, end);
+        if (trial == 0)
+            first = 0, end = c.frames;
+        if (trial == 1)
+            first = std::min(FrameSeries::kBlock, c.frames), end = std::min(3 * FrameSeries::kBlock, c.frames);
+        if (first > end)
+            std::swap(first, end);
         const BruteRun expected = BruteForce(frames, window, first, end);
         const FrameSpan span = series.Span(first, end);
         ASSERT_EQ(span.maxBytes, first < end ? expected.largest : 0U) << first << ".." << end;
@@ -101,16 +112,18 @@ TEST_P(FrameSeriesAgainstBruteForce, SpansAndWindowsMatch)
         ASSERT_NEAR(series.WindowMean(first, end), static_cast<double>(mean), static_cast<double>(mean) * 1e-12)
             << first << ".." << end;
     }
-    for (uint32_t f = 0; f < c.frames; f += 1 + c.frames / 97) ASSERT_EQ(series.WindowBytes(f), BruteWindow(frames, window, f));
+    for (uint32_t f = 0; f < c.frames; f += 1 + c.frames / 97)
+        ASSERT_EQ(series.WindowBytes(f), BruteWindow(frames, window, f));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, FrameSeriesAgainstBruteForce,
-    testing::Values(SeriesCase{"ShorterThanABlock", 7, 25, 1, 25}, SeriesCase{"ShorterThanTheWindow", 20, 25, 1, 25},
-                    SeriesCase{"ExactBlocks", 4 * FrameSeries::kBlock, 30000, 1001, 30},
-                    SeriesCase{"ManyLevels", 20'011, 25, 1, 25}, SeriesCase{"WindowOfOneFrame", 3'000, 1, 2, 1},
-                    SeriesCase{"NoRate", 1'000, 0, 0, 1}),
-    [](const testing::TestParamInfo<SeriesCase>& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Streams, FrameSeriesAgainstBruteForce,
+                         testing::Values(SeriesCase{"ShorterThanABlock", 7, 25, 1, 25},
+                                         SeriesCase{"ShorterThanTheWindow", 20, 25, 1, 25},
+                                         SeriesCase{"ExactBlocks", 4 * FrameSeries::kBlock, 30000, 1001, 30},
+                                         SeriesCase{"ManyLevels", 20'011, 25, 1, 25},
+                                         SeriesCase{"WindowOfOneFrame", 3'000, 1, 2, 1},
+                                         SeriesCase{"NoRate", 1'000, 0, 0, 1}),
+                         [](const testing::TestParamInfo<SeriesCase>& param) { return param.param.name; });
 
 TEST(FrameSeriesTest, HoldsAboutFourBytesAFrame)
 {
@@ -121,9 +134,11 @@ TEST(FrameSeriesTest, HoldsAboutFourBytesAFrame)
 TEST(FrameSeriesTest, KeyFlagsSurviveWordEdges)
 {
     std::vector<TestFrame> frames(130, {10, false});
-    for (uint32_t f : {0U, 63U, 64U, 127U, 129U}) frames[f].key = true;
+    for (uint32_t f : {0U, 63U, 64U, 127U, 129U})
+        frames[f].key = true;
     const auto model = MakeModel(frames);
-    for (uint32_t f = 0; f < frames.size(); ++f) EXPECT_EQ(model->frames.Key(f), frames[f].key) << f;
+    for (uint32_t f = 0; f < frames.size(); ++f)
+        EXPECT_EQ(model->frames.Key(f), frames[f].key) << f;
 }
 
 // A GOP as a plain loop finds it: from a key frame to the frame before the
@@ -137,7 +152,8 @@ std::vector<BruteGop> BruteGops(const std::vector<TestFrame>& frames)
 {
     std::vector<BruteGop> gops;
     for (uint32_t f = 0; f < frames.size(); ++f) {
-        if (gops.empty() || frames[f].key) gops.push_back({f, 0, 0});
+        if (gops.empty() || frames[f].key)
+            gops.push_back({f, 0, 0});
         ++gops.back().frames;
         gops.back().bytes += frames[f].bytes;
     }
@@ -168,7 +184,8 @@ TEST(GroupSeriesTest, BarsOverPeakAndMeanMatchAPass)
     for (int trial = 0; trial < 300; ++trial) {
         const auto first = static_cast<uint32_t>(random() % 5'000);
         const auto end = static_cast<uint32_t>(random() % 5'001);
-        if (first >= end) continue;
+        if (first >= end)
+            continue;
         uint32_t from = 0, to = 0;
         gops.BarsOver(first, end, from, to);
         double highest = -1.0;
@@ -178,9 +195,11 @@ TEST(GroupSeriesTest, BarsOverPeakAndMeanMatchAPass)
             const BruteGop& gop = expectedGops[b];
             const bool overlaps = gop.first < end && first < gop.first + gop.frames;
             ASSERT_EQ(overlaps, b >= from && b < to) << "bar " << b << " frames " << first << ".." << end;
-            if (!overlaps) continue;
+            if (!overlaps)
+                continue;
             const double rate = BruteBitsPerSecond(gop.bytes, gop.frames, kRate, kScale);
-            if (rate > highest) highest = rate, highestBar = b;  // the earliest of equals stays
+            if (rate > highest)
+                highest = rate, highestBar = b; // the earliest of equals stays
             bytes += gop.bytes;
             length += gop.frames;
         }
@@ -226,4 +245,4 @@ TEST(PlotViewTest, StreamShorterThanTheFewestFrames)
     EXPECT_EQ(view.kind, PlotKind::Gops);
 }
 
-}  // namespace
+} // namespace

@@ -82,9 +82,10 @@ TEST_P(PlotFileFormatTest, ComesFromTheExtension)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PlotFileFormatTest,
-                         testing::Values(FormatCase{"a.png", PlotFileFormat::Png}, FormatCase{"A.PNG", PlotFileFormat::Png},
+                         testing::Values(FormatCase{"a.png", PlotFileFormat::Png},
+                                         FormatCase{"A.PNG", PlotFileFormat::Png},
                                          FormatCase{"dir.x/b.Svg", PlotFileFormat::Svg},
                                          FormatCase{"c.pdf", PlotFileFormat::Pdf}, FormatCase{"c.jpg", std::nullopt},
                                          FormatCase{"png", std::nullopt}, FormatCase{"c.png.txt", std::nullopt}));
 
-}  // namespace
+} // namespace

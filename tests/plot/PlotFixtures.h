@@ -36,7 +36,8 @@ public:
     }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override
     {
-        if (frame >= m_frames.size() || frame == unreadable) return false;
+        if (frame >= m_frames.size() || frame == unreadable)
+            return false;
         out = {m_frames[frame].bytes, m_frames[frame].key};
         return true;
     }

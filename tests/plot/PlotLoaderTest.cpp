@@ -32,7 +32,7 @@ TEST(PlotLoaderTest, BarsFollowTheReportsGroups)
         EXPECT_EQ(next, 10U);
     }
     ASSERT_EQ(model->seconds.Count(), 5U);
-    EXPECT_EQ(model->seconds.Bar(2).bytes, 200U);  // frames 4 (empty) and 5
+    EXPECT_EQ(model->seconds.Bar(2).bytes, 200U); // frames 4 (empty) and 5
     EXPECT_EQ(model->seconds.Bar(1).bytes, 130U);
     // 130 bytes in one second
     EXPECT_DOUBLE_EQ(model->seconds.BitsPerSecond(1), 1040.0);
@@ -52,7 +52,7 @@ TEST(PlotLoaderTest, BarsFollowTheReportsGroups)
 struct AskedBarsCase {
     const char* name;
     Grouping bars;
-    std::vector<uint32_t> barFrames;  // frames in each bar, in order
+    std::vector<uint32_t> barFrames; // frames in each bar, in order
 };
 
 class AskedBars : public testing::TestWithParam<AskedBarsCase> {};
@@ -68,7 +68,8 @@ TEST_P(AskedBars, SecondsViewHoldsTheAskedBars)
     uint32_t first = 0;
     for (uint32_t b = 0; b < c.barFrames.size(); ++b) {
         uint64_t bytes = 0;
-        for (uint32_t f = first; f < first + c.barFrames[b]; ++f) bytes += frames[f].bytes;
+        for (uint32_t f = first; f < first + c.barFrames[b]; ++f)
+            bytes += frames[f].bytes;
         EXPECT_EQ(model->seconds.Bar(b).firstFrame, first) << "bar " << b;
         EXPECT_EQ(model->seconds.Bar(b).frames, c.barFrames[b]) << "bar " << b;
         EXPECT_EQ(model->seconds.Bar(b).bytes, bytes) << "bar " << b;
@@ -103,7 +104,8 @@ TEST(PlotLoaderTest, SummaryHoldsTheStatistics)
     EXPECT_EQ(s.peakFirstFrame, 5U);
     EXPECT_EQ(GroupedRounded(*s.peakKbps, 3), "2.800");
     EXPECT_EQ(model->frames.WindowTicks(), 2U);
-    EXPECT_EQ(GroupedRounded(*model->WindowKbps(model->frames.WindowBytes(6)), 3), "2.800") << "the line reaches the peak";
+    EXPECT_EQ(GroupedRounded(*model->WindowKbps(model->frames.WindowBytes(6)), 3), "2.800")
+        << "the line reaches the peak";
 }
 
 TEST(PlotLoaderTest, StreamWithoutRateHasNoTimes)
@@ -133,4 +135,4 @@ TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
     EXPECT_EQ(model->source.codec, "TEST");
 }
 
-}  // namespace
+} // namespace

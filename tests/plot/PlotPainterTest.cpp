@@ -37,8 +37,8 @@ public:
 
     uint32_t Pixel(double x, double y) const
     {
-        const unsigned char* row = cairo_image_surface_get_data(m_surface) +
-                                   static_cast<int>(y) * cairo_image_surface_get_stride(m_surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(m_surface) + static_cast<int>(y) * cairo_image_surface_get_stride(m_surface);
         return reinterpret_cast<const uint32_t*>(row)[static_cast<int>(x)] & 0xFFFFFF;
     }
     // Cairo may round a channel either way; one step apart is the same colour.
@@ -46,7 +46,9 @@ public:
 
     static bool Same(uint32_t pixel, const PlotColor& color)
     {
-        const auto near = [](uint32_t channel, double value) { return std::abs(static_cast<double>(channel) - value * 255) <= 1.0; };
+        const auto near = [](uint32_t channel, double value) {
+            return std::abs(static_cast<double>(channel) - value * 255) <= 1.0;
+        };
         return near(pixel >> 16 & 0xFF, color.r) && near(pixel >> 8 & 0xFF, color.g) && near(pixel & 0xFF, color.b);
     }
 
@@ -64,7 +66,7 @@ double FrameMiddle(const Picture& picture, uint32_t frame, uint32_t frames)
 // Ten frames drawn wide, without a frame rate so that no line crosses them.
 std::vector<TestFrame> TenFrames()
 {
-    return {{500, true}, {200, false}, {300, false}, {0, false}, {250, false},
+    return {{500, true}, {200, false}, {300, false},  {0, false},   {250, false},
             {800, true}, {100, false}, {1000, false}, {150, false}, {50, false}};
 }
 
@@ -114,7 +116,8 @@ int RunHeight(const Picture& picture, int column, const PlotColor& color)
     const double x = picture.Area().left + column + 0.5;
     int height = 0;
     for (double y = picture.Area().Bottom() - 0.5; y >= picture.Area().top; y -= 1, ++height)
-        if (!picture.Is(x, y, color)) break;
+        if (!picture.Is(x, y, color))
+            break;
     return height;
 }
 
@@ -135,8 +138,9 @@ TEST(PlotPainterTest, ColumnOfManyFramesShowsItsMeanAndItsLargest)
     constexpr uint32_t kFrames = 100'003;
     std::mt19937 random(21);
     std::vector<TestFrame> frames(kFrames);
-    for (TestFrame& frame : frames) frame = {static_cast<uint32_t>(random() % 1000), random() % 300 == 0};
-    frames[54'321] = {5'000, false};  // one frame far above the rest decides the scale
+    for (TestFrame& frame : frames)
+        frame = {static_cast<uint32_t>(random() % 1000), random() % 300 == 0};
+    frames[54'321] = {5'000, false}; // one frame far above the rest decides the scale
     const auto model = MakeModel(frames, 0, 0);
     const Picture picture(*model, WholeView(*model, PlotKind::Frames));
     const PlotArea& area = picture.Area();
@@ -185,7 +189,8 @@ TEST(PlotPainterTest, MillionFramesStayReadable)
     const Picture picture(*model, WholeView(*model, PlotKind::Frames));
     const PlotArea& area = picture.Area();
     uint32_t largestFrame = 0;
-    for (const TestFrame& frame : frames) largestFrame = std::max(largestFrame, frame.bytes);
+    for (const TestFrame& frame : frames)
+        largestFrame = std::max(largestFrame, frame.bytes);
 
     int keyPixels = 0, linePixels = 0;
     for (double y = area.top + 0.5; y < area.Bottom(); y += 1)
@@ -202,7 +207,8 @@ TEST(PlotPainterTest, MillionFramesStayReadable)
     for (int c = 0; c < columns; c += 7) {
         const auto [first, end] = ColumnFrames(area, c, kFrames);
         uint64_t bytes = 0;
-        for (uint32_t f = first; f < end; ++f) bytes += frames[f].bytes;
+        for (uint32_t f = first; f < end; ++f)
+            bytes += frames[f].bytes;
         const double mean = static_cast<double>(bytes) / (end - first);
         ASSERT_NEAR(RunHeight(picture, c, kFrameColor), mean / largestFrame * area.height, 1.0) << "column " << c;
     }
@@ -218,7 +224,7 @@ TEST(PlotPainterTest, HitFindsTheFrameUnderThePointer)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->index, 7U);
     const std::string text = DescribeHit(*model, *hit);
-    EXPECT_NE(text.find("00:00:00.28"), std::string::npos) << text;  // 7 / 25 s
+    EXPECT_NE(text.find("00:00:00.28"), std::string::npos) << text; // 7 / 25 s
     EXPECT_NE(text.find("1,000 B"), std::string::npos) << text;
     EXPECT_FALSE(HitTest(*model, view, kWidth, kHeight, area.left - 1, area.top + 10)) << "outside the bars";
 }
@@ -257,7 +263,8 @@ TEST(PlotPainterTest, HitIsDescribedInEitherLanguage)
     const PlotHit gop{PlotKind::Gops, 1};
     EXPECT_EQ(DescribeHit(*model, frame, PlotLanguage::English).rfind("Frame 7   ", 0), 0U);
     EXPECT_NE(DescribeHit(*model, frame, PlotLanguage::English).find("not key"), std::string::npos);
-    EXPECT_NE(DescribeHit(*model, gop, PlotLanguage::English).find("GOP Frames 5–9   length 5 frames"), std::string::npos);
+    EXPECT_NE(DescribeHit(*model, gop, PlotLanguage::English).find("GOP Frames 5–9   length 5 frames"),
+              std::string::npos);
     EXPECT_EQ(DescribeHit(*model, frame).rfind("フレーム 7   ", 0), 0U) << "Japanese unless asked";
     EXPECT_NE(DescribeHit(*model, gop).find("長さ 5 フレーム"), std::string::npos);
 }
@@ -268,13 +275,15 @@ TEST(PlotPainterTest, HitIsDescribedInEitherLanguage)
 TEST(PlotPainterTest, SmallestPictureKeepsItsWordsInside)
 {
     std::vector<TestFrame> frames(3'000, {1'000, false});
-    for (uint32_t f = 0; f < frames.size(); f += 250) frames[f] = {9'000, true};
+    for (uint32_t f = 0; f < frames.size(); f += 250)
+        frames[f] = {9'000, true};
     // With a frame rate every view, without one the frames view and its note.
     const auto timed = MakeModel(frames, 30000, 1001);
     const auto untimed = MakeModel(frames, 0, 0);
-    const std::pair<const PlotModel*, PlotKind> kViews[] = {
-        {timed.get(), PlotKind::Frames}, {timed.get(), PlotKind::Seconds}, {timed.get(), PlotKind::Gops},
-        {untimed.get(), PlotKind::Frames}};
+    const std::pair<const PlotModel*, PlotKind> kViews[] = {{timed.get(), PlotKind::Frames},
+                                                            {timed.get(), PlotKind::Seconds},
+                                                            {timed.get(), PlotKind::Gops},
+                                                            {untimed.get(), PlotKind::Frames}};
     for (PlotLanguage language : {PlotLanguage::Japanese, PlotLanguage::English}) {
         for (const auto& [model, kind] : kViews) {
             const Picture picture(*model, WholeView(*model, kind), kPlotMinWidth, kPlotMinHeight, language);
@@ -298,12 +307,14 @@ int CountInk(const Picture& picture, double left, double top, double right, doub
     for (double y = top + 0.5; y < bottom; y += 1)
         for (double x = left + 0.5; x < right; x += 1) {
             const uint32_t pixel = picture.Pixel(x, y);
-            const double channels[] = {(pixel >> 16 & 0xFF) / 255.0, (pixel >> 8 & 0xFF) / 255.0, (pixel & 0xFF) / 255.0};
+            const double channels[] = {(pixel >> 16 & 0xFF) / 255.0, (pixel >> 8 & 0xFF) / 255.0,
+                                       (pixel & 0xFF) / 255.0};
             const double inks[] = {ink.r, ink.g, ink.b};
             // The share of ink, the same in every channel for a blend.
             const double share = (1.0 - channels[1]) / (1.0 - inks[1]);
             bool blend = share >= 0.5 && share <= 1.02;
-            for (int c = 0; c < 3; ++c) blend = blend && std::abs(1.0 - share * (1.0 - inks[c]) - channels[c]) < 0.03;
+            for (int c = 0; c < 3; ++c)
+                blend = blend && std::abs(1.0 - share * (1.0 - inks[c]) - channels[c]) < 0.03;
             count += blend;
         }
     return count;
@@ -315,8 +326,10 @@ int CountInk(const Picture& picture, double left, double top, double right, doub
 TEST(PlotPainterTest, PeakAndAverageLabelsStayApart)
 {
     std::vector<TestFrame> frames(2'000, {1'000, false});
-    for (uint32_t f = 0; f < frames.size(); f += 50) frames[f].key = true;
-    for (uint32_t f = 1'950; f < 1'975; ++f) frames[f].bytes = 1'030;
+    for (uint32_t f = 0; f < frames.size(); f += 50)
+        frames[f].key = true;
+    for (uint32_t f = 1'950; f < 1'975; ++f)
+        frames[f].bytes = 1'030;
     auto model = MakeModel(frames, 25, 1);
     ASSERT_TRUE(model->summary.peakKbps && model->summary.averageKbps);
     const PlotView view = WholeView(*model, PlotKind::Frames);
@@ -354,4 +367,4 @@ TEST(PlotPainterTest, EmptyStreamPaintsWithoutBars)
     EXPECT_FALSE(HitTest(*model, WholeView(*model, PlotKind::Frames), kWidth, kHeight, 300, 200));
 }
 
-}  // namespace
+} // namespace

@@ -38,4 +38,4 @@ TEST(PlotTextTest, ClockTimes)
     EXPECT_EQ(ClockTime(400'000, 0), "111:06:40");
 }
 
-}  // namespace
+} // namespace

@@ -76,7 +76,7 @@ TEST_P(BufferModelTest, EveryFigureIsKnown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, BufferModelTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<BufferCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<BufferCase>& row) { return row.param.name; });
 
 TEST(BufferModelTest, NoFramesNoLeastFullness)
 {

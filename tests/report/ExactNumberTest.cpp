@@ -33,8 +33,7 @@ constexpr WideUint kLargest = ~WideUint{0};
 
 INSTANTIATE_TEST_SUITE_P(
     Fractions, RoundedTest,
-    ::testing::Values(RoundCase{"WholeHalfUp", 5, 2, 0, "3"},
-                      RoundCase{"ThirdDecimalHalfUp", 1, 8, 2, "0.13"},
+    ::testing::Values(RoundCase{"WholeHalfUp", 5, 2, 0, "3"}, RoundCase{"ThirdDecimalHalfUp", 1, 8, 2, "0.13"},
                       RoundCase{"BelowHalfDown", 1249, 10000, 2, "0.12"},
                       RoundCase{"CarryIntoTheWholePart", 999999, 1000000, 3, "1.000"},
                       RoundCase{"ZeroKeepsItsDecimals", 0, 7, 6, "0.000000"},
@@ -65,8 +64,7 @@ TEST(ClockTimeTest, LargestTicksAndScaleDoNotOverflow)
     char text[kMaxClockTimeChars];
     const TimeBase slowest{1, 0xFFFFFFFF};
     // (2^64 − 1) × (2^32 − 1) seconds.
-    EXPECT_EQ(std::string(text, AppendClockTime(text, ~uint64_t{0}, slowest)),
-              "22007822915504887087649842:03:45.00");
+    EXPECT_EQ(std::string(text, AppendClockTime(text, ~uint64_t{0}, slowest)), "22007822915504887087649842:03:45.00");
     EXPECT_EQ(std::string(text, AppendClockTime(text, ~uint64_t{0}, {0, 0})), "00:00:00.00");
 }
 

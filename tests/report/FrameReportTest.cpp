@@ -20,12 +20,12 @@ ReportSettings Every(uint32_t frames, SizeUnit unit = SizeUnit::Byte, SizeMode m
 
 // The header as stored: code page 932, CR LF.
 const std::string kHeaderBytes =
-    "\x8a\x4a\x8e\x6e\x83\x74\x83\x8c\x81\x5b\x83\x80\t"      // 開始フレーム
-    "\x8f\x49\x97\xb9\x83\x74\x83\x8c\x81\x5b\x83\x80\t"      // 終了フレーム
-    "\x8a\x4a\x8e\x6e\x8e\x9e\x8a\xd4\t"                      // 開始時間
-    "\x8f\x49\x97\xb9\x8e\x9e\x8a\xd4\t"                      // 終了時間
+    "\x8a\x4a\x8e\x6e\x83\x74\x83\x8c\x81\x5b\x83\x80\t" // 開始フレーム
+    "\x8f\x49\x97\xb9\x83\x74\x83\x8c\x81\x5b\x83\x80\t" // 終了フレーム
+    "\x8a\x4a\x8e\x6e\x8e\x9e\x8a\xd4\t" // 開始時間
+    "\x8f\x49\x97\xb9\x8e\x9e\x8a\xd4\t" // 終了時間
     "\x8f\x75\x8a\xd4\x83\x72\x83\x62\x83\x67\x83\x8c\x81\x5b\x83\x67(kbps)\t" // 瞬間ビットレート(kbps)
-    "\x83\x74\x83\x8c\x81\x5b\x83\x80\x83\x54\x83\x43\x83\x59\r\n";           // フレームサイズ
+    "\x83\x74\x83\x8c\x81\x5b\x83\x80\x83\x54\x83\x43\x83\x59\r\n"; // フレームサイズ
 
 class FrameReportTest : public ::testing::Test {
 protected:
@@ -36,10 +36,7 @@ protected:
                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
     }
 
-    void SetFrames(size_t count, long bytes)
-    {
-        service.frames.assign(count, {bytes, true});
-    }
+    void SetFrames(size_t count, long bytes) { service.frames.assign(count, {bytes, true}); }
 
     // Exports into `file`, opened on `target`; the file is closed on every
     // way out, an exception included.
@@ -142,9 +139,9 @@ TEST_F(FrameReportTest, ReaderIsAskedTheCountThenEachFrameInOrder)
     FrameReport report(file, avi);
     service.calls.push_back("settings");
     report.Write(Every(1));
-    EXPECT_EQ(service.calls, (std::vector<std::string>{"StreamLength stream", "settings", "StreamSampleSize 0",
-                                                       "StreamFindSample 0 20", "StreamSampleSize 1",
-                                                       "StreamFindSample 1 20"}));
+    EXPECT_EQ(service.calls,
+              (std::vector<std::string>{"StreamLength stream", "settings", "StreamSampleSize 0",
+                                        "StreamFindSample 0 20", "StreamSampleSize 1", "StreamFindSample 1 20"}));
 }
 
 TEST_F(FrameReportTest, ReadFailureKeepsTheCompletedGroupsOnly)

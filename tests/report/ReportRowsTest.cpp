@@ -23,7 +23,10 @@ struct Recorder : IRowSink, IFrameObserver {
         rows.push_back(row);
         events.push_back("row " + std::to_string(row.firstFrame) + "-" + std::to_string(row.lastFrame));
     }
-    void OnFrame(uint32_t frame, uint64_t, const VideoFrame&) override { events.push_back("frame " + std::to_string(frame)); }
+    void OnFrame(uint32_t frame, uint64_t, const VideoFrame&) override
+    {
+        events.push_back("frame " + std::to_string(frame));
+    }
 };
 
 Grouping EveryFrames(uint32_t n)
@@ -65,34 +68,76 @@ const std::vector<uint32_t> kTen{100, 0, 100, 100, 0, 100, 100, 100, 100, 7};
 INSTANTIATE_TEST_SUITE_P(
     Groupings, WalkRowsTest,
     ::testing::Values(
-        WalkCase{"TenFramesInThreesWithAShortLastGroup", {25, 1}, kTen, {0, 6}, {}, EveryFrames(3),
-                 {{0, 2, 0, 3, 200, 3, 1, 1}, {3, 5, 3, 6, 200, 3, 0, 1}, {6, 8, 6, 9, 300, 3, 1, 0},
+        WalkCase{"TenFramesInThreesWithAShortLastGroup",
+                 {25, 1},
+                 kTen,
+                 {0, 6},
+                 {},
+                 EveryFrames(3),
+                 {{0, 2, 0, 3, 200, 3, 1, 1},
+                  {3, 5, 3, 6, 200, 3, 0, 1},
+                  {6, 8, 6, 9, 300, 3, 1, 0},
                   {9, 9, 9, 10, 7, 1, 0, 0}}},
-        WalkCase{"GroupLargerThanTheStream", {25, 1}, {5, 6}, {}, {}, EveryFrames(0xFFFFFFFF),
-                 {{0, 1, 0, 2, 11, 2, 0, 0}}},
+        WalkCase{
+            "GroupLargerThanTheStream", {25, 1}, {5, 6}, {}, {}, EveryFrames(0xFFFFFFFF), {{0, 1, 0, 2, 11, 2, 0, 0}}},
         WalkCase{"NoFramesNoRows", {25, 1}, {}, {}, {}, EveryFrames(1), {}},
         // Ticks of 10 ms, groups of 0.25 s: [0, 25) [25, 50) [50, 75) [75, 100) [100, 125).
-        WalkCase{"SecondsSkipEmptyGroupsAndEndWhereTheNextFrameStarts", {100, 1}, {1, 2, 3, 4, 5, 6}, {},
-                 {0, 1, 24, 50, 74, 120}, EverySeconds(25, 100),
+        WalkCase{"SecondsSkipEmptyGroupsAndEndWhereTheNextFrameStarts",
+                 {100, 1},
+                 {1, 2, 3, 4, 5, 6},
+                 {},
+                 {0, 1, 24, 50, 74, 120},
+                 EverySeconds(25, 100),
                  {{0, 2, 0, 50, 6, 3, 0, 0}, {3, 4, 50, 120, 9, 2, 0, 0}, {5, 5, 120, 121, 6, 1, 0, 0}}},
-        WalkCase{"SecondsAtTheBoundaryBelongToTheLaterGroup", {30, 1}, std::vector<uint32_t>(61, 1), {}, {},
+        WalkCase{"SecondsAtTheBoundaryBelongToTheLaterGroup",
+                 {30, 1},
+                 std::vector<uint32_t>(61, 1),
+                 {},
+                 {},
                  EverySeconds(1, 1),
                  {{0, 29, 0, 30, 30, 30, 0, 0}, {30, 59, 30, 60, 30, 30, 0, 0}, {60, 60, 60, 61, 1, 1, 0, 0}}},
         // 0.04 s at 25 fps is one frame exactly; a float duration would slip.
-        WalkCase{"SecondsEqualToOneFrameGiveOneFramePerGroup", {25, 1}, {1, 1, 1}, {}, {}, EverySeconds(4, 100),
+        WalkCase{"SecondsEqualToOneFrameGiveOneFramePerGroup",
+                 {25, 1},
+                 {1, 1, 1},
+                 {},
+                 {},
+                 EverySeconds(4, 100),
                  {{0, 0, 0, 1, 1, 1, 0, 0}, {1, 1, 1, 2, 1, 1, 0, 0}, {2, 2, 2, 3, 1, 1, 0, 0}}},
         // At 30000/1001 frame 30 starts at 1.001 s, frame 29 at 0.968 s.
-        WalkCase{"SecondsAtNtsc", {30000, 1001}, std::vector<uint32_t>(31, 1), {}, {}, EverySeconds(1, 1),
+        WalkCase{"SecondsAtNtsc",
+                 {30000, 1001},
+                 std::vector<uint32_t>(31, 1),
+                 {},
+                 {},
+                 EverySeconds(1, 1),
                  {{0, 29, 0, 30, 30, 30, 0, 0}, {30, 30, 30, 31, 1, 1, 0, 0}}},
-        WalkCase{"SecondsWithoutARateAreOneGroup", {0, 1}, {1, 2, 3}, {}, {}, EverySeconds(1, 1),
+        WalkCase{"SecondsWithoutARateAreOneGroup",
+                 {0, 1},
+                 {1, 2, 3},
+                 {},
+                 {},
+                 EverySeconds(1, 1),
                  {{0, 2, 0, 3, 6, 3, 0, 0}}},
-        WalkCase{"SecondsOfNoLengthAreOneGroup", {25, 1}, {1, 2}, {}, {}, EverySeconds(0, 1),
-                 {{0, 1, 0, 2, 3, 2, 0, 0}}},
-        WalkCase{"GopFramesBeforeTheFirstKeyFormTheirOwnGroup", {25, 1}, kTen, {2, 3, 7}, {}, kGop,
-                 {{0, 1, 0, 2, 100, 2, 0, 1}, {2, 2, 2, 3, 100, 1, 1, 0}, {3, 6, 3, 7, 300, 4, 1, 1},
+        WalkCase{
+            "SecondsOfNoLengthAreOneGroup", {25, 1}, {1, 2}, {}, {}, EverySeconds(0, 1), {{0, 1, 0, 2, 3, 2, 0, 0}}},
+        WalkCase{"GopFramesBeforeTheFirstKeyFormTheirOwnGroup",
+                 {25, 1},
+                 kTen,
+                 {2, 3, 7},
+                 {},
+                 kGop,
+                 {{0, 1, 0, 2, 100, 2, 0, 1},
+                  {2, 2, 2, 3, 100, 1, 1, 0},
+                  {3, 6, 3, 7, 300, 4, 1, 1},
                   {7, 9, 7, 10, 207, 3, 1, 0}}},
         WalkCase{"GopWithoutKeyFramesIsOneGroup", {25, 1}, {1, 2}, {}, {}, kGop, {{0, 1, 0, 2, 3, 2, 0, 0}}},
-        WalkCase{"GopOfKeyFramesOnly", {25, 1}, {1, 2}, {0, 1}, {5, 9}, kGop,
+        WalkCase{"GopOfKeyFramesOnly",
+                 {25, 1},
+                 {1, 2},
+                 {0, 1},
+                 {5, 9},
+                 kGop,
                  {{0, 0, 5, 9, 1, 1, 1, 0}, {1, 1, 9, 10, 2, 1, 1, 0}}}),
     [](const auto& test) { return test.param.name; });
 
@@ -135,8 +180,8 @@ TEST(WalkRowsObserverTest, SeesEveryFrameBeforeTheRowOfItsGroup)
     FakeVideoStream stream({25, 1}, SizedFrames({1, 1, 1, 1, 1}, {0, 3}));
     Recorder recorder;
     ASSERT_EQ(WalkRows(stream, kGop, recorder, &recorder), WalkResult::Completed);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"frame 0", "frame 1", "frame 2", "frame 3", "row 0-2",
-                                                         "frame 4", "row 3-4"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"frame 0", "frame 1", "frame 2", "frame 3", "row 0-2", "frame 4", "row 3-4"}));
 }
 
 TEST(WalkRowsObserverTest, FailedFrameIsNotSeen)

@@ -68,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"NtscTruncatesItsHundredths", {30000, 1001}, 1, "00:00:00.03"},
                       TimeCase{"HundredHours", {1, 1}, 360000, "100:00:00.00"},
                       TimeCase{"LargestFrameAtOnePerSecond", {1, 1}, 0xFFFFFFFF, "1193046:28:15.00"},
-                      TimeCase{"TinyRateNeedsMoreThan64Bits", {1, 0xFFFFFFFF}, 0xFFFFFFFF,
-                               "5124095573644338:03:45.00"},
+                      TimeCase{"TinyRateNeedsMoreThan64Bits", {1, 0xFFFFFFFF}, 0xFFFFFFFF, "5124095573644338:03:45.00"},
                       TimeCase{"FrameZero", {30000, 1001}, 0, "00:00:00.00"}),
     [](const auto& test) { return test.param.name; });
 
@@ -96,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"Megabytes", {SizeUnit::Mega}, 0, 0, 2999999, "2"},
                       SizeCase{"AverageTruncatedTwice", {SizeUnit::Kilo, SizeMode::Average}, 0, 2, 7500, "2"},
                       SizeCase{"AverageBytes", {SizeUnit::Byte, SizeMode::Average}, 0, 2, 7501, "2500"},
-                      SizeCase{"ShortLastGroupAveragedOverItsFrames", {SizeUnit::Byte, SizeMode::Average}, 9, 9, 700, "700"},
+                      SizeCase{
+                          "ShortLastGroupAveragedOverItsFrames", {SizeUnit::Byte, SizeMode::Average}, 9, 9, 700, "700"},
                       SizeCase{"TotalsBeyond32BitsDoNotWrap", {}, 0, 2, 6442450941, "6442450941"},
                       SizeCase{"TotalsBeyond31BitsStayPositive", {}, 0, 1, 2147483648, "2147483648"}),
     [](const auto& test) { return test.param.name; });
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BitrateCase{"TieAboveAnEvenDigit", {1, 128}, 1, 5000, "         0.313"},
                       BitrateCase{"JustBelowAHalfRoundsDown", {1, 999}, 1, 437, "         0.003"},
                       BitrateCase{"NothingIsZero", k25, 3, 0, "         0.000"},
-                      BitrateCase{"WiderThanTheColumnIsNotCut", {0xFFFFFFFF, 1}, 1, 0xFFFFFFFF,
-                                  "147573952520956936.200"},
+                      BitrateCase{
+                          "WiderThanTheColumnIsNotCut", {0xFFFFFFFF, 1}, 1, 0xFFFFFFFF, "147573952520956936.200"},
                       BitrateCase{"TinyRate", {1, 0xFFFFFFFF}, 1, 1, "         0.000"}),
     [](const auto& test) { return test.param.name; });
 

@@ -23,20 +23,20 @@ TEST_P(ValidUtf8Test, ReplacesEachBadByte)
     EXPECT_EQ(out, GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, ValidUtf8Test,
-    ::testing::Values(Utf8Case{"AsciiPasses", "a,b\"c", "a,b\"c"},
-                      Utf8Case{"JapanesePasses", "開始フレーム", "開始フレーム"},
-                      Utf8Case{"FourBytesPass", "\xF0\x9F\x8E\xA5", "\xF0\x9F\x8E\xA5"},
-                      Utf8Case{"ShiftJisIsReplaced", "\x8a\x4a", kBad + "J"},
-                      Utf8Case{"OverlongTwoBytes", "\xC0\x80", kBad + kBad},
-                      Utf8Case{"OverlongThreeBytes", "\xE0\x80\x80", kBad + kBad + kBad},
-                      Utf8Case{"Surrogate", "\xED\xA0\x80", kBad + kBad + kBad},
-                      Utf8Case{"PastTheLastCodePoint", "\xF4\x90\x80\x80", kBad + kBad + kBad + kBad},
-                      Utf8Case{"NoSuchLead", "\xF5\x80", kBad + kBad},
-                      Utf8Case{"CutShortAtTheEnd", "a\xE3\x81", "a" + kBad + kBad},
-                      Utf8Case{"CutShortBeforeAscii", "\xE3\x81z", kBad + kBad + "z"}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sequences, ValidUtf8Test,
+                         ::testing::Values(Utf8Case{"AsciiPasses", "a,b\"c", "a,b\"c"},
+                                           Utf8Case{"JapanesePasses", "開始フレーム", "開始フレーム"},
+                                           Utf8Case{"FourBytesPass", "\xF0\x9F\x8E\xA5", "\xF0\x9F\x8E\xA5"},
+                                           Utf8Case{"ShiftJisIsReplaced", "\x8a\x4a", kBad + "J"},
+                                           Utf8Case{"OverlongTwoBytes", "\xC0\x80", kBad + kBad},
+                                           Utf8Case{"OverlongThreeBytes", "\xE0\x80\x80", kBad + kBad + kBad},
+                                           Utf8Case{"Surrogate", "\xED\xA0\x80", kBad + kBad + kBad},
+                                           Utf8Case{"PastTheLastCodePoint", "\xF4\x90\x80\x80",
+                                                    kBad + kBad + kBad + kBad},
+                                           Utf8Case{"NoSuchLead", "\xF5\x80", kBad + kBad},
+                                           Utf8Case{"CutShortAtTheEnd", "a\xE3\x81", "a" + kBad + kBad},
+                                           Utf8Case{"CutShortBeforeAscii", "\xE3\x81z", kBad + kBad + "z"}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST(JsonStringTest, EscapesQuotesBackslashesAndControls)
 {

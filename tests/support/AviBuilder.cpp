@@ -119,16 +119,16 @@ private:
         uint32_t usPerFrame = m_spec.rate ? static_cast<uint32_t>(1000000ull * m_spec.scale / m_spec.rate) : 0;
         m_riff.Chunk("avih", LeBytes()
                                  .U32(usPerFrame)
-                                 .U32(0)                // dwMaxBytesPerSec
-                                 .U32(0)                // dwPaddingGranularity
+                                 .U32(0) // dwMaxBytesPerSec
+                                 .U32(0) // dwPaddingGranularity
                                  .U32(m_spec.index == AviIndexKind::None ? 0 : kAvihHasIndex)
-                                 .U32(frames)           // dwTotalFrames
-                                 .U32(0)                // dwInitialFrames
-                                 .U32(m_streams)        // dwStreams
-                                 .U32(0)                // dwSuggestedBufferSize
+                                 .U32(frames) // dwTotalFrames
+                                 .U32(0) // dwInitialFrames
+                                 .U32(m_streams) // dwStreams
+                                 .U32(0) // dwSuggestedBufferSize
                                  .I32(m_spec.width)
                                  .U32(AbsHeight())
-                                 .Zeros(16));           // dwReserved[4]
+                                 .Zeros(16)); // dwReserved[4]
         if (m_spec.audioFirst)
             WriteAudioStrl(parts);
         WriteVideoStrl(parts);
@@ -140,25 +140,26 @@ private:
         m_riff.EndList();
     }
 
-    void WriteStrh(const char* type, const std::string& handler, uint32_t scale, uint32_t rate,
-                   uint32_t length, uint32_t sampleSize, bool withRect, bool emptyRect)
+    void WriteStrh(const char* type, const std::string& handler, uint32_t scale, uint32_t rate, uint32_t length,
+                   uint32_t sampleSize, bool withRect, bool emptyRect)
     {
         LeBytes strh;
         strh.FourCC(type)
             .U32(handler.size() == 4 ? Fcc(handler) : 0)
-            .U32(0)  // dwFlags
-            .U16(0)  // wPriority
-            .U16(0)  // wLanguage
-            .U32(0)  // dwInitialFrames
+            .U32(0) // dwFlags
+            .U16(0) // wPriority
+            .U16(0) // wLanguage
+            .U32(0) // dwInitialFrames
             .U32(scale)
             .U32(rate)
             .U32(m_spec.start)
             .U32(length)
-            .U32(0)  // dwSuggestedBufferSize
+            .U32(0) // dwSuggestedBufferSize
             .U32(0xFFFFFFFFu) // dwQuality: default
             .U32(sampleSize);
         if (withRect) {
-            strh.I16(0).I16(0)
+            strh.I16(0)
+                .I16(0)
                 .I16(emptyRect ? int16_t{0} : static_cast<int16_t>(m_spec.width))
                 .I16(emptyRect ? int16_t{0} : static_cast<int16_t>(AbsHeight()));
         }
@@ -184,16 +185,16 @@ private:
     void WriteAudioStrl(size_t parts)
     {
         m_riff.BeginList("strl");
-        WriteStrh("auds", "", 1, 8000, static_cast<uint32_t>(m_spec.frames.size()) * m_spec.audioChunkSize, 1,
-                  true, true);
+        WriteStrh("auds", "", 1, 8000, static_cast<uint32_t>(m_spec.frames.size()) * m_spec.audioChunkSize, 1, true,
+                  true);
         m_riff.Chunk("strf", LeBytes()
-                                 .U16(1)     // WAVE_FORMAT_PCM
-                                 .U16(1)     // channels
-                                 .U32(8000)  // samples per second
-                                 .U32(8000)  // average bytes per second
-                                 .U16(1)     // block align
-                                 .U16(8)     // bits per sample
-                                 .U16(0));   // cbSize
+                                 .U16(1) // WAVE_FORMAT_PCM
+                                 .U16(1) // channels
+                                 .U32(8000) // samples per second
+                                 .U32(8000) // average bytes per second
+                                 .U16(1) // block align
+                                 .U16(8) // bits per sample
+                                 .U16(0)); // cbSize
         WriteIndexSlot(0, parts);
         m_riff.EndList();
     }
@@ -202,16 +203,16 @@ private:
     {
         m_riff.BeginList("strl");
         WriteStrh("vids", m_spec.handler, m_spec.scale, m_spec.rate,
-                  m_spec.strhLength.value_or(static_cast<uint32_t>(m_spec.frames.size())), 0,
-                  !m_spec.shortStrh, m_spec.emptyRcFrame);
+                  m_spec.strhLength.value_or(static_cast<uint32_t>(m_spec.frames.size())), 0, !m_spec.shortStrh,
+                  m_spec.emptyRcFrame);
         m_layout.videoStrf = m_riff.Chunk("strf", LeBytes()
-                                                      .U32(40)  // biSize
+                                                      .U32(40) // biSize
                                                       .I32(m_spec.width)
                                                       .I32(m_spec.height)
-                                                      .U16(1)   // biPlanes
-                                                      .U16(24)  // biBitCount
+                                                      .U16(1) // biPlanes
+                                                      .U16(24) // biBitCount
                                                       .U32(m_spec.handler.size() == 4 ? Fcc(m_spec.handler) : 0)
-                                                      .U32(0)   // biSizeImage
+                                                      .U32(0) // biSizeImage
                                                       .Zeros(16));
         WriteIndexSlot(m_videoStream, parts);
         if (!m_spec.streamName.empty()) {
@@ -266,10 +267,13 @@ private:
             if (m_spec.paletteChangeEvery > 0 && i > 0 && i % m_spec.paletteChangeEvery == 0) {
                 std::string pc = ChunkId(m_videoStream, "pc");
                 uint64_t at = m_riff.Chunk(pc, LeBytes()
-                                                   .U8(0)    // bFirstEntry
-                                                   .U8(1)    // bNumEntries
-                                                   .U16(0)   // wFlags
-                                                   .U8(255).U8(0).U8(0).U8(0)); // one PALETTEENTRY
+                                                   .U8(0) // bFirstEntry
+                                                   .U8(1) // bNumEntries
+                                                   .U16(0) // wFlags
+                                                   .U8(255)
+                                                   .U8(0)
+                                                   .U8(0)
+                                                   .U8(0)); // one PALETTEENTRY
                 if (m_collectIdx1)
                     m_idx1.push_back({Fcc(pc), 0, at, kPaletteChangeBytes});
             }
@@ -277,8 +281,7 @@ private:
             uint64_t at = DataChunk(video, f.size);
             m_layout.frameChunks.push_back(at);
             Record(m_videoStream, video, at, f.size, f.key);
-            bool recEnd = m_spec.recListFrames > 0 &&
-                          ((i - begin + 1) % m_spec.recListFrames == 0 || i + 1 == end);
+            bool recEnd = m_spec.recListFrames > 0 && ((i - begin + 1) % m_spec.recListFrames == 0 || i + 1 == end);
             if (recEnd)
                 m_riff.EndList();
         }
@@ -292,7 +295,9 @@ private:
         for (unsigned s = 0; s < m_streams; ++s) {
             const StreamPart& part = m_parts[s];
             LeBytes ix;
-            ix.U16(2).U8(0).U8(kIndexOfChunks)
+            ix.U16(2)
+                .U8(0)
+                .U8(kIndexOfChunks)
                 .U32(static_cast<uint32_t>(part.chunks.size()))
                 .FourCC(part.chunkId)
                 .U64(baseOffset)
@@ -314,8 +319,8 @@ private:
             uint64_t at = m_riff.Chunk(id, ix);
             if (s == m_videoStream)
                 m_layout.videoIx.push_back(at);
-            m_superIndexes[s].push_back({at, static_cast<uint32_t>(ix.Size() + 8),
-                                         static_cast<uint32_t>(part.chunks.size())});
+            m_superIndexes[s].push_back(
+                {at, static_cast<uint32_t>(ix.Size() + 8), static_cast<uint32_t>(part.chunks.size())});
         }
     }
 
@@ -325,7 +330,9 @@ private:
             return;
         for (unsigned s = 0; s < m_streams; ++s) {
             LeBytes indx;
-            indx.U16(4).U8(0).U8(kIndexOfIndexes)
+            indx.U16(4)
+                .U8(0)
+                .U8(kIndexOfIndexes)
                 .U32(static_cast<uint32_t>(m_superIndexes[s].size()))
                 .FourCC(m_parts.empty() ? ChunkId(s, "dc") : m_parts[s].chunkId)
                 .Zeros(12);

@@ -73,8 +73,7 @@ void FileSink::WriteAt(uint64_t offset, std::span<const uint8_t> bytes)
 {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done,
-                             static_cast<off_t>(offset + done));
+        ssize_t n = ::pwrite(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -64,8 +64,7 @@ std::filesystem::path Make(const std::string& name, const std::string& args, boo
 
 bool FfmpegAvailable()
 {
-    return std::system("ffmpeg -version >/dev/null 2>&1") == 0 &&
-           std::system("ffprobe -version >/dev/null 2>&1") == 0;
+    return std::system("ffmpeg -version >/dev/null 2>&1") == 0 && std::system("ffprobe -version >/dev/null 2>&1") == 0;
 }
 
 std::filesystem::path MakeFfmpegAvi(const std::string& name, const std::string& ffmpegArgs)
@@ -78,8 +77,8 @@ std::filesystem::path MakeFfmpegAviThroughPipe(const std::string& name, const st
     return Make(name, ffmpegArgs, true);
 }
 
-std::filesystem::path MakeFfmpegFile(const std::string& name, const std::string& ffmpegArgs,
-                                     const std::string& muxer, const std::string& extension)
+std::filesystem::path MakeFfmpegFile(const std::string& name, const std::string& ffmpegArgs, const std::string& muxer,
+                                     const std::string& extension)
 {
     return Make(name, ffmpegArgs, false, muxer, extension);
 }
@@ -115,8 +114,8 @@ ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex
     if (std::sscanf(timeBase.c_str(), "%u/%u", &stream.timeBaseNum, &stream.timeBaseDen) != 2)
         throw std::runtime_error("unexpected ffprobe time base: " + timeBase);
     // Fields come in ffprobe's own order: pts, dts, size, pos, flags.
-    const std::string out = Capture("ffprobe -v error" + select +
-                                    " -show_entries packet=pts,dts,size,pos,flags -of csv=p=0 " + input);
+    const std::string out =
+        Capture("ffprobe -v error" + select + " -show_entries packet=pts,dts,size,pos,flags -of csv=p=0 " + input);
     std::istringstream lines(out);
     std::string line;
     while (std::getline(lines, line)) {
@@ -162,7 +161,8 @@ std::map<int64_t, char> ProbeFramePictureTypes(const std::filesystem::path& file
     // Fields come in ffprobe's own order: pkt_pos, pict_type (then, for some
     // codecs, empty side-data columns).
     const std::string out = Capture("ffprobe -v error -select_streams v:0 -show_entries frame=pkt_pos,pict_type "
-                                    "-of csv=p=0 " + Quote(file.string()));
+                                    "-of csv=p=0 " +
+                                    Quote(file.string()));
     std::map<int64_t, char> types;
     std::istringstream lines(out);
     std::string line;
@@ -179,7 +179,8 @@ std::vector<uint8_t> ProbeExtradata(const std::filesystem::path& file)
 {
     // -show_data prints the bytes as a hex dump: "offset: hhhh hhhh ...  text".
     const std::string out = Capture("ffprobe -v error -select_streams v:0 -show_entries stream=extradata "
-                                    "-show_data -of default=nw=1 " + Quote(file.string()));
+                                    "-show_data -of default=nw=1 " +
+                                    Quote(file.string()));
     std::vector<uint8_t> bytes;
     std::istringstream lines(out);
     std::string line;

@@ -26,8 +26,8 @@ std::filesystem::path MakeFfmpegAviThroughPipe(const std::string& name, const st
 // Any container: runs `ffmpeg -v error -y -nostdin <ffmpegArgs> -f <muxer>
 // <out>`, where out is NAME.EXTENSION in the test folder; cached per name as
 // MakeFfmpegAvi. Throws std::runtime_error when ffmpeg fails.
-std::filesystem::path MakeFfmpegFile(const std::string& name, const std::string& ffmpegArgs,
-                                     const std::string& muxer, const std::string& extension);
+std::filesystem::path MakeFfmpegFile(const std::string& name, const std::string& ffmpegArgs, const std::string& muxer,
+                                     const std::string& extension);
 
 struct ProbedPacket {
     uint32_t size = 0;
@@ -43,7 +43,7 @@ struct TimedPacket {
     uint32_t size = 0;
     bool key = false;
     std::optional<int64_t> dts, pts; // none where ffprobe prints N/A
-    int64_t pos = -1;                // the packet's file position, -1 when unknown
+    int64_t pos = -1; // the packet's file position, -1 when unknown
 };
 
 struct ProbedStream {

@@ -130,7 +130,8 @@ uint64_t FlvWriter::Tag(uint8_t type, uint32_t timestamp, std::span<const uint8_
         throw std::length_error("FLV tag data past 24 bits");
     const uint64_t at = m_sink.Position();
     const auto size = static_cast<uint32_t>(data.size());
-    m_sink.Write(FlvBytes().U8(type).U24(size).U24(timestamp & kMax24).U8(static_cast<uint8_t>(timestamp >> 24)).U24(0));
+    m_sink.Write(
+        FlvBytes().U8(type).U24(size).U24(timestamp & kMax24).U8(static_cast<uint8_t>(timestamp >> 24)).U24(0));
     m_sink.Write(data);
     m_sink.Write(FlvBytes().U32(kTagHeaderBytes + size));
     m_dataSizes[at] = size;

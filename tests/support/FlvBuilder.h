@@ -47,8 +47,8 @@ constexpr uint8_t kHasAudio = 4, kHasVideo = 1;
 constexpr uint8_t kKey = 1, kInter = 2, kDisposable = 3, kGeneratedKey = 4, kCommand = 5;
 constexpr uint8_t kH263 = 2, kScreen = 3, kVp6 = 4, kVp6Alpha = 5, kScreen2 = 6, kAvc = 7, kHevc = 12;
 constexpr uint8_t kSequenceHeader = 0, kNalu = 1, kEndOfSequence = 2;
-constexpr uint8_t kExSequenceStart = 0, kExCodedFrames = 1, kExSequenceEnd = 2, kExCodedFramesX = 3,
-                  kExMetadata = 4, kExMpeg2TsSequenceStart = 5;
+constexpr uint8_t kExSequenceStart = 0, kExCodedFrames = 1, kExSequenceEnd = 2, kExCodedFramesX = 3, kExMetadata = 4,
+                  kExMpeg2TsSequenceStart = 5;
 
 // The video header bytes in front of a coded picture.
 std::vector<uint8_t> ClassicHeader(uint8_t frameType, uint8_t codec);

@@ -14,9 +14,8 @@ constexpr uint32_t kEbml = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x18538067,
                    kTrackType = 0x83, kCodecId = 0x86, kCodecPrivate = 0x63A2, kDefaultDuration = 0x23E383,
                    kVideo = 0xE0, kPixelWidth = 0xB0, kPixelHeight = 0xBA, kContentEncodings = 0x6D80,
                    kContentEncoding = 0x6240, kContentCompression = 0x5034, kContentCompAlgo = 0x4254,
-                   kContentCompSettings = 0x4255, kCluster = 0x1F43B675, kTimestamp = 0xE7,
-                   kSimpleBlock = 0xA3, kBlockGroup = 0xA0, kBlock = 0xA1, kReferenceBlock = 0xFB,
-                   kCues = 0x1C53BB6B;
+                   kContentCompSettings = 0x4255, kCluster = 0x1F43B675, kTimestamp = 0xE7, kSimpleBlock = 0xA3,
+                   kBlockGroup = 0xA0, kBlock = 0xA1, kReferenceBlock = 0xFB, kCues = 0x1C53BB6B;
 constexpr uint64_t kHeaderStripping = 3;
 
 std::vector<uint8_t> IdBytes(uint32_t id)

@@ -85,7 +85,7 @@ struct MkvLayout {
     uint64_t segment = 0;
     uint64_t tracks = 0;
     std::vector<uint64_t> clusters;
-    std::vector<uint64_t> blocks;    // the SimpleBlock or Block of every MkvBlock, in order
+    std::vector<uint64_t> blocks; // the SimpleBlock or Block of every MkvBlock, in order
     std::vector<uint64_t> blockData; // where each of those blocks' data begin (the track number)
 };
 

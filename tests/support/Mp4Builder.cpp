@@ -10,7 +10,7 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kVideoTrackAlone = 1;
 constexpr uint32_t kAudioTrack = 1;
 constexpr uint32_t kVideoTrackAfterAudio = 2;
-constexpr uint32_t kFixedOne = 0x00010000;   // 1.0 in 16.16 fixed point
+constexpr uint32_t kFixedOne = 0x00010000; // 1.0 in 16.16 fixed point
 constexpr uint32_t kNonSyncFlags = 0x00010000; // sample flags of a frame that is not a key frame
 constexpr uint32_t kEditDuration = 1000;
 constexpr size_t kMvhdBodyBytes = 96;
@@ -174,11 +174,11 @@ Bytes VideoTrack(const Mp4Recipe& r, uint32_t id, uint64_t dataStart)
                 ++keys;
             }
         const bool allKey = keys == r.samples.size();
-        tables = Concat({MakeFullBox("stts", 0, 0, Runs(r.samples, DurationOf)),
-                         r.cttsVersion ? MakeFullBox("ctts", *r.cttsVersion, 0, Runs(r.samples, CompositionOffsetOf))
-                                       : Bytes{},
-                         allKey ? Bytes{} : MakeFullBox("stss", 0, 0, BeBytes().U32(keys).Append(sync)),
-                         SampleToChunk(r), SampleSizes(r), ChunkOffsets(r, dataStart)});
+        tables = Concat(
+            {MakeFullBox("stts", 0, 0, Runs(r.samples, DurationOf)),
+             r.cttsVersion ? MakeFullBox("ctts", *r.cttsVersion, 0, Runs(r.samples, CompositionOffsetOf)) : Bytes{},
+             allKey ? Bytes{} : MakeFullBox("stss", 0, 0, BeBytes().U32(keys).Append(sync)), SampleToChunk(r),
+             SampleSizes(r), ChunkOffsets(r, dataStart)});
     }
     const Bytes stbl = MakeBox("stbl", Concat({SampleDescription(r.entryType, r.width, r.height), tables}));
     const Bytes minf = MakeBox("minf", Concat({MakeFullBox("vmhd", 0, 1, BeBytes().Zeros(kVmhdBodyBytes)), stbl}));
@@ -206,9 +206,9 @@ Bytes Moov(const Mp4Recipe& r, uint32_t videoId, uint64_t dataStart)
             trex.U32(0).U32(0).U32(0);
         mvex = MakeBox("mvex", MakeFullBox("trex", 0, 0, trex));
     }
-    return MakeBox("moov", Concat({MakeFullBox("mvhd", 0, 0, BeBytes().Zeros(kMvhdBodyBytes)),
-                                   r.audioTrackFirst ? AudioTrack() : Bytes{}, VideoTrack(r, videoId, dataStart),
-                                   mvex}));
+    return MakeBox("moov",
+                   Concat({MakeFullBox("mvhd", 0, 0, BeBytes().Zeros(kMvhdBodyBytes)),
+                           r.audioTrackFirst ? AudioTrack() : Bytes{}, VideoTrack(r, videoId, dataStart), mvex}));
 }
 
 Bytes Mdat(const Mp4Recipe& r, uint64_t dataBytes)
@@ -351,9 +351,10 @@ std::vector<Mp4Sample> MakeSamples(uint32_t count, uint32_t keyInterval, uint32_
 
 std::vector<uint8_t> BuildMp4(const Mp4Recipe& r)
 {
-    const Bytes ftyp = r.majorBrand.empty()
-                           ? Bytes{}
-                           : MakeBox("ftyp", BeBytes().FourCC(r.majorBrand).U32(0x200).FourCC(r.majorBrand).FourCC("mp41"));
+    const Bytes ftyp =
+        r.majorBrand.empty()
+            ? Bytes{}
+            : MakeBox("ftyp", BeBytes().FourCC(r.majorBrand).U32(0x200).FourCC(r.majorBrand).FourCC("mp41"));
     const uint32_t videoId = r.audioTrackFirst ? kVideoTrackAfterAudio : kVideoTrackAlone;
     if (r.fragments > 0) {
         Bytes out = Concat({ftyp, Moov(r, videoId, 0)});
@@ -365,8 +366,11 @@ std::vector<uint8_t> BuildMp4(const Mp4Recipe& r)
                 std::span(r.samples).subspan(first, std::min(perFragment, r.samples.size() - first));
             const size_t moofBytes = Fragment(r, videoId, sequence, group, decode, 0).size();
             const Bytes moof = Fragment(r, videoId, sequence++, group, decode, static_cast<int32_t>(moofBytes + 8));
-            const Bytes mdat = BeBytes().U32(static_cast<uint32_t>(DataBytes(group) + 8)).FourCC("mdat")
-                                   .Zeros(DataBytes(group)).Bytes();
+            const Bytes mdat = BeBytes()
+                                   .U32(static_cast<uint32_t>(DataBytes(group) + 8))
+                                   .FourCC("mdat")
+                                   .Zeros(DataBytes(group))
+                                   .Bytes();
             out = Concat({out, moof, mdat});
             for (const Mp4Sample& s : group)
                 decode += s.duration;

@@ -30,8 +30,7 @@ private:
 // A box with its 8-byte header (size worked out), and a full box with its
 // version and flags before `body`.
 std::vector<uint8_t> MakeBox(std::string_view type, std::span<const uint8_t> body);
-std::vector<uint8_t> MakeFullBox(std::string_view type, uint8_t version, uint32_t flags,
-                                 std::span<const uint8_t> body);
+std::vector<uint8_t> MakeFullBox(std::string_view type, uint8_t version, uint32_t flags, std::span<const uint8_t> body);
 // Boxes one after another.
 std::vector<uint8_t> Concat(std::initializer_list<std::span<const uint8_t>> parts);
 
@@ -72,16 +71,16 @@ struct Mp4Recipe {
     uint32_t samplesPerChunk = 1;
     bool audioTrackFirst = false;
     bool moovAfterMdat = false;
-    bool wideChunkOffsets = false;         // co64 instead of stco
-    uint8_t sizeFieldBits = 32;            // 32: stsz; 4, 8 or 16: stz2
-    bool constantSizeField = false;        // stsz with one size for all (the first sample's)
-    std::optional<uint8_t> cttsVersion;    // a ctts of this version
-    std::vector<int64_t> editMediaTimes;   // elst entries' media times (-1: an empty edit)
-    bool largeMdatHeader = false;          // mdat with a 64-bit size
-    bool mdatSizeToEnd = false;            // mdat with size 0
-    uint32_t fragments = 0;                // >0: the samples go in this many moof + mdat pairs
+    bool wideChunkOffsets = false; // co64 instead of stco
+    uint8_t sizeFieldBits = 32; // 32: stsz; 4, 8 or 16: stz2
+    bool constantSizeField = false; // stsz with one size for all (the first sample's)
+    std::optional<uint8_t> cttsVersion; // a ctts of this version
+    std::vector<int64_t> editMediaTimes; // elst entries' media times (-1: an empty edit)
+    bool largeMdatHeader = false; // mdat with a 64-bit size
+    bool mdatSizeToEnd = false; // mdat with size 0
+    uint32_t fragments = 0; // >0: the samples go in this many moof + mdat pairs
     FragmentDefaults fragmentDefaults = FragmentDefaults::None; // defaults need samples of one size and duration
-    bool fragmentDecodeTimes = true;       // a tfdt in each traf
+    bool fragmentDecodeTimes = true; // a tfdt in each traf
 };
 
 std::vector<uint8_t> BuildMp4(const Mp4Recipe& recipe);

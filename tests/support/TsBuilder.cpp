@@ -117,7 +117,7 @@ uint64_t TsWriter::Pmt(uint16_t pmtPid, uint16_t program, const std::vector<Stre
 {
     std::vector<uint8_t> body;
     PutBe16(body, 0xE000u | (streams.empty() ? 0x1FFFu : streams.front().pid)); // PCR PID
-    PutBe16(body, 0xF000);                                                      // no program info
+    PutBe16(body, 0xF000); // no program info
     for (const Stream& s : streams) {
         body.push_back(s.streamType);
         PutBe16(body, 0xE000u | s.pid);

@@ -23,8 +23,8 @@ public:
     struct Pes {
         std::vector<uint8_t> payload;
         std::optional<uint64_t> pts, dts;
-        bool randomAccess = false;   // in the first packet's adaptation field
-        bool declareLength = false;  // PES_packet_length set, else 0
+        bool randomAccess = false; // in the first packet's adaptation field
+        bool declareLength = false; // PES_packet_length set, else 0
         uint8_t streamId = 0xE0;
     };
 

@@ -28,7 +28,7 @@ public:
     std::vector<Shown> shown;
     std::vector<std::string> questions;
     std::vector<std::string> refused;
-    std::vector<std::string> log;  // "chooser", "question", "refused", in order
+    std::vector<std::string> log; // "chooser", "question", "refused", in order
 
     std::optional<std::string> ShowChooser(const FileChooserRequest&, const std::string& folder,
                                            const std::string& name) override
@@ -117,8 +117,7 @@ TEST_F(ChooserLoopTest, NoBringsTheChooserBackWhereTheUserWasWithTheNameAsTyped)
     prompts.overwriteAnswers = {false};
 
     EXPECT_EQ(loop.Run(prompts, kSave), In(reports, "fresh.txt"));
-    EXPECT_EQ(prompts.shown,
-              (std::vector<FakePrompts::Shown>{{start.string(), ""}, {reports.string(), "old"}}));
+    EXPECT_EQ(prompts.shown, (std::vector<FakePrompts::Shown>{{start.string(), ""}, {reports.string(), "old"}}));
     EXPECT_EQ(prompts.questions.size(), 1u);
 }
 

@@ -76,8 +76,8 @@ TEST_F(MainDlgLayoutTest, NoControlOverlapsAnotherExceptInsideAGroupBox)
             const wxRect b = placed[j].window->GetRect();
             if (!a.Intersects(b))
                 continue;
-            const bool nested = (placed[i].control->kind == ControlKind::GroupBox && Contains(a, b))
-                                || (placed[j].control->kind == ControlKind::GroupBox && Contains(b, a));
+            const bool nested = (placed[i].control->kind == ControlKind::GroupBox && Contains(a, b)) ||
+                                (placed[j].control->kind == ControlKind::GroupBox && Contains(b, a));
             EXPECT_TRUE(nested) << placed[i].control->text << " #" << i << " overlaps #" << j << " "
                                 << placed[j].control->text;
         }
@@ -147,7 +147,8 @@ TEST_F(MainDlgLayoutTest, ListsKeepTheTemplatesGapToTheControlBelow)
     for (const auto& [list, below] : {std::pair{IDC_SIZE_MODE, IDC_SIZE_UNIT}, {IDC_SIZE_UNIT, IDC_SAVE_FRAME_INFO}}) {
         const int templateGap = slot(below).y - (slot(list).y + slot(IDC_N_FRAMES).height);
         ASSERT_GT(templateGap, 0);
-        const int gap = dialog.GetDlgItem(below)->GetRect().GetTop() - dialog.GetDlgItem(list)->GetRect().GetBottom() - 1;
+        const int gap =
+            dialog.GetDlgItem(below)->GetRect().GetTop() - dialog.GetDlgItem(list)->GetRect().GetBottom() - 1;
         EXPECT_GE(gap, std::floor(templateGap * perUnitY)) << list;
     }
 }
@@ -251,7 +252,7 @@ TEST(DialogUnitsTest, GrowsBothAxesByOneFactorUntilEverythingFits)
 {
     const DialogUnitScale font{2.0, 2.0};
     const ControlFit controls[] = {
-        {0, 0, 10, 10, {15, 10}},  // needs half as much again in width
+        {0, 0, 10, 10, {15, 10}}, // needs half as much again in width
         {0, 20, 10, 10, {5, 5}},
     };
     const DialogUnitScale scale = FitScale(font, controls);

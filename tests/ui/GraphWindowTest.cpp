@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 
-
 namespace {
 
 // The dialog with a file of 60 frames, a key frame every 10 and one large
@@ -200,10 +199,8 @@ TEST_P(GraphWholeViewTest, ReadoutFollowsTheViewUnderAStillPointer)
 INSTANTIATE_TEST_SUITE_P(
     Actions, GraphWholeViewTest,
     testing::Values(WholeViewAction{"Home", [](CGraphWindow& g, int, int) { GraphWindowTest::Key(g, WXK_HOME); }},
-                    WholeViewAction{"DoubleClick",
-                                    [](CGraphWindow& g, int x, int y) {
-                                        GraphWindowTest::Mouse(g, wxEVT_LEFT_DCLICK, x, y);
-                                    }}),
+                    WholeViewAction{"DoubleClick", [](CGraphWindow& g, int x,
+                                                      int y) { GraphWindowTest::Mouse(g, wxEVT_LEFT_DCLICK, x, y); }}),
     [](const testing::TestParamInfo<WholeViewAction>& row) { return std::string(row.param.name); });
 
 // The outline is drawn around the highlighted bar and nowhere else: a
@@ -274,7 +271,7 @@ TEST_F(GraphWindowTest, CtrlSSavesThePngTheChooserNames)
     const std::string path = TestTempPath("graph.png").string();
     modal.chooserAnswers.push_back(path);
     Key(*graph, 'S', wxMOD_CONTROL);
-    ASSERT_EQ(modal.chooserRequests.size(), 2u);  // the open, then the save
+    ASSERT_EQ(modal.chooserRequests.size(), 2u); // the open, then the save
     EXPECT_EQ(modal.chooserRequests[1].mode, FileChooserRequest::Mode::Save);
     EXPECT_EQ(modal.chooserRequests[1].defaultExtension, "png");
     EXPECT_EQ(ReadFileText(path).substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -289,7 +286,7 @@ TEST_F(GraphWindowTest, CtrlSSavesThePngTheChooserNames)
 
 struct SaveCase {
     const char* name;
-    const char* fileName;  // as the chooser answers
+    const char* fileName; // as the chooser answers
     const char* signature; // the file's first bytes; nullptr: refused
 };
 
@@ -356,4 +353,4 @@ TEST_F(GraphWindowTest, EscapeClosesTheGraph)
     EXPECT_NE(dialog.GetGraphWindow(), nullptr) << "and opens a new one";
 }
 
-}  // namespace
+} // namespace

@@ -144,7 +144,8 @@ TEST_F(MainDlgExportTest, CompletedExportWritesTheChosenReportAndClosesFirst)
     Export(path);
 
     ExpectOnlyBox("フレーム情報の出力は正常に終了しました。", MessageIcon::Information);
-    EXPECT_EQ(fileAtBox[0], ReportFor({SizeUnit::Kilo, {Grouping::Kind::Frames, 25}, SizeMode::Average}, "expected-every-25.txt"));
+    EXPECT_EQ(fileAtBox[0],
+              ReportFor({SizeUnit::Kilo, {Grouping::Kind::Frames, 25}, SizeMode::Average}, "expected-every-25.txt"));
     // Groups 0-24, 25-49 and the short 50-59.
     EXPECT_EQ(LineCount(fileAtBox[0]), 4u);
 }

@@ -120,8 +120,9 @@ TEST_F(MainDlgKeyboardTest, ArrowsMoveBetweenTheRadioButtonsAndCheckThem)
 // disabled controls are passed over.
 TEST_F(MainDlgKeyboardTest, TabKeepsTheTemplatesOrderWithThePairAsOneStop)
 {
-    const std::vector<int> order = {IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH, IDOK, IDC_OPEN, IDC_WIDTH,
-                                    IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE, IDC_SAVE_FRAME_INFO};
+    const std::vector<int> order = {IDC_EACH_FRAME, IDC_SIZE_UNIT,      IDC_SHOW_GRAPH, IDOK,
+                                    IDC_OPEN,       IDC_WIDTH,          IDC_HEIGHT,     IDC_FRAME_COUNT,
+                                    IDC_FRAME_RATE, IDC_SAVE_FRAME_INFO};
     std::vector<int> visited;
     for (size_t i = 0; i < order.size(); ++i) {
         Key(WXK_TAB);

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 class MainDlgOpenFailureTest : public MainDlgFixture {
 protected:
     // The No-file state: nothing shown, nothing to do but open.
@@ -42,7 +41,8 @@ const ReasonCase kReasons[] = {
     {"NotFound", kAviErrNotFound, "ファイルが見つかりません。"},
     {"AccessDenied", kAviErrAccessDenied, "ファイルを読み込む権限がありません。"},
     {"NotRegularFile", kAviErrNotRegularFile, "通常のファイルではありません。"},
-    {"NotVideo", kAviErrNotAvi, "読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。"},
+    {"NotVideo", kAviErrNotAvi,
+     "読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。"},
     {"Damaged", kAviErrDamaged, "ファイルが壊れていて読み込めません。"},
     {"InUse", kAviErrInUse, "ほかのプログラムが書き込み中です。"},
     {"NoVideoStream", kAviOk, "ビデオストリームがありません。"},
@@ -147,7 +147,8 @@ std::filesystem::path WriteText(const char* name)
 const RealFileCase kRealFiles[] = {
     {"Missing", [] { return TestTempPath("missing.avi"); }, "ファイルが見つかりません。"},
     {"Folder", [] { return TestTempDir(); }, "通常のファイルではありません。"},
-    {"Text", [] { return WriteText("words.avi"); }, "読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。"},
+    {"Text", [] { return WriteText("words.avi"); },
+     "読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。"},
 };
 
 class MainDlgRealOpenFailureTest : public MainDlgOpenFailureTest, public testing::WithParamInterface<RealFileCase> {};

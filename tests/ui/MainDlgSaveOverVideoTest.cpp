@@ -4,7 +4,6 @@
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
-
 namespace {
 
 using MainDlgSaveOverVideoTest = MainDlgFixture;

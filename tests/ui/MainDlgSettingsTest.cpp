@@ -66,18 +66,17 @@ TEST_P(GroupFrameCountTest, ReadsTheCountOrFallsBackToEachFrame)
     EXPECT_EQ(Enabled(IDC_N_FRAMES), row.everyNFrames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, GroupFrameCountTest,
-    testing::Values(CountCase{"EachFrameIgnoresTheCount", false, "25", 1, false},
-                    CountCase{"EveryNFramesTakesTheCount", true, "25", 25, true},
-                    CountCase{"OneIsTakenAsIs", true, "1", 1, true},
-                    CountCase{"EmptyCountFallsBack", true, "", 1, false},
-                    CountCase{"ZeroFallsBack", true, "0", 1, false},
-                    CountCase{"NegativeFallsBack", true, "-3", 1, false},
-                    CountCase{"TextFallsBack", true, "abc", 1, false},
-                    CountCase{"BeyondInt32FallsBack", true, "2147483648", 1, false},
-                    CountCase{"LargestInt32IsTaken", true, "2147483647", 2147483647, true}),
-    [](const testing::TestParamInfo<CountCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, GroupFrameCountTest,
+                         testing::Values(CountCase{"EachFrameIgnoresTheCount", false, "25", 1, false},
+                                         CountCase{"EveryNFramesTakesTheCount", true, "25", 25, true},
+                                         CountCase{"OneIsTakenAsIs", true, "1", 1, true},
+                                         CountCase{"EmptyCountFallsBack", true, "", 1, false},
+                                         CountCase{"ZeroFallsBack", true, "0", 1, false},
+                                         CountCase{"NegativeFallsBack", true, "-3", 1, false},
+                                         CountCase{"TextFallsBack", true, "abc", 1, false},
+                                         CountCase{"BeyondInt32FallsBack", true, "2147483648", 1, false},
+                                         CountCase{"LargestInt32IsTaken", true, "2147483647", 2147483647, true}),
+                         [](const testing::TestParamInfo<CountCase>& row) { return std::string(row.param.name); });
 
 struct AverageCase {
     const char* name;
@@ -100,12 +99,11 @@ TEST_P(AverageModeTest, AveragesOnlyEveryNFramesWithTheAverageEntry)
     EXPECT_EQ(dialog.GetSizeMode(), row.average ? SizeMode::Average : SizeMode::Total);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, AverageModeTest,
-    testing::Values(AverageCase{"EveryNFramesAverage", true, 1, true},
-                    AverageCase{"EveryNFramesTotal", true, 0, false},
-                    AverageCase{"EachFrameIgnoresTheList", false, 1, false}),
-    [](const testing::TestParamInfo<AverageCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, AverageModeTest,
+                         testing::Values(AverageCase{"EveryNFramesAverage", true, 1, true},
+                                         AverageCase{"EveryNFramesTotal", true, 0, false},
+                                         AverageCase{"EachFrameIgnoresTheList", false, 1, false}),
+                         [](const testing::TestParamInfo<AverageCase>& row) { return std::string(row.param.name); });
 
 TEST_F(MainDlgSettingsTest, FallbackComesBeforeTheAverageFlag)
 {

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 using MainDlgStateTest = MainDlgFixture;
 
 TEST_F(MainDlgStateTest, StartsWithOptionsDisabledAndNothingShown)
@@ -32,8 +31,7 @@ TEST_F(MainDlgStateTest, StartsWithOptionsDisabledAndNothingShown)
 TEST_F(MainDlgStateTest, ListsHoldTheirEntriesSorted)
 {
     EXPECT_EQ(ListEntries(dialog, IDC_SIZE_MODE), (std::vector<std::string>{"合計サイズ", "平均サイズ"}));
-    EXPECT_EQ(ListEntries(dialog, IDC_SIZE_UNIT),
-              (std::vector<std::string>{"Byte単位で", "KB単位で", "MB単位で"}));
+    EXPECT_EQ(ListEntries(dialog, IDC_SIZE_UNIT), (std::vector<std::string>{"Byte単位で", "KB単位で", "MB単位で"}));
 }
 
 TEST_F(MainDlgStateTest, OpenShowsTheStreamAndEnablesTheOptions)
@@ -141,7 +139,9 @@ TEST_F(MainDlgStateTest, DroppedFileThatFailsSaysWhy)
     EXPECT_TRUE(modal.messages.empty()) << "a box inside the drop keeps the dragging program waiting";
     wxTheApp->ProcessPendingEvents();
 
-    ExpectOnlyBox("ファイルを開けませんでした。\n/videos/notes.txt\n読み込める動画ファイルではありません（AVI、MP4/MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。", MessageIcon::Error);
+    ExpectOnlyBox("ファイルを開けませんでした。\n/videos/notes.txt\n読み込める動画ファイルではありません（AVI、MP4/"
+                  "MOV、Matroska/WebM、FLV、MPEG-TS を読み込めます）。",
+                  MessageIcon::Error);
     EXPECT_EQ(Text(IDC_WIDTH), "");
     EXPECT_FALSE(Enabled(IDC_SAVE_FRAME_INFO));
 }
@@ -213,12 +213,11 @@ TEST_P(MainDlgModalTest, EndsWithItsIdentifier)
     EXPECT_FALSE(dialog.IsShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, MainDlgModalTest,
-    testing::Values(ModalEnding{"ExitButton", [](CDialog& d) { ClickButton(d, IDOK); }, IDOK},
-                    ModalEnding{"Escape", [](CDialog& d) { PressKey(d, WXK_ESCAPE); }, IDCANCEL},
-                    ModalEnding{"CloseBox", [](CDialog& d) { d.Close(); }, IDCANCEL}),
-    [](const testing::TestParamInfo<ModalEnding>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, MainDlgModalTest,
+                         testing::Values(ModalEnding{"ExitButton", [](CDialog& d) { ClickButton(d, IDOK); }, IDOK},
+                                         ModalEnding{"Escape", [](CDialog& d) { PressKey(d, WXK_ESCAPE); }, IDCANCEL},
+                                         ModalEnding{"CloseBox", [](CDialog& d) { d.Close(); }, IDCANCEL}),
+                         [](const testing::TestParamInfo<ModalEnding>& row) { return std::string(row.param.name); });
 
 TEST_F(MainDlgStateTest, ShowsCentredWithTheFocusOnTheExitButton)
 {

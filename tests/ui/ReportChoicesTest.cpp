@@ -55,11 +55,10 @@ TEST_P(ReadDialogIntTest, ReadsASignedDecimalOrGivesZero)
 
 INSTANTIATE_TEST_SUITE_P(Texts, ReadDialogIntTest,
                          ::testing::Values(IntCase{"25", 25}, IntCase{"", 0}, IntCase{"0", 0}, IntCase{"-5", -5},
-                                           IntCase{"+7", 7}, IntCase{"  12", 12}, IntCase{"12x", 0},
-                                           IntCase{"abc", 0}, IntCase{"-", 0}, IntCase{"2147483647", 2147483647},
-                                           IntCase{"2147483648", 0}, IntCase{"-2147483648", INT32_MIN},
-                                           IntCase{"-2147483649", 0}, IntCase{"99999999999999999999", 0},
-                                           IntCase{"007", 7}));
+                                           IntCase{"+7", 7}, IntCase{"  12", 12}, IntCase{"12x", 0}, IntCase{"abc", 0},
+                                           IntCase{"-", 0}, IntCase{"2147483647", 2147483647}, IntCase{"2147483648", 0},
+                                           IntCase{"-2147483648", INT32_MIN}, IntCase{"-2147483649", 0},
+                                           IntCase{"99999999999999999999", 0}, IntCase{"007", 7}));
 
 TEST(ReportChoicesTest, GroupSizeNeedsEveryNFramesAndAPositiveCount)
 {

@@ -13,7 +13,8 @@ bool TestApp::OnInit()
 {
     SetAppName("quorvel");
     SetAppDisplayName("quorvel");
-    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { helpContext = event.GetInt(); }, kIdHelp);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent& event) { helpContext = event.GetInt(); }, kIdHelp);
     return true;
 }
 

@@ -12,7 +12,7 @@ struct PlacementRow {
     wxRect owner;
     wxSize wanted;
     wxRect workArea;
-    wxRect expected;  // worked out by hand, with the 8-pixel gap
+    wxRect expected; // worked out by hand, with the 8-pixel gap
 };
 
 void PrintTo(const PlacementRow& row, std::ostream* out)

@@ -77,7 +77,8 @@ TEST_P(ContainerContract, FramesAsFfprobeListsThem)
         if (!p.dts || c.container == std::string("matroska"))
             continue; // Matroska gives presentation times only: its reader's own table covers them
         const WideUint ours = WideUint{video.FrameStart(f)} * info.timeBase.scale * probed.timeBaseDen;
-        const WideUint theirs = WideUint{static_cast<uint64_t>(*p.dts - firstDts)} * probed.timeBaseNum * info.timeBase.rate;
+        const WideUint theirs =
+            WideUint{static_cast<uint64_t>(*p.dts - firstDts)} * probed.timeBaseNum * info.timeBase.rate;
         EXPECT_TRUE(ours == theirs) << "frame " << f << " starts at " << video.FrameStart(f) << " ticks";
     }
     EXPECT_EQ(video.FrameStart(0), 0u);
@@ -134,8 +135,8 @@ TEST_P(RefusedFormats, AreRefusedAtOnceByWhatTheyAre)
 {
     const RefusedCase& c = GetParam();
     const std::filesystem::path file = TestTempPath(std::string("refused-") + c.name + ".mp4");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.head.data()),
-                                                static_cast<std::streamsize>(c.head.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.head.data()), static_cast<std::streamsize>(c.head.size()));
     const OpenedVideo opened = OpenVideo(file.c_str());
     EXPECT_FALSE(opened.stream);
     EXPECT_EQ(opened.failure.error, c.error);

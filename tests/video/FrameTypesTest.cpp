@@ -61,13 +61,13 @@ TEST_P(FrameTypesTest, EachFrameHasTheTypeItsDecoderGives)
     EXPECT_EQ(typed, info.frameCount); // every frame of these files decodes to a type
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Containers, FrameTypesTest,
-    ::testing::Values(Case{"H264BFramesInAvi", "-c:v libx264 -bf 3 -g 24", "avi", "avi"},
-                      Case{"H264BFramesInMp4", "-c:v libx264 -bf 3 -g 24", "mp4", "mp4"},
-                      Case{"HevcInMp4", "-c:v libx265 -x265-params log-level=none:bframes=3 -g 24", "mp4", "mp4"},
-                      Case{"Mpeg4InAvi", "-c:v mpeg4 -bf 2 -g 12", "avi", "avi"}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Containers, FrameTypesTest,
+                         ::testing::Values(Case{"H264BFramesInAvi", "-c:v libx264 -bf 3 -g 24", "avi", "avi"},
+                                           Case{"H264BFramesInMp4", "-c:v libx264 -bf 3 -g 24", "mp4", "mp4"},
+                                           Case{"HevcInMp4", "-c:v libx265 -x265-params log-level=none:bframes=3 -g 24",
+                                                "mp4", "mp4"},
+                                           Case{"Mpeg4InAvi", "-c:v mpeg4 -bf 2 -g 12", "avi", "avi"}),
+                         [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // Without an index nothing flags the key frames: they are the frames a
 // decoder starts a GOP at, whether or not types are asked for.
@@ -108,8 +108,8 @@ INSTANTIATE_TEST_SUITE_P(Files, UnindexedAviKeyFramesTest,
                          ::testing::Values(UnindexedCase{"Whole", false, false},
                                            UnindexedCase{"WholeWithTypes", false, true},
                                            UnindexedCase{"Cut", true, false}),
-                         [](const ::testing::TestParamInfo<UnindexedCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<UnindexedCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 } // namespace

@@ -37,8 +37,8 @@ const FfmpegCase kCases[] = {
     {"FirstOfTwoVideoStreams",
      "-f lavfi -i testsrc=d=1:r=25 -f lavfi -i testsrc2=d=1:r=10:s=160x120 -map 0:v -map 1:v -c:v mpeg4 -g 5"},
     {"SecondOfTwoVideoStreams",
-     "-f lavfi -i testsrc=d=1:r=25 -f lavfi -i testsrc2=d=1:r=10:s=160x120 -map 0:v -map 1:v -c:v mpeg4 -g 5", 1,
-     160, 120, 10, 1},
+     "-f lavfi -i testsrc=d=1:r=25 -f lavfi -i testsrc2=d=1:r=10:s=160x120 -map 0:v -map 1:v -c:v mpeg4 -g 5", 1, 160,
+     120, 10, 1},
     {"DroppedFramesAsZeroLengthChunks", kDroppedFrames, 0, 320, 240, 10, 1, true},
 };
 
@@ -128,8 +128,7 @@ TEST_F(FfmpegAviFile, AudioOnlyOpensButHasNoVideoStream)
 
 TEST_F(FfmpegAviFile, WrittenToAPipeHasNoIdx1AndIsScanned)
 {
-    std::filesystem::path file =
-        MakeFfmpegAviThroughPipe("piped", "-f lavfi -i testsrc=d=1:r=25 -c:v mpeg4 -g 10");
+    std::filesystem::path file = MakeFfmpegAviThroughPipe("piped", "-f lavfi -i testsrc=d=1:r=25 -c:v mpeg4 -g 10");
     ReadBack r = ReadVideoStream(file);
     ASSERT_EQ(r.openResult, kAviOk);
     EXPECT_EQ(r.source, IndexSource::Scan);

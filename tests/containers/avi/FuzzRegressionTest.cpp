@@ -47,7 +47,7 @@ Bytes NestedStandardIndexes()
     constexpr uint32_t kCount = 3000;
     constexpr uint16_t kLongsPerEntry = 16;
     constexpr uint32_t kStride = kLongsPerEntry * 4;
-    constexpr uint32_t kNestedAt = 8;  // inside an entry, after its own offset and size
+    constexpr uint32_t kNestedAt = 8; // inside an entry, after its own offset and size
     constexpr uint32_t kFrameBytes = 4;
     constexpr uint32_t kTailBytes = 64; // room for the last nested index to end inside the file
 

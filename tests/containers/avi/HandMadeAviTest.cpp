@@ -58,8 +58,8 @@ const HandMadeCase kCases[] = {
     {"Idx1Absolute", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Idx1},
     {"NoIndexIsScannedAllKey", [] { return Base(AviIndexKind::None); }, IndexSource::Scan, kScanned},
     {"OpenDmlSinglePart", [] { return Base(AviIndexKind::OpenDml); }, IndexSource::OpenDml},
-    {"OpenDmlAvixParts",
-     [] { return With(AviIndexKind::OpenDml, [](AviRecipe& s) { s.framesPerPart = 5; }); }, IndexSource::OpenDml},
+    {"OpenDmlAvixParts", [] { return With(AviIndexKind::OpenDml, [](AviRecipe& s) { s.framesPerPart = 5; }); },
+     IndexSource::OpenDml},
     {"OpenDmlWinsOverFirstPartIdx1",
      [] {
          return With(AviIndexKind::OpenDml, [](AviRecipe& s) {
@@ -118,8 +118,8 @@ const HandMadeCase kCases[] = {
     {"ZeroLengthFramesByScan",
      [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.frames = ZeroLengthFrames(); }); }, IndexSource::Scan,
      kScanned},
-    {"CutTailCountsCompleteChunksOnly",
-     [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.cutTail = 500; }); }, IndexSource::Scan, kScanned, 11},
+    {"CutTailCountsCompleteChunksOnly", [] { return With(AviIndexKind::None, [](AviRecipe& s) { s.cutTail = 500; }); },
+     IndexSource::Scan, kScanned, 11},
     {"CutRecListKeepsItsCompleteChunks",
      [] {
          return With(AviIndexKind::None, [](AviRecipe& s) {
@@ -128,8 +128,8 @@ const HandMadeCase kCases[] = {
          });
      },
      IndexSource::Scan, kScanned, 11},
-    {"CutIdx1FallsBackToScan",
-     [] { return With(AviIndexKind::Idx1Relative, [](AviRecipe& s) { s.cutTail = 20; }); }, IndexSource::Scan, kScanned},
+    {"CutIdx1FallsBackToScan", [] { return With(AviIndexKind::Idx1Relative, [](AviRecipe& s) { s.cutTail = 20; }); },
+     IndexSource::Scan, kScanned},
     {"CutAvixPartIsScanned",
      [] {
          return With(AviIndexKind::OpenDml, [](AviRecipe& s) {
@@ -139,22 +139,27 @@ const HandMadeCase kCases[] = {
      },
      IndexSource::Scan, kScanned},
     {"HoleFramesReadLikeWrittenOnes",
-     [] { return With(AviIndexKind::OpenDml, [](AviRecipe& s) { s.holes = true; s.framesPerPart = 5; }); },
+     [] {
+         return With(AviIndexKind::OpenDml, [](AviRecipe& s) {
+             s.holes = true;
+             s.framesPerPart = 5;
+         });
+     },
      IndexSource::OpenDml},
 };
 
 // Offsets inside the index structures, as the OpenDML and AVI docs lay them out.
-constexpr uint64_t kHeader = 8;             // chunk id and size
-constexpr uint64_t kIndexHeader = 24;       // indx / ix## header after the chunk header
-constexpr uint64_t kEntriesInUse = 4;       // in the index header
-constexpr uint64_t kIndexType = 3;          // bIndexType in the index header
-constexpr uint64_t kChunkId = 8;            // dwChunkId in the index header
-constexpr uint64_t kBaseOffset = 12;        // qwBaseOffset in a standard index header
+constexpr uint64_t kHeader = 8; // chunk id and size
+constexpr uint64_t kIndexHeader = 24; // indx / ix## header after the chunk header
+constexpr uint64_t kEntriesInUse = 4; // in the index header
+constexpr uint64_t kIndexType = 3; // bIndexType in the index header
+constexpr uint64_t kChunkId = 8; // dwChunkId in the index header
+constexpr uint64_t kBaseOffset = 12; // qwBaseOffset in a standard index header
 constexpr uint64_t kSuperEntry = 16;
-constexpr uint64_t kStandardEntry = 8;      // dwOffset, dwSize
+constexpr uint64_t kStandardEntry = 8; // dwOffset, dwSize
 constexpr uint64_t kIdx1Entry = 16;
-constexpr uint64_t kIdx1Offset = 8;         // dwChunkOffset in an idx1 entry
-constexpr uint64_t kIdx1Size = 12;          // dwChunkLength in an idx1 entry
+constexpr uint64_t kIdx1Offset = 8; // dwChunkOffset in an idx1 entry
+constexpr uint64_t kIdx1Size = 12; // dwChunkLength in an idx1 entry
 
 std::vector<uint8_t> Le(uint64_t v, size_t bytes)
 {
@@ -164,12 +169,27 @@ std::vector<uint8_t> Le(uint64_t v, size_t bytes)
     return out;
 }
 
-ByteDamage U32At(uint64_t offset, uint32_t v) { return {offset, Le(v, 4)}; }
-ByteDamage U64At(uint64_t offset, uint64_t v) { return {offset, Le(v, 8)}; }
+ByteDamage U32At(uint64_t offset, uint32_t v)
+{
+    return {offset, Le(v, 4)};
+}
+ByteDamage U64At(uint64_t offset, uint64_t v)
+{
+    return {offset, Le(v, 8)};
+}
 
-uint64_t SuperEntry(const AviLayout& l, uint64_t i) { return l.videoIndx + kHeader + kIndexHeader + i * kSuperEntry; }
-uint64_t IxHeader(const AviLayout& l, size_t part) { return l.videoIx[part] + kHeader; }
-uint64_t Idx1Entry(const AviLayout& l, uint64_t i) { return l.idx1 + kHeader + i * kIdx1Entry; }
+uint64_t SuperEntry(const AviLayout& l, uint64_t i)
+{
+    return l.videoIndx + kHeader + kIndexHeader + i * kSuperEntry;
+}
+uint64_t IxHeader(const AviLayout& l, size_t part)
+{
+    return l.videoIx[part] + kHeader;
+}
+uint64_t Idx1Entry(const AviLayout& l, uint64_t i)
+{
+    return l.idx1 + kHeader + i * kIdx1Entry;
+}
 
 // Three parts of four frames, with an idx1 for the first part to fall back on.
 AviRecipe OpenDmlWithIdx1()
@@ -211,10 +231,13 @@ const HandMadeCase kDamaged[] = {
     // good one. Only the count against the chunk's own size refuses it.
     {"StandardIndexClaimingOneEntryMoreThanItsChunkHolds", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) {
-         return std::vector{U32At(l.videoIx[0] + 4, static_cast<uint32_t>(kIndexHeader + (kFirstPart - 1) * kStandardEntry))};
+         return std::vector{
+             U32At(l.videoIx[0] + 4, static_cast<uint32_t>(kIndexHeader + (kFirstPart - 1) * kStandardEntry))};
      })},
     {"StandardIndexThatIsASuperIndex", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
-     Aim([](const AviLayout& l) { return std::vector{ByteDamage{IxHeader(l, 0) + kIndexType, {0}}}; })},
+     Aim([](const AviLayout& l) {
+         return std::vector{ByteDamage{IxHeader(l, 0) + kIndexType, {0}}};
+     })},
     {"StandardIndexBaseOutsideFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U64At(IxHeader(l, 2) + kBaseOffset, 0xFFFFFFFFFFFFull)}; })},
     {"StandardIndexBaseShifted", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
@@ -230,13 +253,11 @@ const HandMadeCase kDamaged[] = {
      IndexSource::Idx1, SIZE_MAX, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(l.videoIndx + kHeader + kEntriesInUse, 0)}; })},
     {"StandardIndexFrameBeyondFile", OpenDmlWithIdx1, IndexSource::Idx1, kFirstPart, SIZE_MAX,
-     Aim([](const AviLayout& l) {
-         return std::vector{U32At(IxHeader(l, 2) + kIndexHeader + 4, 0x7FFFFFF0)};
-     })},
+     Aim([](const AviLayout& l) { return std::vector{U32At(IxHeader(l, 2) + kIndexHeader + 4, 0x7FFFFFF0)}; })},
     {"Idx1EntryOutsideFile", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, kScanned, SIZE_MAX,
      Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 5) + kIdx1Offset, 0xFFFFFF00)}; })},
-    {"Idx1FrameSizeBeyondFile", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Scan, kScanned,
-     SIZE_MAX, Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 3) + kIdx1Size, 0xFFFFFFF0)}; })},
+    {"Idx1FrameSizeBeyondFile", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Scan, kScanned, SIZE_MAX,
+     Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 3) + kIdx1Size, 0xFFFFFFF0)}; })},
     {"Idx1OffsetsMatchingNeitherBase", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, kScanned,
      SIZE_MAX, Aim([](const AviLayout& l) { return std::vector{U32At(Idx1Entry(l, 0) + kIdx1Offset, 2)}; })},
     {"Idx1SizeBeyondFile", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Scan, kScanned, SIZE_MAX,

@@ -75,17 +75,35 @@ const HostileCase kCases[] = {
     {"EmptyFile", [] { return Bytes{}; }, false},
     {"FourBytes", [] { return LeBytes().FourCC("RIFF").Bytes(); }, false},
     {"NotRiff", [] { return LeBytes().FourCC("RIFX").U32(4).FourCC("AVI ").Bytes(); }, false},
-    {"RiffWave", [] { return Riff([](RiffWriter& w) { w.BeginRiff("WAVE"); w.Chunk("fmt ", Bytes(16)); }); }, false},
+    {"RiffWave",
+     [] {
+         return Riff([](RiffWriter& w) {
+             w.BeginRiff("WAVE");
+             w.Chunk("fmt ", Bytes(16));
+         });
+     },
+     false},
     {"RiffAviWithoutHdrl",
-     [] { return Riff([](RiffWriter& w) { w.BeginRiff("AVI "); w.BeginList("movi"); }); }, false},
+     [] {
+         return Riff([](RiffWriter& w) {
+             w.BeginRiff("AVI ");
+             w.BeginList("movi");
+         });
+     },
+     false},
     {"HeadersOnlyOpenWithNoFrames",
-     [] { return Riff([](RiffWriter& w) { w.BeginRiff("AVI "); Headers(w); }); }, true, 0},
+     [] {
+         return Riff([](RiffWriter& w) {
+             w.BeginRiff("AVI ");
+             Headers(w);
+         });
+     },
+     true, 0},
     {"RiffSizeAllOnes",
      [] { return Patched(AviIndexKind::Idx1Relative, [](Bytes& b, const AviLayout&) { PutU32(b, 4, 0xFFFFFFFF); }); },
      true, 6},
     {"RiffSizeZero",
-     [] { return Patched(AviIndexKind::Idx1Relative, [](Bytes& b, const AviLayout&) { PutU32(b, 4, 0); }); }, true,
-     6},
+     [] { return Patched(AviIndexKind::Idx1Relative, [](Bytes& b, const AviLayout&) { PutU32(b, 4, 0); }); }, true, 6},
     {"HdrlSizeAllOnes",
      [] {
          return Riff([](RiffWriter& w) {
@@ -110,9 +128,7 @@ const HostileCase kCases[] = {
      },
      true, 0},
     {"MoviOfSizeZeroIsScannedToTheEnd",
-     [] {
-         return Patched(AviIndexKind::None, [](Bytes& b, const AviLayout& l) { PutU32(b, l.moviFourcc - 4, 0); });
-     },
+     [] { return Patched(AviIndexKind::None, [](Bytes& b, const AviLayout& l) { PutU32(b, l.moviFourcc - 4, 0); }); },
      true, 6},
     {"FrameChunkSizeAllOnesEndsTheScan",
      [] {
@@ -121,7 +137,10 @@ const HostileCase kCases[] = {
      },
      true, 4},
     {"Idx1CountBeyondFile",
-     [] { return Patched(AviIndexKind::Idx1Relative, [](Bytes& b, const AviLayout& l) { PutU32(b, l.idx1 + 4, 0x7FFFFFF0); }); },
+     [] {
+         return Patched(AviIndexKind::Idx1Relative,
+                        [](Bytes& b, const AviLayout& l) { PutU32(b, l.idx1 + 4, 0x7FFFFFF0); });
+     },
      true, 6},
     {"IndxSizeAllOnes",
      [] {

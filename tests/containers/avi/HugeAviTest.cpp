@@ -194,8 +194,19 @@ TEST_F(HugeAvi, HeaderChunkOfGigabytesIsNotRead)
         w.BeginList("hdrl");
         w.Chunk("avih", LeBytes().Zeros(56));
         w.BeginList("strl");
-        w.Chunk("strh", LeBytes().FourCC("vids").FourCC("MJPG").Zeros(12).U32(1).U32(25).U32(0).U32(kFrames)
-                            .Zeros(12).I16(0).I16(0).I16(64).I16(48));
+        w.Chunk("strh", LeBytes()
+                            .FourCC("vids")
+                            .FourCC("MJPG")
+                            .Zeros(12)
+                            .U32(1)
+                            .U32(25)
+                            .U32(0)
+                            .U32(kFrames)
+                            .Zeros(12)
+                            .I16(0)
+                            .I16(0)
+                            .I16(64)
+                            .I16(48));
         w.HoleChunk("JUNK", kJunkBytes);
         w.Chunk("strf", LeBytes().U32(40).I32(64).I32(48).U16(1).U16(24).FourCC("MJPG").Zeros(20));
         w.EndList();

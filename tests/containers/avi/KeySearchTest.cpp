@@ -52,11 +52,34 @@ struct OrderCase {
 
 const OrderCase kOrders[] = {
     {"Forward", Forward},
-    {"Backward", [] { auto o = Forward(); std::reverse(o.begin(), o.end()); return o; }},
-    {"Shuffled", [] { auto o = Forward(); std::shuffle(o.begin(), o.end(), std::mt19937(7)); return o; }},
-    {"EveryThird", [] { std::vector<long> o; for (long p = 0; p < kFrames; p += 3) o.push_back(p); return o; }},
+    {"Backward",
+     [] {
+         auto o = Forward();
+         std::reverse(o.begin(), o.end());
+         return o;
+     }},
+    {"Shuffled",
+     [] {
+         auto o = Forward();
+         std::shuffle(o.begin(), o.end(), std::mt19937(7));
+         return o;
+     }},
+    {"EveryThird",
+     [] {
+         std::vector<long> o;
+         for (long p = 0; p < kFrames; p += 3)
+             o.push_back(p);
+         return o;
+     }},
     {"FromBothEnds",
-     [] { std::vector<long> o; for (long p = 0; p < kFrames / 2; ++p) { o.push_back(p); o.push_back(kFrames - 1 - p); } return o; }},
+     [] {
+         std::vector<long> o;
+         for (long p = 0; p < kFrames / 2; ++p) {
+             o.push_back(p);
+             o.push_back(kFrames - 1 - p);
+         }
+         return o;
+     }},
     {"OutsideAndBack", [] { return std::vector<long>{5, -1, 6, 1000, 7, 250, 2, 300, 0, 299, 4}; }},
 };
 

@@ -49,11 +49,11 @@ Read SkipOf(size_t count)
 
 struct CursorCase {
     const char* name;
-    size_t size;   // the cursor sees kBytes[0, size)
-    size_t start;  // skipped first
+    size_t size; // the cursor sees kBytes[0, size)
+    size_t start; // skipped first
     Read read;
     std::optional<uint64_t> value; // nothing: the read fails
-    size_t end;                     // the position afterwards
+    size_t end; // the position afterwards
     uint64_t untouched = kUntouched; // the output after a failed read, narrowed to the width
 };
 

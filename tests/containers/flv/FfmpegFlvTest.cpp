@@ -24,12 +24,19 @@ struct FfmpegCase {
 };
 
 const FfmpegCase kCases[] = {
-    {"H264WithBFrames", "-f lavfi -i testsrc=d=2:r=25:s=64x48 -c:v libx264 -preset veryfast -bf 2 -g 10",
-     CodecId::H264, 64, 48, {25, 1}},
+    {"H264WithBFrames",
+     "-f lavfi -i testsrc=d=2:r=25:s=64x48 -c:v libx264 -preset veryfast -bf 2 -g 10",
+     CodecId::H264,
+     64,
+     48,
+     {25, 1}},
     {"SorensonH263", "-f lavfi -i testsrc=d=2:r=25:s=128x96 -c:v flv1 -g 12", CodecId::SorensonH263, 128, 96, {25, 1}},
     {"AudioAndVideo",
      "-f lavfi -i testsrc=d=2:r=25:s=64x48 -f lavfi -i sine=d=2 -c:v libx264 -preset veryfast -c:a libmp3lame",
-     CodecId::H264, 64, 48, {25, 1}},
+     CodecId::H264,
+     64,
+     48,
+     {25, 1}},
     {"Ntsc", "-f lavfi -i testsrc=d=1:r=30000/1001:s=128x96 -c:v flv1", CodecId::SorensonH263, 128, 96, {30000, 1001}},
 };
 

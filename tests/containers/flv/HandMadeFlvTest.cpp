@@ -15,8 +15,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using namespace flvfix;
 
-constexpr uint8_t kAmfNumber = 0, kAmfBoolean = 1, kAmfString = 2, kAmfObject = 3, kAmfNull = 5,
-                  kAmfEcmaArray = 8, kAmfObjectEnd = 9, kAmfStrictArray = 10, kAmfDate = 11;
+constexpr uint8_t kAmfNumber = 0, kAmfBoolean = 1, kAmfString = 2, kAmfObject = 3, kAmfNull = 5, kAmfEcmaArray = 8,
+                  kAmfObjectEnd = 9, kAmfStrictArray = 10, kAmfDate = 11;
 
 struct Expected {
     OpenError error = OpenError::None;
@@ -243,8 +243,7 @@ const HandMadeCase kCases[] = {
          });
      },
      Reads({F(70, true, 0), F(30, false, 40)}, {CodecId::Av1, FourCc("av01")})},
-    {"ExtendedVp9",
-     [] { return Flv([](FlvWriter& w) { w.Video(0, ExHeader(kKey, kExCodedFramesX, "vp09"), 44); }); },
+    {"ExtendedVp9", [] { return Flv([](FlvWriter& w) { w.Video(0, ExHeader(kKey, kExCodedFramesX, "vp09"), 44); }); },
      Reads({F(44, true, 0)}, {CodecId::Vp9, FourCc("vp09")})},
     {"ExtendedMetadataAndTsSequenceStartAreNotFrames",
      [] {
@@ -279,10 +278,10 @@ const HandMadeCase kCases[] = {
      [] {
          return Flv([](FlvWriter& w) {
              w.Video(0, ClassicHeader(kKey, kH263), 20);
-             w.Tag(kVideo, 10, FlvBytes().U8(0x27).U8(kNalu).U8(0));                   // AVC without its offset
-             w.Tag(kVideo, 20, FlvBytes().U8(0x14));                                   // VP6 without its adjustment
+             w.Tag(kVideo, 10, FlvBytes().U8(0x27).U8(kNalu).U8(0)); // AVC without its offset
+             w.Tag(kVideo, 20, FlvBytes().U8(0x14)); // VP6 without its adjustment
              w.Tag(kVideo, 30, FlvBytes().Append(ExHeader(kKey, kExCodedFrames, "av"))); // a code of two characters
-             w.Tag(kVideo, 35, ExHeader(kKey, kExCodedFrames, "avc1"));                // avc1 without its offset
+             w.Tag(kVideo, 35, ExHeader(kKey, kExCodedFrames, "avc1")); // avc1 without its offset
              w.Video(40, ClassicHeader(kInter, kH263), 21);
          });
      },
@@ -347,16 +346,24 @@ const HandMadeCase kCases[] = {
 
     // The stream's description from onMetaData.
     {"MetadataGivesSizeAndRate",
-     [] { return MetadataAndFrames(OnMetaData({{"duration", 1}, {"width", 64}, {"height", 48}, {"framerate", 25}})); },
+     [] {
+         return MetadataAndFrames(OnMetaData({{"duration", 1}, {"width", 64}, {"height", 48}, {"framerate", 25}}));
+     },
      Reads(kThreeH263, kH263Codec).Sized(64, 48).At({25, 1})},
     {"MetadataNtscRateIsExact",
-     [] { return MetadataAndFrames(OnMetaData({{"framerate", 30000.0 / 1001}})); },
+     [] {
+         return MetadataAndFrames(OnMetaData({{"framerate", 30000.0 / 1001}}));
+     },
      Reads(kThreeH263, kH263Codec).At({30000, 1001})},
     {"MetadataNtscRateRoundedBySomeWriters",
-     [] { return MetadataAndFrames(OnMetaData({{"framerate", 23.976}})); },
+     [] {
+         return MetadataAndFrames(OnMetaData({{"framerate", 23.976}}));
+     },
      Reads(kThreeH263, kH263Codec).At({24000, 1001})},
     {"MetadataOtherRateIsUnknown",
-     [] { return MetadataAndFrames(OnMetaData({{"framerate", 12.3}})); },
+     [] {
+         return MetadataAndFrames(OnMetaData({{"framerate", 12.3}}));
+     },
      Reads(kThreeH263, kH263Codec)},
     {"MetadataAsAnObject",
      [] {
@@ -373,14 +380,30 @@ const HandMadeCase kCases[] = {
     {"MetadataValuesOfEveryKindAreSkipped",
      [] {
          return MetadataAndFrames(MetaWith(FlvBytes()
-                                               .Text("encoder").U8(kAmfString).Text("x")
-                                               .Text("stereo").U8(kAmfBoolean).U8(1)
-                                               .Text("nothing").U8(kAmfNull)
-                                               .Text("created").U8(kAmfDate).Double(0).U16(0)
-                                               .Text("list").U8(kAmfStrictArray).U32(2)
-                                               .U8(kAmfNumber).Double(1).U8(kAmfString).Text("y")
-                                               .Text("keyframes").U8(kAmfObject)
-                                               .Append(Number("times", 0)).U16(0).U8(kAmfObjectEnd)
+                                               .Text("encoder")
+                                               .U8(kAmfString)
+                                               .Text("x")
+                                               .Text("stereo")
+                                               .U8(kAmfBoolean)
+                                               .U8(1)
+                                               .Text("nothing")
+                                               .U8(kAmfNull)
+                                               .Text("created")
+                                               .U8(kAmfDate)
+                                               .Double(0)
+                                               .U16(0)
+                                               .Text("list")
+                                               .U8(kAmfStrictArray)
+                                               .U32(2)
+                                               .U8(kAmfNumber)
+                                               .Double(1)
+                                               .U8(kAmfString)
+                                               .Text("y")
+                                               .Text("keyframes")
+                                               .U8(kAmfObject)
+                                               .Append(Number("times", 0))
+                                               .U16(0)
+                                               .U8(kAmfObjectEnd)
                                                .Append(Number("width", 64))
                                                .Append(Number("height", 48))));
      },
@@ -489,7 +512,10 @@ const HandMadeCase kCases[] = {
      [] {
          return MetadataAndFrames(MetaWith(FlvBytes()
                                                .Append(Number("width", 64))
-                                               .Text("list").U8(kAmfStrictArray).U32(0xFFFFFFFF).U8(kAmfNull)
+                                               .Text("list")
+                                               .U8(kAmfStrictArray)
+                                               .U32(0xFFFFFFFF)
+                                               .U8(kAmfNull)
                                                .Append(Number("height", 48))));
      },
      Reads(kThreeH263, kH263Codec).Sized(64, 0)},
@@ -501,7 +527,9 @@ const HandMadeCase kCases[] = {
      },
      Reads(kThreeH263, kH263Codec)},
     {"MetadataHugeSizeIsUnknown",
-     [] { return MetadataAndFrames(OnMetaData({{"width", 1e12}, {"height", 0.2}, {"framerate", -25}})); },
+     [] {
+         return MetadataAndFrames(OnMetaData({{"width", 1e12}, {"height", 0.2}, {"framerate", -25}}));
+     },
      Reads(kThreeH263, kH263Codec)},
 };
 

@@ -19,7 +19,7 @@ struct FfmpegCase {
     const char* muxer = "matroska";
     uint32_t videoStream = 0;
     FrameRate nominalRate = {25, 1}; // {0, 0}: not checked
-    bool reorders = false;           // B-frames: presentation order differs from stored order
+    bool reorders = false; // B-frames: presentation order differs from stored order
 };
 
 std::string Small(const std::string& codecArgs)
@@ -28,10 +28,20 @@ std::string Small(const std::string& codecArgs)
 }
 
 const FfmpegCase kCases[] = {
-    {"H264WithBFrames", Small("-c:v libx264 -preset veryfast -bf 2 -g 12"), CodecId::H264, "matroska", 0, {25, 1},
+    {"H264WithBFrames",
+     Small("-c:v libx264 -preset veryfast -bf 2 -g 12"),
+     CodecId::H264,
+     "matroska",
+     0,
+     {25, 1},
      true},
-    {"Hevc", Small("-c:v libx265 -x265-params log-level=none:bframes=3 -g 10"), CodecId::Hevc, "matroska", 0,
-     {25, 1}, true},
+    {"Hevc",
+     Small("-c:v libx265 -x265-params log-level=none:bframes=3 -g 10"),
+     CodecId::Hevc,
+     "matroska",
+     0,
+     {25, 1},
+     true},
     {"Vp9InWebM", Small("-c:v libvpx-vp9 -deadline realtime -cpu-used 8 -g 10"), CodecId::Vp9, "webm"},
     {"Vp8InWebM", Small("-c:v libvpx -deadline realtime -cpu-used 8 -g 10"), CodecId::Vp8, "webm"},
     // Alpha goes into BlockAdditions, so every frame is a BlockGroup.
@@ -49,17 +59,22 @@ const FfmpegCase kCases[] = {
     {"RawVideo", "-f lavfi -i testsrc=d=0.4:r=25:s=64x48 -c:v rawvideo -pix_fmt yuv420p", CodecId::Raw},
     // A codec without a Matroska name of its own goes in a BITMAPINFOHEADER.
     {"HuffYuvThroughVfw", "-f lavfi -i testsrc=d=0.4:r=25:s=64x48 -c:v huffyuv", CodecId::HuffYuv},
-    {"RateNtsc", "-f lavfi -i testsrc=d=2:r=30000/1001:s=64x48 -c:v mpeg4", CodecId::Mpeg4Part2, "matroska", 0,
-     {}},
+    {"RateNtsc", "-f lavfi -i testsrc=d=2:r=30000/1001:s=64x48 -c:v mpeg4", CodecId::Mpeg4Part2, "matroska", 0, {}},
     {"VaryingFrameRate",
      Small("-vf 'select=not(eq(mod(n\\,4)\\,1))' -fps_mode vfr -c:v libx264 -preset veryfast -bf 0"),
-     CodecId::H264, "matroska", 0, {}},
+     CodecId::H264,
+     "matroska",
+     0,
+     {}},
     {"AudioTrackFirst",
      "-f lavfi -i sine=d=2 -f lavfi -i testsrc=d=2:r=25:s=64x48 -map 0:a -map 1:v -c:a pcm_s16le -c:v mpeg4 -g 6",
      CodecId::Mpeg4Part2},
     {"SecondVideoTrack",
      "-f lavfi -i testsrc=d=1:r=25:s=64x48 -f lavfi -i testsrc2=d=1:r=10:s=32x32 -map 0:v -map 1:v -c:v mjpeg",
-     CodecId::Mjpeg, "matroska", 1, {10, 1}},
+     CodecId::Mjpeg,
+     "matroska",
+     1,
+     {10, 1}},
 };
 
 void PrintTo(const FfmpegCase& c, std::ostream* os)
@@ -174,8 +189,8 @@ TEST_F(FfmpegMatroskaFile, CutShortKeepsTheCompleteFramesBeforeTheCut)
 
 TEST_F(FfmpegMatroskaFile, AudioOnlyHasNoVideoStream)
 {
-    const std::filesystem::path file = MakeFfmpegFile("audio-only", "-f lavfi -i sine=d=1 -c:a pcm_s16le",
-                                                      "matroska", "mka");
+    const std::filesystem::path file =
+        MakeFfmpegFile("audio-only", "-f lavfi -i sine=d=1 -c:a pcm_s16le", "matroska", "mka");
     EXPECT_EQ(ReadMatroskaFile(file).failure.error, OpenError::NoVideoStream);
 }
 

@@ -23,9 +23,9 @@ constexpr uint32_t kSegmentId = 0x18538067;
 constexpr uint32_t kBlockGroupId = 0xA0;
 
 struct Expectation {
-    std::optional<OpenError> error;           // the read fails with this
-    size_t keep = SIZE_MAX;                   // only the first frames of the recipe's
-    std::vector<size_t> dropBlocks;           // blocks of the recipe that give no frames
+    std::optional<OpenError> error; // the read fails with this
+    size_t keep = SIZE_MAX; // only the first frames of the recipe's
+    std::vector<size_t> dropBlocks; // blocks of the recipe that give no frames
     bool cut = false;
 };
 
@@ -180,8 +180,10 @@ const HandMadeCase kCases[] = {
     {"ReorderedFramesTakeSortedTimesAsDecodeTimes",
      [] {
          return With([](MkvRecipe& r) {
-             r.clusters = {{0, false, {Frame(0, 50, true), Frame(120, 60), Frame(40, 70), Frame(80, 80),
-                                       Frame(240, 90), Frame(160, 95), Frame(200, 99)}}};
+             r.clusters = {{0,
+                            false,
+                            {Frame(0, 50, true), Frame(120, 60), Frame(40, 70), Frame(80, 80), Frame(240, 90),
+                             Frame(160, 95), Frame(200, 99)}}};
          });
      },
      {}},
@@ -200,7 +202,9 @@ const HandMadeCase kCases[] = {
      },
      {}},
     {"FixedSizeLaces",
-     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Fixed, {64, 64, 64}, 240)); }); },
+     [] {
+         return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Fixed, {64, 64, 64}, 240)); });
+     },
      {}},
     {"LacesWithoutDefaultDurationShareTheBlockTime",
      [] {
@@ -257,12 +261,20 @@ const HandMadeCase kCases[] = {
      },
      {}},
     {"TimestampScaleOfTenMicroseconds",
-     [] { return With([](MkvRecipe& r) { r.timestampScale = 10'000; r.clusters[1].timestamp = 24'000; }); }, {}},
+     [] {
+         return With([](MkvRecipe& r) {
+             r.timestampScale = 10'000;
+             r.clusters[1].timestamp = 24'000;
+         });
+     },
+     {}},
     {"HeaderStrippingCountsTheStrippedBytes",
-     [] { return With([](MkvRecipe& r) { r.tracks[0].strippedHeader = {0, 0, 0, 1}; }); }, {}},
+     [] { return With([](MkvRecipe& r) {
+              r.tracks[0].strippedHeader = {0, 0, 0, 1};
+          }); },
+     {}},
     {"WebMDocType", [] { return With([](MkvRecipe& r) { r.docType = "webm"; }); }, {}},
-    {"CutInsideABlockKeepsTheFramesBefore", [] { return With([](MkvRecipe& r) { r.cutTail = 20; }); },
-     CutAfter(11)},
+    {"CutInsideABlockKeepsTheFramesBefore", [] { return With([](MkvRecipe& r) { r.cutTail = 20; }); }, CutAfter(11)},
     {"CutBetweenClustersIsCut",
      [] {
          return With([](MkvRecipe& r) {
@@ -271,8 +283,7 @@ const HandMadeCase kCases[] = {
              r.clusters.back().timestamp = 480;
          });
      },
-     CutAfter(SIZE_MAX),
-     [](Bytes& b, const MkvLayout& l) { b.resize(l.clusters.back()); }},
+     CutAfter(SIZE_MAX), [](Bytes& b, const MkvLayout& l) { b.resize(l.clusters.back()); }},
 
     // Not Matroska, or headers that cannot be read.
     {"NotEbml", Base, Fails(OpenError::NotVideo), [](Bytes& b, const MkvLayout&) { b[0] = 0x1B; }},
@@ -280,12 +291,12 @@ const HandMadeCase kCases[] = {
     {"OtherDocType", [] { return With([](MkvRecipe& r) { r.docType = "nonsense"; }); }, Fails(OpenError::NotVideo)},
     {"EbmlHeaderPastTheFile", Base, Fails(OpenError::Damaged), [](Bytes& b, const MkvLayout&) { b.resize(16); }},
     {"EbmlHeaderSizeCutOff", Base, Fails(OpenError::Damaged), [](Bytes& b, const MkvLayout&) { b.resize(6); }},
-    {"TracksCutShort", Base, Fails(OpenError::Damaged),
-     [](Bytes& b, const MkvLayout& l) { b.resize(l.tracks + 20); }},
+    {"TracksCutShort", Base, Fails(OpenError::Damaged), [](Bytes& b, const MkvLayout& l) { b.resize(l.tracks + 20); }},
     {"NoTracks", Base, Fails(OpenError::Damaged),
-     [](Bytes& b, const MkvLayout& l) { Put(b, l.tracks, {0x10, 0x00, 0x00, 0x01}); }}, // an ID we do not know
-    {"NoVideoTrack", [] { return With([](MkvRecipe& r) { r.tracks = {Audio(1)}; }); },
-     Fails(OpenError::NoVideoStream)},
+     [](Bytes& b, const MkvLayout& l) {
+         Put(b, l.tracks, {0x10, 0x00, 0x00, 0x01});
+     }}, // an ID we do not know
+    {"NoVideoTrack", [] { return With([](MkvRecipe& r) { r.tracks = {Audio(1)}; }); }, Fails(OpenError::NoVideoStream)},
     {"TimestampScaleTooCoarseForTheTimeBase",
      [] { return With([](MkvRecipe& r) { r.timestampScale = uint64_t{1} << 50; }); }, Fails(OpenError::Damaged)},
 
@@ -301,24 +312,36 @@ const HandMadeCase kCases[] = {
      [](Bytes& b, const MkvLayout& l) { b[l.blocks[2]] = 0x00; }},
     {"BlockSizePastItsClusterEndsTheCluster", Base, Drop({4, 5}),
      // A four-byte size of 512: into the next cluster, not past the file.
-     [](Bytes& b, const MkvLayout& l) { Put(b, l.blocks[4], {kSimpleBlockId, 0x10, 0x00, 0x02, 0x00}); }},
+     [](Bytes& b, const MkvLayout& l) {
+         Put(b, l.blocks[4], {kSimpleBlockId, 0x10, 0x00, 0x02, 0x00});
+     }},
     {"XiphLacesClaimingMoreThanTheBlock",
-     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20, 30}, 240)); }); },
+     [] {
+         return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20, 30}, 240)); });
+     },
      Drop({6}),
      // The first lace's size: 255 + 255 + 255 + 0 bytes of a 60-byte payload.
-     [](Bytes& b, const MkvLayout& l) { Put(b, l.blockData[6] + 5, {0xFF, 0xFF, 0xFF, 0x00}); }},
+     [](Bytes& b, const MkvLayout& l) {
+         Put(b, l.blockData[6] + 5, {0xFF, 0xFF, 0xFF, 0x00});
+     }},
     {"LaceCountBeyondTheBlock",
-     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20}, 240)); }); },
+     [] { return With([](MkvRecipe& r) {
+              r.clusters[0].blocks.push_back(Laced(MkvLacing::Xiph, {10, 20}, 240));
+          }); },
      Drop({6}),
      // 256 laces, whose 255 sizes are more bytes than the block holds.
      [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 0xFF; }},
     {"EbmlLaceDifferenceBelowZero",
-     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Ebml, {10, 20, 30}, 240)); }); },
+     [] {
+         return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Ebml, {10, 20, 30}, 240)); });
+     },
      Drop({6}),
      // The second size's difference, two bytes: -100 from a first size of 10.
      [](Bytes& b, const MkvLayout& l) { Put(b, l.blockData[6] + 6, EbmlVarint((1 << 13) - 1 - 100, 2)); }},
     {"FixedLacesThatDoNotDivideTheBlock",
-     [] { return With([](MkvRecipe& r) { r.clusters[0].blocks.push_back(Laced(MkvLacing::Fixed, {30, 30}, 240)); }); },
+     [] { return With([](MkvRecipe& r) {
+              r.clusters[0].blocks.push_back(Laced(MkvLacing::Fixed, {30, 30}, 240));
+          }); },
      Drop({6}),
      // Seven laces of a 60-byte payload.
      [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 6; }},
@@ -327,7 +350,9 @@ const HandMadeCase kCases[] = {
          // Block 3's ID and the first byte of its size become a BlockGroup of unknown size.
          Put(b, l.blocks[3], {kBlockGroupId, 0xFF});
      }},
-    {"ClusterSizeBeyondTheSegmentIsReadToTheSegmentsEnd", Base, {},
+    {"ClusterSizeBeyondTheSegmentIsReadToTheSegmentsEnd",
+     Base,
+     {},
      [](Bytes& b, const MkvLayout& l) { Put(b, l.clusters[1], Header(kClusterId, uint64_t{1} << 40)); }},
     {"SmallFileClaimingHugeSizes", Base, CutAfter(0),
      [](Bytes& b, const MkvLayout& l) {

@@ -27,7 +27,8 @@ const CutCase kCases[] = {
     // Without a base offset in tfhd, each track fragment's data follow the one
     // before it: the audio's here.
     {"FragmentsWithImplicitBasesCutInMdat",
-     "-f lavfi -i testsrc=d=2:r=25:s=64x48 -f lavfi -i sine=d=2 -map 1:a -map 0:v -c:a aac -c:v libx264 -preset veryfast "
+     "-f lavfi -i testsrc=d=2:r=25:s=64x48 -f lavfi -i sine=d=2 -map 1:a -map 0:v -c:a aac -c:v libx264 -preset "
+     "veryfast "
      "-g 12 -movflags frag_keyframe+empty_moov+omit_tfhd_offset",
      FrameIndexKind::Fragments, 0.6},
     {"FragmentsCutInMoof",

@@ -40,32 +40,72 @@ void Fragmented(Mp4Recipe& r)
 const HandMadeCase kCases[] = {
     {"OneSampleAChunk", [](Mp4Recipe&) {}},
     {"SeveralSamplesAChunkWithAShortLastChunk", [](Mp4Recipe& r) { r.samplesPerChunk = 4; }},
-    {"WideChunkOffsets", [](Mp4Recipe& r) { r.wideChunkOffsets = true; r.samplesPerChunk = 3; }},
-    {"CompactSizesOf4Bits", [](Mp4Recipe& r) { r.samples = MakeSamples(9, 3, kDuration, 1, 1); r.sizeFieldBits = 4; }},
+    {"WideChunkOffsets",
+     [](Mp4Recipe& r) {
+         r.wideChunkOffsets = true;
+         r.samplesPerChunk = 3;
+     }},
+    {"CompactSizesOf4Bits",
+     [](Mp4Recipe& r) {
+         r.samples = MakeSamples(9, 3, kDuration, 1, 1);
+         r.sizeFieldBits = 4;
+     }},
     {"CompactSizesOf8Bits", [](Mp4Recipe& r) { r.sizeFieldBits = 8; }},
-    {"CompactSizesOf16Bits", [](Mp4Recipe& r) { r.samples = MakeSamples(kFrames, 2, kDuration, 300, 257); r.sizeFieldBits = 16; }},
-    {"OneSizeForAllSamples", [](Mp4Recipe& r) { r.samples = MakeSamples(kFrames, 5, kDuration, 7, 0); r.constantSizeField = true; }},
+    {"CompactSizesOf16Bits",
+     [](Mp4Recipe& r) {
+         r.samples = MakeSamples(kFrames, 2, kDuration, 300, 257);
+         r.sizeFieldBits = 16;
+     }},
+    {"OneSizeForAllSamples",
+     [](Mp4Recipe& r) {
+         r.samples = MakeSamples(kFrames, 5, kDuration, 7, 0);
+         r.constantSizeField = true;
+     }},
     {"EverySampleKeyWithoutStss", [](Mp4Recipe& r) { r.samples = MakeSamples(kFrames, 1, kDuration); }},
-    {"CompositionOffsetsVersion0", [](Mp4Recipe& r) { WithCompositionOffsets(r, 0, {80, 120, 0, 40, 80}); }},
-    {"CompositionOffsetsVersion1Negative", [](Mp4Recipe& r) { WithCompositionOffsets(r, 1, {0, 40, -40, 0, 40, -40}); }},
-    {"CompositionOffsetsVersion0ReadAsSigned", [](Mp4Recipe& r) { WithCompositionOffsets(r, 0, {0, 80, -40, -40}); }},
+    {"CompositionOffsetsVersion0",
+     [](Mp4Recipe& r) {
+         WithCompositionOffsets(r, 0, {80, 120, 0, 40, 80});
+     }},
+    {"CompositionOffsetsVersion1Negative",
+     [](Mp4Recipe& r) {
+         WithCompositionOffsets(r, 1, {0, 40, -40, 0, 40, -40});
+     }},
+    {"CompositionOffsetsVersion0ReadAsSigned",
+     [](Mp4Recipe& r) {
+         WithCompositionOffsets(r, 0, {0, 80, -40, -40});
+     }},
     {"VaryingDurationsGiveNoNominalRate",
-     [](Mp4Recipe& r) { r.samples[3].duration = 80; r.samples[7].duration = 20; }, Container::Mp4, CodecId::H264,
-     FrameIndexKind::Table, std::nullopt, false},
+     [](Mp4Recipe& r) {
+         r.samples[3].duration = 80;
+         r.samples[7].duration = 20;
+     },
+     Container::Mp4, CodecId::H264, FrameIndexKind::Table, std::nullopt, false},
     {"MoovAfterMdat", [](Mp4Recipe& r) { r.moovAfterMdat = true; }},
     {"MdatWith64BitSize", [](Mp4Recipe& r) { r.largeMdatHeader = true; }},
     {"MdatToTheEndOfTheFile", [](Mp4Recipe& r) { r.mdatSizeToEnd = true; }},
     {"QuickTimeBrandIsMov", [](Mp4Recipe& r) { r.majorBrand = "qt  "; }, Container::Mov},
     {"NoFtypIsQuickTime", [](Mp4Recipe& r) { r.majorBrand.clear(); }, Container::Mov},
-    {"ThirdGenerationBrandIsMp4", [](Mp4Recipe& r) { r.majorBrand = "3gp4"; r.entryType = "mp4v"; }, Container::Mp4,
-     CodecId::Mpeg4Part2},
-    {"HevcSampleEntry", [](Mp4Recipe& r) { r.entryType = "hvc1"; r.width = 320; r.height = 200; }, Container::Mp4,
-     CodecId::Hevc},
+    {"ThirdGenerationBrandIsMp4",
+     [](Mp4Recipe& r) {
+         r.majorBrand = "3gp4";
+         r.entryType = "mp4v";
+     },
+     Container::Mp4, CodecId::Mpeg4Part2},
+    {"HevcSampleEntry",
+     [](Mp4Recipe& r) {
+         r.entryType = "hvc1";
+         r.width = 320;
+         r.height = 200;
+     },
+     Container::Mp4, CodecId::Hevc},
     {"AudioTrackFirst", [](Mp4Recipe& r) { r.audioTrackFirst = true; }},
-    {"EditListStartsAfterAnEmptyEdit", [](Mp4Recipe& r) { r.editMediaTimes = {-1, 80}; }, Container::Mp4,
-     CodecId::H264, FrameIndexKind::Table, 80},
-    {"FragmentsWithPerSampleFields", Fragmented, Container::Mp4, CodecId::H264, FrameIndexKind::Fragments,
-     std::nullopt, false},
+    {"EditListStartsAfterAnEmptyEdit",
+     [](Mp4Recipe& r) {
+         r.editMediaTimes = {-1, 80};
+     },
+     Container::Mp4, CodecId::H264, FrameIndexKind::Table, 80},
+    {"FragmentsWithPerSampleFields", Fragmented, Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt,
+     false},
     {"FragmentsWithTrackFragmentDefaults",
      [](Mp4Recipe& r) {
          r.samples = MakeSamples(9, 3, kDuration, 12, 0);
@@ -80,13 +120,24 @@ const HandMadeCase kCases[] = {
          r.fragmentDefaults = FragmentDefaults::Trex;
      },
      Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
-    {"FragmentsWithoutDecodeTimes", [](Mp4Recipe& r) { r.fragments = 3; r.fragmentDecodeTimes = false; },
+    {"FragmentsWithoutDecodeTimes",
+     [](Mp4Recipe& r) {
+         r.fragments = 3;
+         r.fragmentDecodeTimes = false;
+     },
      Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
     {"FragmentsWithSignedCompositionOffsets",
-     [](Mp4Recipe& r) { r.fragments = 2; WithCompositionOffsets(r, 1, {0, 40, -40, 0, 40, -40}); }, Container::Mp4,
-     CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
-    {"FragmentsAfterTheAudioTrack", [](Mp4Recipe& r) { r.fragments = 4; r.audioTrackFirst = true; }, Container::Mp4,
-     CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
+     [](Mp4Recipe& r) {
+         r.fragments = 2;
+         WithCompositionOffsets(r, 1, {0, 40, -40, 0, 40, -40});
+     },
+     Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
+    {"FragmentsAfterTheAudioTrack",
+     [](Mp4Recipe& r) {
+         r.fragments = 4;
+         r.audioTrackFirst = true;
+     },
+     Container::Mp4, CodecId::H264, FrameIndexKind::Fragments, std::nullopt, false},
 };
 
 void PrintTo(const HandMadeCase& c, std::ostream* os)
@@ -129,13 +180,16 @@ TEST_P(HandMadeMp4, FramesAreTheRecipes)
         EXPECT_EQ(v.frames.Key(i), s.key) << "frame " << i;
         EXPECT_EQ(v.frames.DecodeTicks(i), decode) << "frame " << i;
         if (recipe.cttsVersion) {
-            EXPECT_EQ(v.frames.PresentationTicks(i), static_cast<int64_t>(decode) + s.compositionOffset) << "frame " << i;
+            EXPECT_EQ(v.frames.PresentationTicks(i), static_cast<int64_t>(decode) + s.compositionOffset)
+                << "frame " << i;
         }
         decode += s.duration;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, HandMadeMp4, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<HandMadeCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<HandMadeCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace

@@ -78,23 +78,44 @@ struct HostileCase {
 
 const HostileCase kCases[] = {
     {"EmptyFile", [] { return Bytes{}; }, OpenError::NotVideo},
-    {"ShorterThanABoxHeader", [] { return Bytes{0, 0, 0, 8}; }, OpenError::NotVideo},
+    {"ShorterThanABoxHeader",
+     [] {
+         return Bytes{0, 0, 0, 8};
+     },
+     OpenError::NotVideo},
     {"RiffFile", [] { return BeBytes().FourCC("RIFF").U32(4).FourCC("AVI ").Bytes(); }, OpenError::NotVideo},
-    {"MpegTsPackets", [] { return BeBytes().U8(0x47).U8(0x40).U8(0x00).U8(0x10).Zeros(184).U8(0x47).Zeros(187).Bytes(); },
+    {"MpegTsPackets",
+     [] { return BeBytes().U8(0x47).U8(0x40).U8(0x00).U8(0x10).Zeros(184).U8(0x47).Zeros(187).Bytes(); },
      OpenError::NotVideo},
     {"FirstBoxSmallerThanItsHeader", [] { return BeBytes().U32(4).FourCC("ftyp").Zeros(16).Bytes(); },
      OpenError::NotVideo},
-    {"NoMoov", [] { return Concat({MakeBox("ftyp", BeBytes().FourCC("isom").U32(0)), MakeBox("mdat", Bytes(40))}); },
+    {"NoMoov",
+     [] {
+         return Concat({MakeBox("ftyp", BeBytes().FourCC("isom").U32(0)), MakeBox("mdat", Bytes(40))});
+     },
      OpenError::Damaged},
-    {"MoovCutShort", [] { const Bytes b = Built(); return Cut(b, BoxOffset(b, "stsz")); }, OpenError::Damaged},
+    {"MoovCutShort",
+     [] {
+         const Bytes b = Built();
+         return Cut(b, BoxOffset(b, "stsz"));
+     },
+     OpenError::Damaged},
     {"MoovSmallerThanItsHeader", [] { return Patched([](Bytes& b) { PatchBe32(b, BoxOffset(b, "moov"), 7); }); },
      OpenError::Damaged},
     {"MdatWith64BitSizePastTheFileBeforeMoov",
-     [] { return Patched([](Bytes& b) { PatchBe32(b, BoxOffset(b, "mdat") + 8, 0x7FFFFFFF); },
-                         [](Mp4Recipe& r) { r.moovAfterMdat = true; r.largeMdatHeader = true; }); },
+     [] {
+         return Patched([](Bytes& b) { PatchBe32(b, BoxOffset(b, "mdat") + 8, 0x7FFFFFFF); },
+                        [](Mp4Recipe& r) {
+                            r.moovAfterMdat = true;
+                            r.largeMdatHeader = true;
+                        });
+     },
      OpenError::Damaged},
     {"CutBeforeTheMoovAtTheEnd",
-     [] { const Bytes b = Built([](Mp4Recipe& r) { r.moovAfterMdat = true; }); return Cut(b, BoxOffset(b, "moov") + 40); },
+     [] {
+         const Bytes b = Built([](Mp4Recipe& r) { r.moovAfterMdat = true; });
+         return Cut(b, BoxOffset(b, "moov") + 40);
+     },
      OpenError::Damaged},
     {"NoVideoHandler", [] { return Patched([](Bytes& b) { b[BoxOffset(b, "vide") + 4] = 'x'; }); },
      OpenError::NoVideoStream},
@@ -102,8 +123,8 @@ const HostileCase kCases[] = {
     {"TrakSmallerThanItsHeader", [] { return Patched([](Bytes& b) { PatchBe32(b, BoxOffset(b, "trak"), 3); }); },
      OpenError::NoVideoStream},
     {"DeepNesting", [] { return Nested(100000); }, OpenError::NoVideoStream},
-    {"StszCountOf2To32WithEntries", [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "stsz") + 4, kAll); }); },
-     OpenError::None, kFrames},
+    {"StszCountOf2To32WithEntries",
+     [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "stsz") + 4, kAll); }); }, OpenError::None, kFrames},
     {"SttsDescribesFewerSamples", [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "stts") + 4, 6); }); },
      OpenError::None, 6},
     {"StszDescribesFewerSamples", [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "stsz") + 4, 7); }); },
@@ -120,8 +141,12 @@ const HostileCase kCases[] = {
      OpenError::None, kFrames},
     {"StssCountOf2To32", [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "stss"), kAll); }); },
      OpenError::None, kFrames},
-    {"LastSampleEndsPastTheFile", [] { const Bytes b = Built(); return Cut(b, b.size() - 3); }, OpenError::None,
-     kFrames - 1, true},
+    {"LastSampleEndsPastTheFile",
+     [] {
+         const Bytes b = Built();
+         return Cut(b, b.size() - 3);
+     },
+     OpenError::None, kFrames - 1, true},
     {"ChunkOffsetPastTheFile",
      [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "stco") + 4 + 4 * 5, 0xFFFFFFF0); }); },
      OpenError::None, 5, true},
@@ -132,13 +157,18 @@ const HostileCase kCases[] = {
     {"TrunDataOffsetFarBeforeTheFile",
      [] { return Patched([](Bytes& b) { PatchBe32(b, EntryCount(b, "trun") + 4, 0x80000000); }, Fragments); },
      OpenError::None, 6},
-    {"FragmentSampleEndsPastTheFile", [] { const Bytes b = Built(Fragments); return Cut(b, b.size() - 3); },
+    {"FragmentSampleEndsPastTheFile",
+     [] {
+         const Bytes b = Built(Fragments);
+         return Cut(b, b.size() - 3);
+     },
      OpenError::None, kFrames - 1, true},
     {"MoofCutShort",
      [] {
          const Bytes b = Built(Fragments);
          const std::string_view moof = "moof";
-         const size_t lastMoof = static_cast<size_t>(std::find_end(b.begin(), b.end(), moof.begin(), moof.end()) - b.begin()) - 4;
+         const size_t lastMoof =
+             static_cast<size_t>(std::find_end(b.begin(), b.end(), moof.begin(), moof.end()) - b.begin()) - 4;
          return Cut(b, lastMoof + 20);
      },
      OpenError::None, 8, true},
@@ -166,7 +196,9 @@ TEST_P(HostileMp4, FailsCleanlyOrKeepsWhatTheTablesAgreeOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileMp4, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<HostileCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // One sample of one byte whose tables are patched to claim 2^32 - 1 of them:
 // the constant size needs no entries, so nothing in the box bounds the count.

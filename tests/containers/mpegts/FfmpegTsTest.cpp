@@ -27,10 +27,9 @@ const char kTwoVideoStreams[] = "-f lavfi -i testsrc=d=1:r=25 -f lavfi -i testsr
 const FfmpegCase kCases[] = {
     {"H264WithBFrames", kH264BFrames, CodecId::H264},
     {"H264CroppedWithScalingLists",
-     "-f lavfi -i testsrc=d=1:r=25:s=322x242 -c:v libx264 -preset veryfast -x264-params cqm=jvt -g 10",
-     CodecId::H264, 322, 242},
-    {"H264Interlaced",
-     "-f lavfi -i testsrc=d=1:r=25:s=352x288 -c:v libx264 -preset veryfast -flags +ildct+ilme -g 10",
+     "-f lavfi -i testsrc=d=1:r=25:s=322x242 -c:v libx264 -preset veryfast -x264-params cqm=jvt -g 10", CodecId::H264,
+     322, 242},
+    {"H264Interlaced", "-f lavfi -i testsrc=d=1:r=25:s=352x288 -c:v libx264 -preset veryfast -flags +ildct+ilme -g 10",
      CodecId::H264, 352, 288},
     {"Hevc", "-f lavfi -i testsrc=d=1:r=25:s=330x250 -c:v libx265 -x265-params log-level=none:keyint=10:bframes=2",
      CodecId::Hevc, 330, 250},
@@ -68,7 +67,8 @@ TEST_P(FfmpegTs, FramesMatchFfprobePackets)
 {
     const FfmpegCase& c = GetParam();
     // Files of the same arguments are shared by name.
-    std::filesystem::path path = MakeFfmpegFile(std::to_string(std::hash<std::string>{}(c.args)), c.args, "mpegts", "ts");
+    std::filesystem::path path =
+        MakeFfmpegFile(std::to_string(std::hash<std::string>{}(c.args)), c.args, "mpegts", "ts");
     if (c.cutTo != 0)
         path = TruncatedCopy(path, std::string(c.name) + ".ts", c.cutTo);
 
@@ -97,8 +97,9 @@ TEST_P(FfmpegTs, FramesMatchFfprobePackets)
         ASSERT_TRUE(p.dts.has_value());
         EXPECT_EQ(v.frames.FirstDecodeTicks() + static_cast<int64_t>(v.frames.DecodeTicks(i)), *p.dts);
         ASSERT_TRUE(p.pts.has_value());
-        EXPECT_EQ(v.frames.FirstDecodeTicks() + v.frames.PresentationTicks(i).value_or(
-                      static_cast<int64_t>(v.frames.DecodeTicks(i))), *p.pts);
+        EXPECT_EQ(v.frames.FirstDecodeTicks() +
+                      v.frames.PresentationTicks(i).value_or(static_cast<int64_t>(v.frames.DecodeTicks(i))),
+                  *p.pts);
     }
 }
 

@@ -19,8 +19,10 @@ struct StartCase {
 };
 
 const StartCase kCases[] = {
-    {"H264IdrAfterDelimiterAndParameterSets", CodecId::H264,
-     {0, 0, 0, 1, 0x09, 0x10, 0, 0, 1, 0x67, 0x64, 0, 0, 1, 0x68, 0xEE, 0, 0, 1, 0x65, 0x88}, true},
+    {"H264IdrAfterDelimiterAndParameterSets",
+     CodecId::H264,
+     {0, 0, 0, 1, 0x09, 0x10, 0, 0, 1, 0x67, 0x64, 0, 0, 1, 0x68, 0xEE, 0, 0, 1, 0x65, 0x88},
+     true},
     {"H264NonIdrSlice", CodecId::H264, {0, 0, 0, 1, 0x09, 0x30, 0, 0, 1, 0x41, 0x9A}, false},
     {"H264FirstSliceDecides", CodecId::H264, {0, 0, 1, 0x01, 0x9A, 0, 0, 1, 0x65, 0x88}, false},
     {"H264SeiOnly", CodecId::H264, {0, 0, 1, 0x06, 0x05, 0x10}, false},

@@ -68,7 +68,8 @@ TsWriter::Pes Frame(size_t i, size_t size = 500)
 // Each frame as the reader must give it, from the recipe alone.
 ExpectedFrame Expect(const TsWriter::Pes& pes, bool key)
 {
-    return {static_cast<uint32_t>(pes.payload.size()), key, static_cast<int64_t>(pes.dts.value_or(pes.pts.value_or(0)))};
+    return {static_cast<uint32_t>(pes.payload.size()), key,
+            static_cast<int64_t>(pes.dts.value_or(pes.pts.value_or(0)))};
 }
 
 void Tables(TsWriter& w, const std::vector<TsWriter::Stream>& streams = {{kH264Type, kVideoPid}})
@@ -418,8 +419,8 @@ const HandMadeCase kCases[] = {
          TsWriter w;
          w.Pat(kProgram, kPmtPid);
          // A PMT whose section_length (0x300) runs far past its only packet.
-         const Bytes pmt{0x02, 0xB3, 0x00, 0x00, 0x01, 0xC1, 0x00, 0x00, 0xE1, 0x00, 0xF0, 0x00,
-                         kH264Type, 0xE1, 0x00, 0xF0, 0x00, 0xDE, 0xAD, 0xBE, 0xEF};
+         const Bytes pmt{0x02, 0xB3,      0x00, 0x00, 0x01, 0xC1, 0x00, 0x00, 0xE1, 0x00, 0xF0,
+                         0x00, kH264Type, 0xE1, 0x00, 0xF0, 0x00, 0xDE, 0xAD, 0xBE, 0xEF};
          w.Section(kPmtPid, pmt);
          w.PesPacket(kVideoPid, Frame(0));
          return Failing(w.Bytes(), OpenError::Damaged);
