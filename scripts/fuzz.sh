@@ -14,9 +14,9 @@ sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=un
 targets=(avi flv mpegts matroska mp4 frametype)
 
 scripts/deps.sh
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE= \
   -DQUORVEL_FUZZ=ON -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
+  -DCMAKE_CXX_FLAGS="$sanitizers -O1 -g1" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target quorvel_fuzz_seeds "${targets[@]/#/quorvel_fuzz_}"
 
 rm -rf "$build/seeds"

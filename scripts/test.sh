@@ -15,9 +15,11 @@ cmake --build build -j"$(nproc)"
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" \
   ctest --test-dir build --output-on-failure --timeout 120 -j"$(nproc)"
 
+# -O1 with line tables only: the sanitizers' usual level, and it compiles in
+# well under half the time of -O2 with full debug information.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$sanitizers" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE= -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$sanitizers -O1 -g1" -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build build-asan -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure --timeout 120 -j"$(nproc)"
