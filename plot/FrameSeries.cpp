@@ -1,6 +1,7 @@
 #include "plot/FrameSeries.h"
 
 #include <algorithm>
+#include <bit>
 
 void FrameSeries::Reserve(uint32_t frames)
 {
@@ -92,6 +93,24 @@ uint64_t FrameSeries::BytesIn(uint32_t first, uint32_t end) const
 {
     end = std::min(end, Count());
     return first < end ? BytesBefore(end) - BytesBefore(first) : 0;
+}
+
+uint32_t FrameSeries::KeysIn(uint32_t first, uint32_t end) const
+{
+    end = std::min(end, Count());
+    uint32_t keys = 0;
+    // A word of key bits at a time: a range of a million frames costs some
+    // sixteen thousand counts.
+    for (uint32_t f = first; f < end;) {
+        const uint32_t bit = f % 64;
+        const uint32_t taken = std::min(64 - bit, end - f);
+        uint64_t word = m_keys[f / 64] >> bit;
+        if (taken < 64)
+            word &= (uint64_t{1} << taken) - 1;
+        keys += static_cast<uint32_t>(std::popcount(word));
+        f += taken;
+    }
+    return keys;
 }
 
 WideUint FrameSeries::WindowSum(uint32_t first, uint32_t end) const

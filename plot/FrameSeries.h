@@ -68,6 +68,8 @@ public:
     // The bytes of frames [first, end), clamped to the stream: with the span's
     // frame count, its mean frame.
     uint64_t BytesIn(uint32_t first, uint32_t end) const;
+    // The key frames among frames [first, end), clamped to the stream.
+    uint32_t KeysIn(uint32_t first, uint32_t end) const;
 
     // The bytes of the bitrate window that ends at the frame: the frames up to
     // and including it that start less than WindowTicks() before it; until

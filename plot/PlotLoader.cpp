@@ -47,16 +47,22 @@ private:
     uint32_t m_firstFrame;
 };
 
+void SetPeak(PlotSummary& summary, const StreamStatistics& s, uint32_t firstFrame)
+{
+    summary.peakKbps.reset();
+    if (s.peakFirstFrame) {
+        summary.peakKbps = KbpsOf(s.peakBytes, s.peakTicks, s.timeBase);
+        summary.peakFirstFrame = *s.peakFirstFrame - firstFrame;
+    }
+}
+
 PlotSummary SummaryOf(const StreamStatistics& s, uint32_t firstFrame)
 {
     PlotSummary summary;
     summary.keyFrames = s.keyFrames;
     summary.emptyFrames = s.emptyFrames;
     summary.averageKbps = KbpsOf(s.totalBytes, s.durationTicks, s.timeBase);
-    if (s.peakFirstFrame) {
-        summary.peakKbps = KbpsOf(s.peakBytes, s.peakTicks, s.timeBase);
-        summary.peakFirstFrame = *s.peakFirstFrame - firstFrame;
-    }
+    SetPeak(summary, s, firstFrame);
     summary.gopCount = s.gopCount;
     summary.gopMin = s.gopMin;
     summary.gopMax = s.gopMax;
@@ -81,7 +87,8 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
                      info.DurationTicks(),
                      info.codec.Name(),
                      info.headerFrames,
-                     info.cut};
+                     info.cut,
+                     info.nominalRate};
 
     const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate, window);
     StatisticsGatherer statistics(windowTicks);
@@ -119,4 +126,23 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     model->summary = SummaryOf(result, info.firstFrame);
     model->windowSeconds = static_cast<double>(window.num) / static_cast<double>(window.den);
     return model;
+}
+
+void SetBitrateWindow(PlotModel& model, const WindowSeconds& window)
+{
+    const PlotSource& source = model.source;
+    const uint64_t windowTicks = BitrateWindowTicks(source.timeBase, source.nominalRate, window);
+    FrameSeries& frames = model.frames;
+    frames.Finish(windowTicks);
+    model.windowSeconds = static_cast<double>(window.num) / static_cast<double>(window.den);
+    // The peak as the loader's walk finds it, from the frames the model holds
+    // rather than a second read of the file.
+    StatisticsGatherer statistics(windowTicks);
+    for (uint32_t f = 0; f < frames.Count(); ++f)
+        statistics.OnFrame(f, frames.Start(f), {frames.Bytes(f), frames.Key(f)});
+    VideoStreamInfo info;
+    info.timeBase = source.timeBase;
+    info.frameCount = frames.Count();
+    info.endTicks = source.endTicks;
+    SetPeak(model.summary, statistics.Result(info), 0);
 }

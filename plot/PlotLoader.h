@@ -22,3 +22,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
                                          uint32_t* unreadableFrame = nullptr,
                                          const Grouping& secondsBars = kOneSecondBars, const WindowSeconds& window = {},
                                          const std::optional<BufferLimits>& buffer = std::nullopt);
+
+// Measures the model's sliding bitrate and its peak over another window, from
+// the frames it holds.
+void SetBitrateWindow(PlotModel& model, const WindowSeconds& window);

@@ -23,6 +23,7 @@ struct PlotSource {
     std::string codec; // printable, may be empty
     uint32_t headerFrames = 0; // the frames the headers promise; 0 when they promise none
     bool cut = false; // the file ends before its tables do
+    FrameRate nominalRate; // the container's own, for the bitrate window's whole frames
 
     bool HasRate() const { return timeBase.HasRate(); }
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Takes docs/graph-window.png (the graph window beside the dialog, the pointer
 # on a bar) and docs/graph-plot.png (quorvel-report --plot) of one generated
-# AVI file whose bitrate rises for a while in the middle, and
-# docs/graph-plot-1m.png, the English graph of a million frames.
+# AVI file whose bitrate rises for a while in the middle,
+# docs/graph-window-range.png (the same graph with a second file compared and
+# a range picked) and docs/graph-plot-1m.png, the English graph of a million
+# frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,10 @@ trap 'rm -rf "$work"' EXIT
 ffmpeg -v error -y -nostdin -f lavfi \
   -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,40,70)'" \
   -frames:v 3000 -c:v mpeg4 -q:v 5 -g 50 "$work/MOVIE.AVI"
+# The file compared with it: coarser, its noise from 0:15 to 0:35.
+ffmpeg -v error -y -nostdin -f lavfi \
+  -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,15,35)'" \
+  -frames:v 3000 -c:v mpeg4 -q:v 7 -g 50 "$work/OTHER.AVI"
 
 build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
 
@@ -56,8 +62,42 @@ xdotool key Escape
 wait
 DRIVE
 
+cat >"$work/drive-range.sh" <<'DRIVE'
+set -euo pipefail
+program=$1 folder=$2 picture=$3 helpers=$4
+
+source "$helpers"
+
+(cd "$folder" && exec "$program") &
+dialog=$(window "Quorvel V0.01")
+focus "$dialog"
+xdotool key Tab Return            # 開く
+choose "$(window "開く")" MOVIE.AVI
+eval "$(xdotool getwindowgeometry --shell "$dialog")"
+xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
+graph=$(window "MOVIE.AVI - フレーム")
+sleep 0.5
+# 比較ファイルを追加… at the top, then a range picked with shift held and
+# the pointer on a bar inside it.
+xdotool mousemove --window "$graph" 330 20 click 1
+choose "$(window "開く")" OTHER.AVI
+sleep 0.5
+xdotool mousemove --window "$graph" 300 300 keydown shift mousedown 1
+xdotool mousemove --window "$graph" 450 300 sleep 0.1 mousemove --window "$graph" 600 300 mouseup 1 keyup shift
+xdotool mousemove --window "$graph" 470 380 mousemove --window "$graph" 471 380
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$graph")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
+focus "$dialog"
+xdotool key Escape
+wait
+DRIVE
+
 # A wide screen: the graph opens beside the dialog at its full size.
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
   bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png" \
   "$PWD/scripts/window-driver.sh"
-echo "docs/graph-window.png docs/graph-plot.png docs/graph-plot-1m.png"
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
+  bash "$work/drive-range.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window-range.png" \
+  "$PWD/scripts/window-driver.sh"
+echo "docs/graph-window.png docs/graph-window-range.png docs/graph-plot.png docs/graph-plot-1m.png"

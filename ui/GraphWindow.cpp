@@ -7,12 +7,17 @@
 #include "plot/PlotLayout.h"
 #include "plot/PlotLoader.h"
 #include "plot/PlotPainter.h"
+#include "plot/PlotText.h"
 #include "plot/PlotWords.h"
+#include "plot/RangeFigures.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "ui/OpenFailureText.h"
 #include "ui/WindowPlacement.h"
+#include "video/OpenVideo.h"
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -21,6 +26,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -31,6 +38,14 @@ constexpr int kInitialHeight = 520;
 constexpr double kZoomStep = 0.8;
 
 constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops};
+
+// The sliding bitrate's windows on offer, one second first chosen.
+constexpr WindowSeconds kWindows[] = {{1, 2}, {1, 1}, {2, 1}, {5, 1}, {10, 1}};
+constexpr int kFirstWindow = 1;
+constexpr int kWindowDecimals = 3;
+
+// The picked range: a blue wash that leaves the bars under it readable.
+constexpr double kSelectionRed = 0.0, kSelectionGreen = 0.447, kSelectionBlue = 0.698, kSelectionAlpha = 0.18;
 
 } // namespace
 
@@ -46,15 +61,27 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     for (const char* name : {words.framesView, words.secondsView, words.gopsView})
         m_choice->Append(wxString::FromUTF8(name));
     m_choice->SetSelection(0);
+    m_windowChoice = new wxChoice(panel, wxID_ANY);
+    for (const WindowSeconds& window : kWindows)
+        m_windowChoice->Append(wxString::FromUTF8(words.slidingRate.With(
+            TrimmedDecimal(static_cast<double>(window.num) / static_cast<double>(window.den), kWindowDecimals))));
+    m_windowChoice->SetSelection(kFirstWindow);
+    m_addCompared = new wxButton(panel, wxID_ANY, wxString::FromUTF8("比較ファイルを追加…"));
+    m_clearCompared = new wxButton(panel, wxID_ANY, wxString::FromUTF8("比較を解除"));
     m_canvas =
         new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_readout = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    m_rangeText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
 
+    auto* controls = new wxBoxSizer(wxHORIZONTAL);
+    for (wxWindow* control : std::initializer_list<wxWindow*>{m_choice, m_windowChoice, m_addCompared, m_clearCompared})
+        controls->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_choice, 0, wxALL, 4);
+    sizer->Add(controls);
     sizer->Add(m_canvas, 1, wxEXPAND);
-    sizer->Add(m_readout, 0, wxEXPAND | wxALL, 4);
+    sizer->Add(m_readout, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
+    sizer->Add(m_rangeText, 0, wxEXPAND | wxALL, 4);
     panel->SetSizer(sizer);
     // The graph's layout holds from its smallest size up.
     m_canvas->SetMinSize(wxSize(kPlotMinWidth, kPlotMinHeight));
@@ -72,16 +99,24 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     m_canvas->Bind(wxEVT_LEAVE_WINDOW, &CGraphWindow::OnLeave, this);
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &CGraphWindow::OnDoubleClick, this);
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
+    m_windowChoice->Bind(wxEVT_CHOICE, &CGraphWindow::OnWindowChoice, this);
+    m_addCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddComparedFile(); });
+    m_clearCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearComparedFiles(); });
+    UpdateCompared();
     Bind(wxEVT_CHAR_HOOK, &CGraphWindow::OnCharHook, this);
 }
 
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
 {
-    std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name);
+    std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name, nullptr, kOneSecondBars, Window());
     if (!model)
         return false;
     m_model = std::move(model);
     m_strName = name;
+    // The compared files stay; a range of the old file means nothing in the new.
+    UpdateCompared();
+    m_selection.reset();
+    UpdateRangeText();
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
     return true;
 }
@@ -116,6 +151,12 @@ double CGraphWindow::FrameAt(int x) const
     return m_view.first + (x - area.left) / area.width * m_view.Frames();
 }
 
+double CGraphWindow::XOf(double frame) const
+{
+    const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
+    return area.left + (frame - m_view.first) / m_view.Frames() * area.width;
+}
+
 void CGraphWindow::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(m_canvas);
@@ -129,6 +170,15 @@ void CGraphWindow::OnPaint(wxPaintEvent&)
     auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
     const wxSize size = m_canvas->GetClientSize();
     PaintPlot(cr, *m_model, m_view, size.x, size.y);
+    if (!m_selection)
+        return;
+    const PlotArea area = PlotAreaFor(size.x, size.y);
+    cairo_rectangle(cr, area.left, area.top, area.width, area.height);
+    cairo_clip(cr);
+    const double left = XOf(m_selection->first);
+    cairo_rectangle(cr, left, area.top, XOf(m_selection->second) - left, area.height);
+    cairo_set_source_rgba(cr, kSelectionRed, kSelectionGreen, kSelectionBlue, kSelectionAlpha);
+    cairo_fill(cr);
 }
 
 void CGraphWindow::OnWheel(wxMouseEvent& event)
@@ -144,20 +194,34 @@ void CGraphWindow::OnLeftDown(wxMouseEvent& event)
 {
     m_dragFrom = event.GetPosition();
     m_dragView = m_view;
+    m_dragMoved = false;
+    if (m_model && event.ShiftDown()) {
+        m_selectFrom = FrameAt(event.GetX());
+        SelectBetween(*m_selectFrom, *m_selectFrom);
+    }
     m_canvas->SetFocus();
     event.Skip();
 }
 
 void CGraphWindow::OnLeftUp(wxMouseEvent& event)
 {
+    // A click that neither picked nor panned lets the range go.
+    if (m_dragFrom && !m_selectFrom && !m_dragMoved)
+        Select(std::nullopt);
     m_dragFrom.reset();
+    m_selectFrom.reset();
     event.Skip();
 }
 
 void CGraphWindow::OnMotion(wxMouseEvent& event)
 {
     m_hover = event.GetPosition();
-    if (m_model && m_dragFrom && event.LeftIsDown()) {
+    if (m_model && m_dragFrom && event.LeftIsDown())
+        m_dragMoved = m_dragMoved || event.GetPosition() != *m_dragFrom;
+    if (m_model && m_selectFrom && event.LeftIsDown()) {
+        SelectBetween(*m_selectFrom, FrameAt(event.GetX()));
+        UpdateReadout();
+    } else if (m_model && m_dragFrom && event.LeftIsDown()) {
         const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
         const double frames = (m_dragFrom->x - event.GetX()) / area.width * m_dragView.Frames();
         SetView(Panned(m_dragView, *m_model, frames));
@@ -200,16 +264,118 @@ void CGraphWindow::UpdateReadout()
     }
 }
 
+void CGraphWindow::SelectBetween(double from, double to)
+{
+    const uint32_t count = m_model->frames.Count();
+    if (count == 0)
+        return;
+    // The frames the band touches, at least the one under the pointer.
+    const double low = std::clamp(std::min(from, to), 0.0, static_cast<double>(count - 1));
+    const double high = std::clamp(std::max(from, to), 0.0, static_cast<double>(count));
+    const auto first = static_cast<uint32_t>(std::floor(low));
+    const auto end = std::max(first + 1, static_cast<uint32_t>(std::ceil(high)));
+    Select(std::pair(first, end));
+}
+
+void CGraphWindow::Select(std::optional<std::pair<uint32_t, uint32_t>> selection)
+{
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
+    UpdateRangeText();
+    m_canvas->Refresh();
+}
+
+std::string CGraphWindow::RangeText() const
+{
+    return m_rangeText->GetLabel().utf8_string();
+}
+
+void CGraphWindow::UpdateRangeText()
+{
+    std::string text;
+    if (m_model && m_selection)
+        text = DescribeRange(*m_model, FiguresOf(*m_model, m_selection->first, m_selection->second));
+    m_rangeText->SetLabel(wxString::FromUTF8(text));
+}
+
 void CGraphWindow::OnChoice(wxCommandEvent&)
 {
     ShowKind(kKinds[m_choice->GetSelection()]);
+}
+
+WindowSeconds CGraphWindow::Window() const
+{
+    return kWindows[m_windowChoice->GetSelection()];
+}
+
+void CGraphWindow::OnWindowChoice(wxCommandEvent&)
+{
+    ChooseWindow(m_windowChoice->GetSelection());
+}
+
+void CGraphWindow::ChooseWindow(int index)
+{
+    m_windowChoice->SetSelection(index);
+    if (!m_model)
+        return;
+    SetBitrateWindow(*m_model, Window());
+    for (const auto& compared : m_compared)
+        SetBitrateWindow(*compared, Window());
+    UpdateRangeText();
+    // The hover readout names the window and its bitrate: say it anew.
+    m_readout->SetLabel(wxEmptyString);
+    UpdateReadout();
+    m_canvas->Refresh();
+}
+
+void CGraphWindow::AddComparedFile()
+{
+    if (!m_model || m_compared.size() + 1 >= kMostFiles)
+        return;
+    const auto path =
+        m_modal.ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", LoadResString(IDS_FILTER_VIDEO)});
+    if (!path)
+        return;
+    const OpenedVideo opened = OpenVideo(path->c_str());
+    if (!opened.stream) {
+        m_modal.ShowMessage(this, OpenFailureText(*path, opened.failure), MessageIcon::Error);
+        return;
+    }
+    std::unique_ptr<PlotModel> model = LoadPlotModel(*opened.stream, std::filesystem::path(*path).filename().string(),
+                                                     nullptr, kOneSecondBars, Window());
+    if (!model) {
+        m_modal.ShowMessage(this, LoadResString(IDS_READ_FAILED), MessageIcon::Error);
+        return;
+    }
+    m_compared.push_back(std::move(model));
+    UpdateCompared();
+}
+
+void CGraphWindow::ClearComparedFiles()
+{
+    m_compared.clear();
+    UpdateCompared();
+}
+
+void CGraphWindow::UpdateCompared()
+{
+    if (m_model)
+        m_model->compared.assign(m_compared.begin(), m_compared.end());
+    m_addCompared->Enable(m_model && m_compared.size() + 1 < kMostFiles);
+    m_clearCompared->Enable(!m_compared.empty());
+    m_canvas->Refresh();
 }
 
 void CGraphWindow::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
     if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
-        Close();
+        // Escape lets a range go first, then closes.
+        if (m_selection)
+            Select(std::nullopt);
+        else
+            Close();
     } else if (key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
         SaveView();
     } else if (key == WXK_HOME && m_model) {

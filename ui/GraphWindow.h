@@ -3,14 +3,18 @@
 #include "platform/dialog/ModalServices.h"
 #include "plot/PlotModel.h"
 #include "plot/PlotView.h"
+#include "report/BitrateWindow.h"
 #include "video/VideoStream.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/frame.h>
 
+class wxButton;
 class wxChoice;
 class wxStaticText;
 
@@ -20,7 +24,9 @@ class wxStaticText;
 // stream, a readout of what the pointer is on (under the graph and as a tip by
 // the pointer, the bar outlined), keys 1, 2, 3 and a choice for the views,
 // Ctrl+S to save the view, Escape to close, a dropped file handed to the
-// dialog.
+// dialog. Shift and drag picks a range of frames, whose figures show under the
+// readout; a plain click or Escape lets it go. A choice sets the sliding
+// bitrate's window; other files' bitrate lines can be drawn over the graph.
 class CGraphWindow : public wxFrame {
 public:
     // Placed beside `owner`, which does not own it: a window owned by another
@@ -40,6 +46,16 @@ public:
     wxWindow* Canvas() const { return m_canvas; }
     // Asks for a file name and writes the view there as PNG or SVG.
     void SaveView();
+    // The picked frames [first, end), if any, and the line that says their figures.
+    std::optional<std::pair<uint32_t, uint32_t>> Selection() const { return m_selection; }
+    std::string RangeText() const;
+    // The sliding bitrate's window, as one of the choice's lengths.
+    void ChooseWindow(int index);
+    // Asks for a file and draws its bitrate line over the graph.
+    void AddComparedFile();
+    void ClearComparedFiles();
+    // The files the graph can draw at once, its own included: one a colour.
+    static constexpr size_t kMostFiles = 8;
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -51,6 +67,7 @@ private:
     void OnDoubleClick(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnChoice(wxCommandEvent& event);
+    void OnWindowChoice(wxCommandEvent& event);
 
     void SetView(const PlotView& view);
     // Reads out and outlines what stands at the pointer's last place on the
@@ -58,15 +75,32 @@ private:
     void UpdateReadout();
     // The frame position under an x of the canvas.
     double FrameAt(int x) const;
+    // The canvas x where a frame position stands.
+    double XOf(double frame) const;
+    // Picks the frames between two frame positions, or none.
+    void Select(std::optional<std::pair<uint32_t, uint32_t>> selection);
+    void SelectBetween(double from, double to);
+    void UpdateRangeText();
+    // The compared files go with the model, and the buttons follow their number.
+    void UpdateCompared();
+    WindowSeconds Window() const;
 
     IModalServices& m_modal;
     wxChoice* m_choice = nullptr;
     wxWindow* m_canvas = nullptr;
     wxStaticText* m_readout = nullptr;
+    wxStaticText* m_rangeText = nullptr;
+    wxChoice* m_windowChoice = nullptr;
+    wxButton* m_addCompared = nullptr;
+    wxButton* m_clearCompared = nullptr;
     std::unique_ptr<PlotModel> m_model;
     std::string m_strName; // the file's, for the title beside the view's
     PlotView m_view;
     std::optional<wxPoint> m_hover; // the pointer on the canvas
     std::optional<wxPoint> m_dragFrom;
     PlotView m_dragView;
+    bool m_dragMoved = false;
+    std::optional<double> m_selectFrom; // the frame position a shift-drag started at
+    std::optional<std::pair<uint32_t, uint32_t>> m_selection;
+    std::vector<std::shared_ptr<PlotModel>> m_compared;
 };

@@ -135,4 +135,34 @@ TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
     EXPECT_EQ(model->source.codec, "TEST");
 }
 
+// A model measured anew over another window says what a model loaded with
+// that window says: its line, its peak and where the peak starts.
+class ChangedWindow : public testing::TestWithParam<WindowSeconds> {};
+
+TEST_P(ChangedWindow, MatchesAModelLoadedWithIt)
+{
+    std::vector<TestFrame> frames;
+    for (uint32_t f = 0; f < 120; ++f)
+        frames.push_back({f >= 70 && f < 76 ? 5000 : 100 + (f * 37) % 400, f % 12 == 0});
+    const MemoryVideoStream stream(frames, 25, 1);
+    const auto loaded = LoadPlotModel(stream, "test.avi", nullptr, kOneSecondBars, GetParam());
+    auto changed = LoadPlotModel(stream, "test.avi");
+    ASSERT_TRUE(loaded && changed);
+    SetBitrateWindow(*changed, GetParam());
+
+    EXPECT_EQ(changed->windowSeconds, loaded->windowSeconds);
+    EXPECT_EQ(changed->frames.WindowTicks(), loaded->frames.WindowTicks());
+    for (uint32_t f = 0; f < frames.size(); ++f)
+        ASSERT_EQ(changed->frames.WindowBytes(f), loaded->frames.WindowBytes(f)) << "frame " << f;
+    ASSERT_TRUE(changed->summary.peakKbps && loaded->summary.peakKbps);
+    EXPECT_EQ(ValueOf(*changed->summary.peakKbps), ValueOf(*loaded->summary.peakKbps));
+    EXPECT_EQ(changed->summary.peakFirstFrame, loaded->summary.peakFirstFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChangedWindow,
+                         testing::Values(WindowSeconds{1, 2}, WindowSeconds{2, 1}, WindowSeconds{10, 1}),
+                         [](const testing::TestParamInfo<WindowSeconds>& row) {
+                             return std::to_string(row.param.num) + "Over" + std::to_string(row.param.den);
+                         });
+
 } // namespace

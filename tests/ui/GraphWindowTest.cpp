@@ -1,8 +1,10 @@
 #include "MainDlgFixture.h"
 
 #include "plot/PlotPainter.h"
+#include "plot/PlotText.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "tests/support/AviBuilder.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
@@ -39,7 +41,8 @@ protected:
     }
 
 public:
-    static void Mouse(CGraphWindow& graph, wxEventType type, int x, int y, int rotation = 0, bool leftDown = false)
+    static void Mouse(CGraphWindow& graph, wxEventType type, int x, int y, int rotation = 0, bool leftDown = false,
+                      bool shift = false)
     {
         wxMouseEvent event(type);
         event.m_x = x;
@@ -47,6 +50,7 @@ public:
         event.m_wheelRotation = rotation;
         event.m_wheelDelta = 120;
         event.m_leftDown = leftDown;
+        event.m_shiftDown = shift;
         event.SetEventObject(graph.Canvas());
         graph.Canvas()->HandleWindowEvent(event);
     }
@@ -351,6 +355,132 @@ TEST_F(GraphWindowTest, EscapeClosesTheGraph)
     EXPECT_EQ(dialog.GetGraphWindow(), nullptr);
     ClickButton(dialog, IDC_SHOW_GRAPH);
     EXPECT_NE(dialog.GetGraphWindow(), nullptr) << "and opens a new one";
+}
+
+// Shift and drag from frame 10's bar to frame 34's picks frames 10 to 34: 24
+// frames of 1,000 bytes and the 9,000 of frame 30 in one second, key frames
+// 10, 20 and 30, each starting a GOP.
+TEST_F(GraphWindowTest, ShiftDragPicksARangeAndSaysItsFigures)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const int y = MiddleY(*graph);
+    Mouse(*graph, wxEVT_LEFT_DOWN, XOfFrame(*graph, 10), y, 0, false, true);
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 34), y, 0, true, true);
+    Mouse(*graph, wxEVT_LEFT_UP, XOfFrame(*graph, 34), y);
+    EXPECT_EQ(graph->View().Frames(), 60.0) << "picking does not pan";
+    ASSERT_EQ(graph->Selection(), std::pair(10u, 35u));
+    const uint64_t bytes = 24 * 1000 + 9000;
+    const std::string kbps = GroupedDecimal(bytes * 8 / 1000.0, 3);
+    EXPECT_EQ(graph->RangeText(), "フレーム 10〜34   25 フレーム   長さ 00:00:01.00   " + GroupedDigits(bytes) +
+                                      " B   平均 " + kbps + " kbit/s   ピーク " + kbps +
+                                      " kbit/s   キーフレーム 3   GOP 3");
+
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 30), y);
+    EXPECT_EQ(graph->Readout(), "フレーム 30   00:00:01.20   9,000 B   キー   1秒間のビットレート 264.000 kbit/s")
+        << "the pointer is read out inside the range too";
+}
+
+// What lets a picked range go, and what then happens to the window.
+struct RangeRelease {
+    const char* name;
+    std::function<void(CGraphWindow&)> act;
+};
+
+void PrintTo(const RangeRelease& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class GraphRangeRelease : public GraphWindowTest, public testing::WithParamInterface<RangeRelease> {};
+
+TEST_P(GraphRangeRelease, LetsTheRangeGoAndKeepsTheWindow)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const int y = MiddleY(*graph);
+    Mouse(*graph, wxEVT_LEFT_DOWN, XOfFrame(*graph, 5), y, 0, false, true);
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 20), y, 0, true, true);
+    Mouse(*graph, wxEVT_LEFT_UP, XOfFrame(*graph, 20), y);
+    ASSERT_TRUE(graph->Selection());
+    GetParam().act(*graph);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(graph->Selection());
+    EXPECT_EQ(graph->RangeText(), "");
+    EXPECT_EQ(dialog.GetGraphWindow(), graph) << "still open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, GraphRangeRelease,
+                         testing::Values(RangeRelease{"Escape",
+                                                      [](CGraphWindow& g) { GraphWindowTest::Key(g, WXK_ESCAPE); }},
+                                         RangeRelease{"PlainClick",
+                                                      [](CGraphWindow& g) {
+                                                          GraphWindowTest::Mouse(g, wxEVT_LEFT_DOWN, 400, 200);
+                                                          GraphWindowTest::Mouse(g, wxEVT_LEFT_UP, 400, 200);
+                                                      }}),
+                         [](const testing::TestParamInfo<RangeRelease>& row) { return std::string(row.param.name); });
+
+// A two-second window holds 50 frames: every one that ends in the stream holds
+// frame 30, so the peak is 49 frames of 1,000 bytes and 9,000 over 2 s, where
+// one second's is 24 of 1,000 and 9,000 over 1 s.
+TEST_F(GraphWindowTest, WindowChoiceChangesThePeak)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const int y = MiddleY(*graph);
+    Mouse(*graph, wxEVT_LEFT_DOWN, XOfFrame(*graph, 0), y, 0, false, true);
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 59), y, 0, true, true);
+    const std::string oneSecond = "ピーク " + GroupedDecimal((24 * 1000 + 9000) * 8 / 1000.0, 3) + " kbit/s";
+    const std::string twoSeconds = "ピーク " + GroupedDecimal((49 * 1000 + 9000) * 8 / 2 / 1000.0, 3) + " kbit/s";
+    EXPECT_NE(graph->RangeText().find(oneSecond), std::string::npos) << graph->RangeText();
+
+    graph->ChooseWindow(2);
+    EXPECT_NE(graph->RangeText().find(twoSeconds), std::string::npos) << graph->RangeText();
+    ASSERT_TRUE(graph->Model()->summary.peakKbps);
+    EXPECT_DOUBLE_EQ(ValueOf(*graph->Model()->summary.peakKbps), (49 * 1000 + 9000) * 8 / 2 / 1000.0);
+    EXPECT_EQ(graph->Model()->RateName(PlotWordsFor(PlotLanguage::Japanese).slidingRate), "2秒間のビットレート");
+
+    graph->ChooseWindow(1);
+    EXPECT_NE(graph->RangeText().find(oneSecond), std::string::npos) << graph->RangeText();
+}
+
+// Compared files are drawn over the graph, up to eight files in all, and go
+// again together.
+TEST_F(GraphWindowTest, ComparedFilesComeFromTheChooserAndGo)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const std::filesystem::path path = TestTempPath("compared.avi");
+    AviRecipe recipe;
+    recipe.frames = MakeFrames(50, 10);
+    WriteAviFile(recipe, path);
+
+    modal.chooserAnswers.push_back(path.string());
+    graph->AddComparedFile();
+    ASSERT_EQ(modal.chooserRequests.size(), 2u); // the dialog's open, then this
+    EXPECT_EQ(modal.chooserRequests[1].mode, FileChooserRequest::Mode::Open);
+    ASSERT_EQ(graph->Model()->compared.size(), 1u);
+    EXPECT_EQ(graph->Model()->compared[0]->source.name, "compared.avi");
+    EXPECT_EQ(graph->Model()->compared[0]->frames.Count(), 50u);
+    EXPECT_TRUE(modal.messages.empty());
+
+    graph->AddComparedFile();
+    EXPECT_EQ(graph->Model()->compared.size(), 1u) << "a cancelled chooser adds nothing";
+
+    modal.chooserAnswers.push_back(TestTempPath("no-such.avi").string());
+    graph->AddComparedFile();
+    EXPECT_EQ(graph->Model()->compared.size(), 1u);
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.messages[0].icon, MessageIcon::Error);
+
+    for (size_t i = 0; i < CGraphWindow::kMostFiles; ++i)
+        modal.chooserAnswers.push_back(path.string());
+    for (size_t i = 0; i < CGraphWindow::kMostFiles; ++i)
+        graph->AddComparedFile();
+    EXPECT_EQ(graph->Model()->compared.size(), CGraphWindow::kMostFiles - 1) << "eight files with the graph's own";
+
+    graph->ClearComparedFiles();
+    EXPECT_TRUE(graph->Model()->compared.empty());
 }
 
 } // namespace
