@@ -39,27 +39,13 @@ program=$1 folder=$2 picture=$3 helpers=$4
 
 source "$helpers"
 
-(cd "$folder" && exec "$program") &
-dialog=$(window "Quorvel V0.01")
-focus "$dialog"
-xdotool key Tab Return            # 開く
-choose "$(window "開く")" MOVIE.AVI
-# グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
-xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
-graph=$(window "MOVIE.AVI - フレーム")
-sleep 0.5
+open_movie_graph "$program" "$folder"
 # A wheel notch in around 0:40, then the pointer on a bar.
 xdotool mousemove --window "$graph" 380 300 click 4
 sleep 0.3
 xdotool mousemove --window "$graph" 420 380 mousemove --window "$graph" 421 380
 sleep 0.5
-# From the screen, so that the tip by the pointer shows as it does there.
-eval "$(xdotool getwindowgeometry --shell "$graph")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
-focus "$dialog"
-xdotool key Escape
-wait
+take_graph_and_end "$picture"
 DRIVE
 
 cat >"$work/drive-range.sh" <<'DRIVE'
@@ -68,15 +54,7 @@ program=$1 folder=$2 picture=$3 helpers=$4
 
 source "$helpers"
 
-(cd "$folder" && exec "$program") &
-dialog=$(window "Quorvel V0.01")
-focus "$dialog"
-xdotool key Tab Return            # 開く
-choose "$(window "開く")" MOVIE.AVI
-eval "$(xdotool getwindowgeometry --shell "$dialog")"
-xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
-graph=$(window "MOVIE.AVI - フレーム")
-sleep 0.5
+open_movie_graph "$program" "$folder"
 # 比較ファイルを追加… at the top, then a range picked with shift held and
 # the pointer on a bar inside it.
 xdotool mousemove --window "$graph" 330 20 click 1
@@ -86,11 +64,7 @@ xdotool mousemove --window "$graph" 300 300 keydown shift mousedown 1
 xdotool mousemove --window "$graph" 450 300 sleep 0.1 mousemove --window "$graph" 600 300 mouseup 1 keyup shift
 xdotool mousemove --window "$graph" 470 380 mousemove --window "$graph" 471 380
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$graph")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$picture"
-focus "$dialog"
-xdotool key Escape
-wait
+take_graph_and_end "$picture"
 DRIVE
 
 # A wide screen: the graph opens beside the dialog at its full size.

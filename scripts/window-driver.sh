@@ -24,3 +24,26 @@ choose() {
   gone "$chooser" || xdotool key Return   # the first Return may only close the completion list
   for _ in $(seq 200); do gone "$chooser" && break; sleep 0.1; done
 }
+# Starts the program in folder $2 ($1 the program), opens MOVIE.AVI and its
+# graph; sets dialog and graph to their windows.
+open_movie_graph() {
+  (cd "$2" && exec "$1") &
+  dialog=$(window "Quorvel V0.01")
+  focus "$dialog"
+  xdotool key Tab Return            # 開く
+  choose "$(window "開く")" MOVIE.AVI
+  # グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
+  eval "$(xdotool getwindowgeometry --shell "$dialog")"
+  xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
+  graph=$(window "MOVIE.AVI - フレーム")
+  sleep 0.5
+}
+# The graph window as the screen shows it, so that the tip by the pointer
+# shows as it does there; then the program is ended.
+take_graph_and_end() {
+  eval "$(xdotool getwindowgeometry --shell "$graph")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+  focus "$dialog"
+  xdotool key Escape
+  wait
+}
