@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"H264BFramesInTs", kTinySource, kH264BFrames, "mpegts", "ts"},
                       Case{"Mpeg2BFramesInTs", kTinySource, "-c:v mpeg2video -bf 2 -g 12", "mpegts", "ts"},
                       Case{"Vp9InWebm", kTinySource, "-c:v libvpx-vp9 -g 12 -deadline realtime", "webm", "webm"},
-                      Case{"HevcInMkv", kTinySource, kHevcBFrames, "matroska", "mkv"}),
+                      Case{"HevcInMkv", kTinySource, kHevcBFrames, "matroska", "mkv"},
+                      Case{"Av1InWebm", kTinySource, "-c:v libaom-av1 -cpu-used 8 -g 12", "webm", "webm"},
+                      Case{"Vp8InWebm", kTinySource, "-c:v libvpx -g 12 -deadline realtime", "webm", "webm"},
+                      Case{"SorensonInFlv", kTinySource, "-c:v flv -g 12", "flv", "flv"}),
     [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // Without an index nothing flags the key frames: they are the frames a
