@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <bit>
 
-void FrameSeries::Reserve(uint32_t frames)
+void FrameSeries::Reserve(uint32_t frames, bool typed)
 {
+    m_typed = typed;
+    if (typed)
+        m_types.reserve(frames);
     m_bytes.reserve(frames);
     m_keys.reserve(frames / 64 + 1);
 }
 
-void FrameSeries::Add(uint32_t bytes, bool key, uint64_t start)
+void FrameSeries::Add(uint32_t bytes, bool key, uint64_t start, FrameType type)
 {
+    if (m_typed) {
+        m_types.push_back(static_cast<uint8_t>(type));
+        if (!key)
+            m_otherTypes |= TypeBit(type);
+    }
     m_starts.Append(static_cast<int64_t>(start));
     const size_t frame = m_bytes.size();
     if (frame % 64 == 0)
@@ -181,7 +189,7 @@ WindowSpan FrameSeries::WindowRange(uint32_t first, uint32_t end) const
 
 size_t FrameSeries::MemoryBytes() const
 {
-    return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) + m_starts.MemoryBytes() +
-           m_blockStart.capacity() * sizeof(uint64_t) + m_blockWindowSum.capacity() * sizeof(WideUint) +
-           m_frames.MemoryBytes() + m_windows.MemoryBytes();
+    return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) + m_types.capacity() +
+           m_starts.MemoryBytes() + m_blockStart.capacity() * sizeof(uint64_t) +
+           m_blockWindowSum.capacity() * sizeof(WideUint) + m_frames.MemoryBytes() + m_windows.MemoryBytes();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/FrameType.h"
 #include "containers/common/Timeline.h"
 #include "plot/SpanPyramid.h"
 #include "containers/common/WideInt.h"
@@ -48,9 +49,11 @@ public:
     // memory, small enough that the partial blocks at a run's ends are cheap.
     static constexpr uint32_t kBlock = 32;
 
-    void Reserve(uint32_t frames);
-    // start: the frame's decode time in ticks, from the first frame's.
-    void Add(uint32_t bytes, bool key, uint64_t start);
+    // typed: each frame's type is kept too, one byte a frame.
+    void Reserve(uint32_t frames, bool typed = false);
+    // start: the frame's decode time in ticks, from the first frame's. The
+    // type is kept only when Reserve said the stream is typed.
+    void Add(uint32_t bytes, bool key, uint64_t start, FrameType type = FrameType::Unknown);
     // Builds the summaries. windowTicks: the span of one bitrate window, that
     // of the statistics' peak (BitrateWindowTicks).
     void Finish(uint64_t windowTicks);
@@ -59,6 +62,13 @@ public:
     uint32_t Bytes(uint32_t frame) const { return m_bytes[frame]; }
     bool Key(uint32_t frame) const { return (m_keys[frame / 64] >> (frame % 64)) & 1U; }
     uint64_t Start(uint32_t frame) const { return m_starts.At(frame); }
+    bool Typed() const { return m_typed; }
+    FrameType Type(uint32_t frame) const
+    {
+        return m_typed ? static_cast<FrameType>(m_types[frame]) : FrameType::Unknown;
+    }
+    // Some frame that is not a key frame has this type: the legend names it.
+    bool OtherFramesOfType(FrameType type) const { return (m_otherTypes & TypeBit(type)) != 0; }
     // The first frame that starts at or after `ticks`; Count() when none does.
     uint32_t FrameAtOrAfter(uint64_t ticks) const { return static_cast<uint32_t>(m_starts.FirstAtOrAfter(ticks)); }
     uint64_t WindowTicks() const { return m_windowTicks; }
@@ -100,7 +110,12 @@ private:
     // are those of this frame.
     uint32_t FirstWholeWindowEnd() const;
 
+    static constexpr uint8_t TypeBit(FrameType type) { return static_cast<uint8_t>(1U << static_cast<unsigned>(type)); }
+
     std::vector<uint32_t> m_bytes;
+    bool m_typed = false;
+    std::vector<uint8_t> m_types; // a FrameType a frame, when typed
+    uint8_t m_otherTypes = 0; // TypeBit of each type a frame that is not key has
     std::vector<uint64_t> m_keys; // one bit a frame
     std::vector<uint64_t> m_blockStart; // BytesBefore(block × kBlock)
     // WindowSumBefore(block × kBlock): a million windows of a hostile index's

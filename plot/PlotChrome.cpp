@@ -4,6 +4,7 @@
 #include "plot/PlotLayout.h"
 #include "plot/PlotText.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,12 +80,29 @@ std::string PlotChrome::BarsName() const
     return m_words.secondBars.With(TrimmedDecimal(seconds, kRoundedDecimals));
 }
 
+void PlotChrome::DrawOtherFramesLegend()
+{
+    const FrameSeries& frames = m_geometry.Model().frames;
+    if (!frames.Typed()) {
+        BoxEntry(m_words.otherFrame, kFrameColor);
+        return;
+    }
+    // Only the types the stream's frames have.
+    const std::pair<FrameType, PlotColor> kinds[] = {{FrameType::I, kIFrameColor},
+                                                     {FrameType::P, kPFrameColor},
+                                                     {FrameType::B, kBFrameColor},
+                                                     {FrameType::Unknown, kUntypedFrameColor}};
+    for (const auto& [type, color] : kinds)
+        if (frames.OtherFramesOfType(type))
+            BoxEntry(TypeWords(m_words, type).legend, color);
+}
+
 void PlotChrome::DrawLegend()
 {
     const double middle = kSwatchHeight / 2 + 0.5;
     if (m_geometry.View().kind == PlotKind::Frames) {
         BoxEntry(m_words.keyFrame, kKeyColor);
-        BoxEntry(m_words.otherFrame, kFrameColor);
+        DrawOtherFramesLegend();
         Entry(m_words.emptyFrame, [&](double x, double y) {
             cairo_rectangle(m_cr, x, y + kSwatchHeight - kEmptyMarkHeight, kSwatchWidth, kEmptyMarkHeight);
             SetColor(m_cr, kEmptyColor);

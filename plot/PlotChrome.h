@@ -30,6 +30,8 @@ private:
     template <class Swatch>
     void Entry(const std::string& text, const Swatch& swatch);
     void BoxEntry(const std::string& text, const PlotColor& color);
+    // The legend's entries for the frames that are not key frames.
+    void DrawOtherFramesLegend();
     std::string BarsName() const;
 
     cairo_t* m_cr;

@@ -62,6 +62,8 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit, PlotLanguage
             text += kGap + StreamClock(model.frames.Start(f), timeBase);
         text += kGap + GroupedDigits(model.frames.Bytes(f)) + " B" + kGap;
         text += model.frames.Key(f) ? words.key : words.notKey;
+        if (model.frames.Typed())
+            text += kGap + TypeWords(words, model.frames.Type(f)).one;
         if (hasRate)
             text += kGap + model.RateName(words.slidingRate) + " " +
                     GroupedRounded(*model.WindowKbps(model.frames.WindowBytes(f)), kRoundedDecimals) + kbps;

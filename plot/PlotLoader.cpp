@@ -18,7 +18,7 @@ public:
 
     void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
     {
-        m_model.frames.Add(data.bytes, data.key, start - m_startTicks);
+        m_model.frames.Add(data.bytes, data.key, start - m_startTicks, data.type);
         m_statistics.OnFrame(frame, start, data);
         if (!m_buffer)
             return;
@@ -101,7 +101,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
         model->buffer->underflow.reserve(info.frameCount);
     }
     FrameCollector frames(*model, statistics, bufferModel ? &*bufferModel : nullptr, info.startTicks);
-    model->frames.Reserve(info.frameCount);
+    model->frames.Reserve(info.frameCount, info.typed);
     BarCollector gops(model->gops, info.firstFrame);
     Grouping byGop;
     byGop.kind = Grouping::Kind::Gop;

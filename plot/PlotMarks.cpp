@@ -102,16 +102,37 @@ private:
         cairo_stroke(m_cr);
     }
 
+    // The bars a frame's bar joins: an untyped stream's frames other than
+    // key frames join `untyped`, drawn in the bars' usual colour.
+    static std::vector<Bar>& BarsOf(const FrameSeries& frames, uint32_t f, std::vector<Bar>& key, std::vector<Bar>& i,
+                                    std::vector<Bar>& p, std::vector<Bar>& b, std::vector<Bar>& untyped)
+    {
+        if (frames.Key(f))
+            return key;
+        switch (frames.Type(f)) {
+        case FrameType::I: return i;
+        case FrameType::P: return p;
+        case FrameType::B: return b;
+        case FrameType::Unknown: break;
+        }
+        return untyped;
+    }
+
     void DrawFrameBars()
     {
         const FrameSeries& frames = m_geometry.Model().frames;
         if (!m_geometry.Decimated()) {
-            std::vector<Bar> other, key;
+            // Key frames stay vermillion; the others are blue, or coloured by
+            // type when the stream is typed.
+            std::vector<Bar> key, i, p, b, untyped;
             for (uint32_t f = m_geometry.VisibleFirst(); f < m_geometry.VisibleEnd(); ++f) {
                 const auto [x0, x1] = m_geometry.Edges(f, 1);
-                (frames.Key(f) ? key : other).push_back({x0, x1, static_cast<double>(frames.Bytes(f))});
+                BarsOf(frames, f, key, i, p, b, untyped).push_back({x0, x1, static_cast<double>(frames.Bytes(f))});
             }
-            FillBars(other, kFrameColor);
+            FillBars(i, kIFrameColor);
+            FillBars(p, kPFrameColor);
+            FillBars(b, kBFrameColor);
+            FillBars(untyped, frames.Typed() ? kUntypedFrameColor : kFrameColor);
             FillBars(key, kKeyColor);
             return;
         }

@@ -8,6 +8,12 @@ struct PlotColor {
 
 inline constexpr PlotColor kKeyColor{0.835, 0.369, 0.0}; // vermillion
 inline constexpr PlotColor kFrameColor{0.0, 0.447, 0.698}; // blue
+// A typed stream's frames other than key frames, by type; P frames keep the
+// bars' usual blue.
+inline constexpr PlotColor kIFrameColor{0.800, 0.475, 0.655}; // reddish purple
+inline constexpr PlotColor kPFrameColor = kFrameColor;
+inline constexpr PlotColor kBFrameColor{0.337, 0.706, 0.914}; // sky blue
+inline constexpr PlotColor kUntypedFrameColor{0.60, 0.60, 0.60}; // grey
 inline constexpr PlotColor kGroupColor{0.337, 0.706, 0.914}; // sky blue
 // Paler kin of the bars' colours: from a column's typical bar up to its largest.
 inline constexpr PlotColor kFrameRangeColor{0.655, 0.800, 0.890};

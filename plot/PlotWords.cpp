@@ -9,6 +9,10 @@ constexpr PlotWords kJapanese{
     .keyFrame = "キーフレーム",
     .otherFrame = "その他のフレーム",
     .emptyFrame = "空フレーム",
+    .iFrames = {"Iフレーム", "Iフレーム"},
+    .pFrames = {"Pフレーム", "Pフレーム"},
+    .bFrames = {"Bフレーム", "Bフレーム"},
+    .untypedFrames = {"種類不明のフレーム", "種類不明"},
     .secondBars = {"", "秒ごとのビットレート"},
     .frameBars = {"", "フレームごとのビットレート"},
     .gopBars = "GOPごとのビットレート",
@@ -45,6 +49,10 @@ constexpr PlotWords kEnglish{
     .keyFrame = "Key frames",
     .otherFrame = "Other frames",
     .emptyFrame = "Empty frames",
+    .iFrames = {"I frames", "I frame"},
+    .pFrames = {"P frames", "P frame"},
+    .bFrames = {"B frames", "B frame"},
+    .untypedFrames = {"Untyped frames", "type unknown"},
     .secondBars = {"Bitrate per ", " s"},
     .frameBars = {"Bitrate per ", " frames"},
     .gopBars = "Bitrate per GOP",
@@ -79,4 +87,15 @@ constexpr PlotWords kEnglish{
 const PlotWords& PlotWordsFor(PlotLanguage language)
 {
     return language == PlotLanguage::English ? kEnglish : kJapanese;
+}
+
+const FrameTypeWords& TypeWords(const PlotWords& words, FrameType type)
+{
+    switch (type) {
+    case FrameType::I: return words.iFrames;
+    case FrameType::P: return words.pFrames;
+    case FrameType::B: return words.bFrames;
+    case FrameType::Unknown: break;
+    }
+    return words.untypedFrames;
 }

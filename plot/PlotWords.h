@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codecs/FrameType.h"
+
 #include <string>
 
 // The languages the graph speaks: Japanese as the window does, English for
@@ -26,6 +28,13 @@ struct PlotPhrase2 {
     }
 };
 
+// A frame type's name: in the legend, for the frames of that type, and in
+// the pointer's readout, for one frame.
+struct FrameTypeWords {
+    const char* legend;
+    const char* one;
+};
+
 // Every word the graph writes, in one language: the window and the command
 // line's images take them from here, so the painter holds no words.
 struct PlotWords {
@@ -35,6 +44,7 @@ struct PlotWords {
     const char* keyFrame;
     const char* otherFrame;
     const char* emptyFrame;
+    FrameTypeWords iFrames, pFrames, bFrames, untypedFrames; // of a typed stream's frames
     PlotPhrase secondBars; // bars of T seconds
     PlotPhrase frameBars; // bars of N frames
     const char* gopBars;
@@ -67,3 +77,6 @@ struct PlotWords {
 };
 
 const PlotWords& PlotWordsFor(PlotLanguage language);
+
+// The words for frames of `type`.
+const FrameTypeWords& TypeWords(const PlotWords& words, FrameType type);

@@ -1,6 +1,5 @@
 #include "video/FrameTypes.h"
 
-#include "codecs/FrameTypeReader.h"
 #include "containers/common/FileWindow.h"
 
 #include <algorithm>
@@ -34,6 +33,13 @@ FrameTypeInfo FrameTypes::At(size_t frame) const
         return {};
     const uint8_t packed = m_types[frame];
     return {static_cast<FrameType>(packed & kTypeMask), (packed & kStartsGopBit) != 0};
+}
+
+void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
+{
+    if (!m_reader)
+        m_reader.emplace(codec, std::span<const uint8_t>{}, NalFraming::AnnexB);
+    m_types.Append(m_reader->Read(frameStart));
 }
 
 FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,

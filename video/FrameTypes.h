@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codecs/FrameType.h"
+#include "codecs/FrameTypeReader.h"
 #include "containers/common/Codec.h"
 #include "containers/common/Container.h"
 #include "containers/common/FileReader.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 // Where one frame's bytes lie in the file.
@@ -32,6 +34,18 @@ public:
 private:
     std::vector<uint8_t> m_types;
     bool m_anyKnown = false;
+};
+
+// Types the frames a reader hands over as it meets them (see FrameStartSink):
+// their first bytes, start codes and all, with the configuration in band.
+class InBandFrameTypes {
+public:
+    void Read(CodecId codec, std::span<const uint8_t> frameStart);
+    FrameTypes Take() { return std::move(m_types); }
+
+private:
+    std::optional<FrameTypeReader> m_reader; // made at the first frame, when the codec is known
+    FrameTypes m_types;
 };
 
 // Where frame N lies, or none where the reader cannot say.

@@ -38,8 +38,12 @@ OpenedVideo Failed(OpenError error, std::string format = {})
     return {nullptr, {error, std::move(format)}};
 }
 
-std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo video)
+// Types the frames from their places in the file, unless the reader typed
+// them in band already.
+std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo video, FrameTypes inBand)
 {
+    if (inBand.Count() != 0)
+        return std::make_unique<IndexedVideoStream>(std::move(video), std::move(inBand));
     const std::vector<uint64_t>& offsets = video.frameOffsets;
     const FrameIndex& frames = video.frames;
     const FramePlaces places = [&](size_t frame) -> std::optional<FramePlace> {
@@ -78,10 +82,14 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes)
     const Reader reader = ReaderFor(probe.kind);
     if (reader == nullptr)
         return Failed(OpenError::NotVideo);
-    ReadResult read = reader(file, videoStream, ReadOptions{frameTypes});
+    InBandFrameTypes inBand;
+    ReadOptions options{frameTypes, {}};
+    if (frameTypes)
+        options.frameStarts = [&](CodecId codec, std::span<const uint8_t> start) { inBand.Read(codec, start); };
+    ReadResult read = reader(file, videoStream, options);
     if (!read.video)
         return {nullptr, read.failure};
     if (frameTypes)
-        return {TypedStream(file, std::move(*read.video)), {}};
+        return {TypedStream(file, std::move(*read.video), inBand.Take()), {}};
     return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};
 }

@@ -7,7 +7,9 @@
 #include "containers/common/TimeBase.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // How a reader learned the frames.
@@ -18,6 +20,10 @@ enum class FrameIndexKind {
     Table, // MP4/MOV: the sample tables
     Fragments, // fragmented MP4: every fragment's track runs
 };
+
+// Configuration records hold a few parameter sets; one near this size is not
+// one, and readers leave it out.
+constexpr uint64_t kMaxCodecConfigBytes = 1 << 20;
 
 // One video stream as a reader found it: what the container says of the
 // stream, and every complete frame in the neutral index.
@@ -42,9 +48,15 @@ struct ParsedVideo {
     std::vector<uint64_t> frameOffsets;
 };
 
+// Where a reader whose frames do not lie whole in the file (MPEG-TS, whose
+// frames are spread over packets) hands each frame's first bytes, in stored
+// order, as it meets them: called once for every frame the index gets.
+using FrameStartSink = std::function<void(CodecId codec, std::span<const uint8_t> frameStart)>;
+
 // What a caller wants from a reader beyond the index.
 struct ReadOptions {
     bool frameOffsets = false; // ParsedVideo::frameOffsets, for reading the frames' first bytes
+    FrameStartSink frameStarts; // when set, readers of scattered frames call it instead
 };
 
 // What a reader gives: the stream, or why there is none.

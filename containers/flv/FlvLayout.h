@@ -40,6 +40,7 @@ constexpr uint8_t kAvcEndOfSequence = 2;
 // The extended header: bit 7 of the first byte set, frame type in bits 4-6,
 // packet type in the lower four bits, then a four-character codec code.
 constexpr uint8_t kExHeaderBit = 0x80;
+constexpr uint8_t kExPacketSequenceStart = 0; // the codec's configuration record
 constexpr uint8_t kExPacketCodedFrames = 1; // with a composition time for avc1 and hvc1
 constexpr uint8_t kExPacketCodedFramesX = 3; // without one
 

@@ -49,6 +49,18 @@ std::optional<FlvVideoHeader> ReadVideoHeader(FileWindow& file, const FlvTag& ta
     return ParseVideoHeader(headSpan);
 }
 
+// The configuration record in the body after the header; empty when it is
+// too large to be one or cannot be read.
+std::vector<uint8_t> ReadConfigRecord(FileWindow& file, const FlvTag& tag, const FlvVideoHeader& h)
+{
+    if (tag.dataSize <= h.headerBytes || tag.dataSize - h.headerBytes > kMaxCodecConfigBytes)
+        return {};
+    std::vector<uint8_t> record(tag.dataSize - h.headerBytes);
+    if (!file.ReadAt(tag.data + h.headerBytes, record))
+        return {};
+    return record;
+}
+
 // Adds the tag's picture to the index; false when the index is full.
 bool AppendPicture(FrameIndex& frames, const FlvTag& tag, const FlvVideoHeader& h)
 {
@@ -64,7 +76,7 @@ bool AppendPicture(FrameIndex& frames, const FlvTag& tag, const FlvVideoHeader& 
 
 } // namespace
 
-ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptions&)
+ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
 {
     FileWindow window(file);
     OpenError failure = OpenError::None;
@@ -101,8 +113,14 @@ ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptio
             video.codec = h->codec;
             sawCodec = true;
         }
+        // The first record counts, as the first codec does.
+        if (h->configRecord && video.codecConfig.empty())
+            video.codecConfig = ReadConfigRecord(window, tag, *h);
+        const size_t before = video.frames.Count();
         if (!AppendPicture(video.frames, tag, *h))
             break;
+        if (options.frameOffsets && video.frames.Count() > before)
+            video.frameOffsets.push_back(tag.data + h->typedFrom);
     }
     // A file cut before its first video tag ends cannot say whether it has video.
     if (!sawVideo)

@@ -48,6 +48,7 @@ std::optional<FlvVideoHeader> ParseClassic(uint8_t first, ByteCursor& cursor)
         break;
     default: break; // screen video and codes we cannot name
     }
+    h.typedFrom = h.headerBytes;
     if (h.codec.id == CodecId::Vp6 || h.codec.id == CodecId::Vp6Alpha) {
         // One byte of picture size adjustment, read by the container, not the decoder.
         if (!cursor.Skip(1))
@@ -61,6 +62,8 @@ std::optional<FlvVideoHeader> ParseClassic(uint8_t first, ByteCursor& cursor)
     if (!cursor.ReadU8(packetType) || !cursor.ReadBe24(offset))
         return std::nullopt;
     h.headerBytes += kPacketTypeBytes + kCompositionBytes;
+    h.typedFrom = h.headerBytes;
+    h.configRecord = packetType == flv::kAvcSequenceHeader;
     // Packet types past end of sequence are passed on as pictures, as other
     // readers of the format do.
     h.picture = h.picture && packetType != flv::kAvcSequenceHeader && packetType != flv::kAvcEndOfSequence;
@@ -84,6 +87,7 @@ std::optional<FlvVideoHeader> ParseExtended(uint8_t first, ByteCursor& cursor)
     h.headerBytes = kFirstByte + kFourCcBytes;
     const bool coded = packetType == flv::kExPacketCodedFrames || packetType == flv::kExPacketCodedFramesX;
     h.picture = coded && frameType != flv::kFrameCommand;
+    h.configRecord = packetType == flv::kExPacketSequenceStart;
     const bool timed = fourcc == FourCc("avc1") || fourcc == FourCc("hvc1");
     if (packetType == flv::kExPacketCodedFrames && timed) {
         uint32_t offset = 0;
@@ -93,6 +97,7 @@ std::optional<FlvVideoHeader> ParseExtended(uint8_t first, ByteCursor& cursor)
         h.compositionOffset = SignExtend24(offset);
         h.hasCompositionOffset = true;
     }
+    h.typedFrom = h.headerBytes;
     return h;
 }
 

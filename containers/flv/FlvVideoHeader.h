@@ -14,6 +14,12 @@ struct FlvVideoHeader {
     bool picture = false; // false for sequence headers, ends, metadata and commands
     bool key = false;
     uint32_t headerBytes = 0; // the bytes in front of the coded picture
+    // Where the bytes a frame's type is read from start: the coded picture,
+    // except VP6's, whose reader skips the size adjustment itself.
+    uint32_t typedFrom = 0;
+    // The body after the header is the decoder configuration record (avcC,
+    // hvcC or av1C).
+    bool configRecord = false;
     int32_t compositionOffset = 0; // presentation minus decode time, in milliseconds
     bool hasCompositionOffset = false;
 };

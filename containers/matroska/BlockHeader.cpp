@@ -86,6 +86,7 @@ BlockRead ReadBlockHeader(EbmlReader& reader, uint64_t begin, uint64_t end, uint
 
     const auto lacing = static_cast<Lacing>((flags >> kLacingShift) & kLacingMask);
     if (lacing == Lacing::None) {
+        out.dataBegin = in.Position();
         out.frames.push_back(in.Remaining());
         return BlockRead::Frames;
     }
@@ -96,8 +97,12 @@ BlockRead ReadBlockHeader(EbmlReader& reader, uint64_t begin, uint64_t end, uint
     if (lacing == Lacing::Fixed) {
         if (in.Remaining() % count != 0)
             return BlockRead::Invalid;
+        out.dataBegin = in.Position();
         out.frames.assign(count, in.Remaining() / count);
         return BlockRead::Frames;
     }
-    return ReadLaces(in, lacing, count, out.frames) ? BlockRead::Frames : BlockRead::Invalid;
+    if (!ReadLaces(in, lacing, count, out.frames))
+        return BlockRead::Invalid;
+    out.dataBegin = in.Position();
+    return BlockRead::Frames;
 }

@@ -13,6 +13,7 @@ struct BlockHeader {
     uint64_t track = 0;
     int16_t timecode = 0; // ticks from the cluster's timestamp
     uint8_t flags = 0;
+    uint64_t dataBegin = 0; // file offset of the first frame's data; the laces follow one another
     std::vector<uint64_t> frames; // each frame's bytes: one, or one a lace
 };
 

@@ -23,8 +23,8 @@ int64_t AsTicks(uint64_t timestamp)
 } // namespace
 
 ClusterScan::ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale,
-                         BlockFrames& frames)
-    : m_reader(reader), m_track(track), m_timestampScale(timestampScale), m_frames(frames)
+                         BlockFrames& frames, std::vector<uint64_t>* frameOffsets)
+    : m_reader(reader), m_track(track), m_timestampScale(timestampScale), m_frames(frames), m_frameOffsets(frameOffsets)
 {
 }
 
@@ -118,12 +118,17 @@ void ClusterScan::ReadBlock(const EbmlElement& block, std::optional<bool> key, i
         return;
     const bool isKey = key.value_or((m_block.flags & BlockHeader::kKeyFlag) != 0);
     const int64_t blockTicks = SaturatingAdd(clusterTicks, m_block.timecode);
+    // The laces lie within the block, so their starts stay inside the file.
+    uint64_t laceStart = m_block.dataBegin;
     for (size_t lace = 0; lace < m_block.frames.size(); ++lace) {
         const uint64_t bytes = m_block.frames[lace] + m_track.strippedBytes;
         if (!m_frames.Add(bytes, isKey, SaturatingAdd(blockTicks, LaceOffset(lace)))) {
             m_stop = true;
             return;
         }
+        if (m_frameOffsets)
+            m_frameOffsets->push_back(laceStart);
+        laceStart += m_block.frames[lace];
     }
 }
 

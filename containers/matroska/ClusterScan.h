@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Walks a segment's clusters and collects the frames of one track from the
 // block headers alone: the frame data are skipped, never read.
@@ -19,7 +20,10 @@
 // bounded too.
 class ClusterScan {
 public:
-    ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames);
+    // `frameOffsets`, when given, receives where each added frame's data
+    // start in the file (each lace's own start).
+    ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames,
+                std::vector<uint64_t>* frameOffsets = nullptr);
 
     // Walks the segment's level from `pos` to `end` (at most the file's end).
     void Walk(uint64_t pos, uint64_t end);
@@ -42,6 +46,7 @@ private:
     const MatroskaVideoTrack& m_track;
     uint64_t m_timestampScale;
     BlockFrames& m_frames;
+    std::vector<uint64_t>* m_frameOffsets;
     BlockHeader m_block;
     uint64_t m_end = 0;
     bool m_ranPastEnd = false;

@@ -102,7 +102,7 @@ bool StartsWithEbmlId(EbmlReader& reader)
 
 } // namespace
 
-ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const ReadOptions&)
+ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
 {
     EbmlReader reader(file);
     EbmlElement ebml;
@@ -133,6 +133,7 @@ ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const Read
     video.codec = track->codec;
     video.width = track->width;
     video.height = track->height;
+    video.codecConfig = track->codecConfig;
     video.timeBase = *timeBase;
     // A default duration is the nominal frame time: its inverse is the rate.
     if (const std::optional<TimeBase> frameTime = TicksOf(track->defaultDuration))
@@ -144,7 +145,10 @@ ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const Read
 
     BlockFrames frames;
     if (headers.firstCluster) {
-        ClusterScan scan(reader, *track, headers.timestampScale, frames);
+        // Where header stripping took each frame's first bytes, what is stored
+        // cannot be typed: no offsets, so those frames stay untyped.
+        const bool placed = options.frameOffsets && !track->framesStripped;
+        ClusterScan scan(reader, *track, headers.timestampScale, frames, placed ? &video.frameOffsets : nullptr);
         scan.Walk(*headers.firstCluster, segmentEnd);
         if (segment->unknownSize)
             video.cut = scan.RanPastEnd();

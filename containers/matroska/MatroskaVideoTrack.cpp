@@ -1,6 +1,7 @@
 #include "containers/matroska/MatroskaVideoTrack.h"
 
 #include "containers/common/ByteCursor.h"
+#include "containers/common/ParsedVideo.h"
 #include "containers/matroska/MatroskaCodec.h"
 #include "containers/matroska/MatroskaIds.h"
 
@@ -110,6 +111,21 @@ uint32_t VfwFourCc(EbmlReader& reader, const std::optional<EbmlElement>& codecPr
     return fourcc;
 }
 
+bool HoldsConfigRecord(CodecId codec)
+{
+    return codec == CodecId::H264 || codec == CodecId::Hevc || codec == CodecId::Av1;
+}
+
+std::vector<uint8_t> ConfigRecord(EbmlReader& reader, const std::optional<EbmlElement>& codecPrivate)
+{
+    if (!codecPrivate || codecPrivate->size > kMaxCodecConfigBytes)
+        return {};
+    std::vector<uint8_t> record(static_cast<size_t>(codecPrivate->size));
+    if (!reader.ReadAt(codecPrivate->dataBegin, record))
+        return {};
+    return record;
+}
+
 } // namespace
 
 std::optional<MatroskaVideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlElement& tracks, uint32_t videoStream)
@@ -129,12 +145,15 @@ std::optional<MatroskaVideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlE
         v.width = Dimension(t.width);
         v.height = Dimension(t.height);
         v.defaultDuration = t.defaultDuration;
+        if (HoldsConfigRecord(v.codec.id))
+            v.codecConfig = ConfigRecord(reader, t.codecPrivate);
+        v.framesStripped = t.strippedBytes != 0;
         uint64_t stripped = t.strippedBytes;
         if (v.codec.id == CodecId::ProRes)
             stripped += kProResFrameHeaderBytes;
         // More than a frame can hold is a lie; the frames then fail as too large.
         v.strippedBytes = static_cast<uint32_t>(std::min<uint64_t>(stripped, std::numeric_limits<uint32_t>::max()));
-        found = v;
+        found = std::move(v);
     });
     return found;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // What the Tracks element says of one video track.
 struct MatroskaVideoTrack {
@@ -16,6 +17,12 @@ struct MatroskaVideoTrack {
     // stripping, ProRes frame headers); they count in the frame's size, as a
     // decoder receives them.
     uint32_t strippedBytes = 0;
+    // Header stripping took bytes from every frame's front: the stored data
+    // do not start where the frame does.
+    bool framesStripped = false;
+    // CodecPrivate, where it holds the decoder configuration record (avcC,
+    // hvcC, av1C); empty for other codecs and for a record too large to be one.
+    std::vector<uint8_t> codecConfig;
 };
 
 // The `videoStream`-th track of type video (0 = the first) in `tracks`, an

@@ -66,7 +66,7 @@ void ReadTables(const TsPacket& p, uint32_t videoStream, TableState& t)
 
 } // namespace
 
-ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOptions&)
+ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
 {
     std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kLayoutProbeBytes)));
     if (!file.ReadAt(0, head))
@@ -101,7 +101,7 @@ ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOp
     video.codec = Codec{tables.video->codec, 0};
     video.timeBase = {kTicksPerSecond, 1};
     video.index = FrameIndexKind::Scan;
-    PesFrameCollector frames(video);
+    PesFrameCollector frames(video, options.frameStarts);
     bool videoPidSeen = false;
     TsPacketSource source(file, *layout);
     std::span<const uint8_t> bytes;

@@ -23,7 +23,7 @@ uint32_t LeadingZeroOfHevcFrame(CodecId codec, std::span<const uint8_t> frameSta
 
 bool PesFrameCollector::NeedsFrameStart() const
 {
-    return m_video.width == 0 || !(m_streamMarksRandomAccess || m_randomAccess);
+    return m_frameStarts || m_video.width == 0 || !(m_streamMarksRandomAccess || m_randomAccess);
 }
 
 void PesFrameCollector::Add(const TsPacket& packet)
@@ -117,5 +117,7 @@ void PesFrameCollector::Close(bool atFileEnd)
     if (decodeRaw)
         m_lastDecode = m_times.Decode(*decodeRaw);
     const int64_t presentation = header->pts ? m_times.Presentation(*header->pts) : m_lastDecode;
+    if (m_frameStarts)
+        m_frameStarts(m_video.codec.id, frameStart);
     Push({bytes, key, m_lastDecode, presentation}, LeadingZeroOfHevcFrame(m_video.codec.id, frameStart));
 }

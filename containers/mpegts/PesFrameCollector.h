@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // Turns the packets of the video stream's PID into frames: each PES packet is
 // one frame, whose size is its payload (every byte after the PES header).
@@ -19,7 +20,11 @@ public:
     static constexpr size_t kFrameStartBytes = 2048;
 
     // Frames go to video.frames; video.width, height and cut are set as found.
-    explicit PesFrameCollector(ParsedVideo& video) : m_video(video) {}
+    // `frameStarts`, when set, gets each frame's first bytes.
+    PesFrameCollector(ParsedVideo& video, FrameStartSink frameStarts)
+        : m_video(video), m_frameStarts(std::move(frameStarts))
+    {
+    }
 
     void Add(const TsPacket& packet);
     // The file has ended: the open PES is the last frame, if it is complete.
@@ -41,6 +46,7 @@ private:
     bool IsKey(bool randomAccess, std::span<const uint8_t> frameStart);
 
     ParsedVideo& m_video;
+    FrameStartSink m_frameStarts;
     std::array<uint8_t, kMaxPesHeaderBytes + kFrameStartBytes> m_head{};
     size_t m_headSize = 0;
     uint64_t m_bytes = 0; // of the open PES, header included

@@ -1,11 +1,14 @@
 // quorvel-report --plot: the graph written as the extension says, alone or
 // beside the report or the statistics, one image per file into a folder, and
 // the command line's rules for bad arguments and failed writes.
+#include "plot/PlotStyle.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/AviBuilder.h"
+#include "tests/support/FfmpegFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -106,6 +109,33 @@ TEST(PlotCliTest, EveryAndLanguageChangeThePicture)
     const RunResult same = RunReport("--every 1 --plot " + Quote(TempPath("asked.png")) + " " + Quote(Input(0)));
     ASSERT_EQ(same.status, 0) << same.err;
     EXPECT_EQ(ReadAll(TempPath("asked.png")), pictures[0]) << "a line per frame is the frames view";
+}
+
+// A colour as the SVG writes a fill: each channel in percent.
+std::string SvgFill(const PlotColor& color)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "rgb(%g%%,%g%%,%g%%)", color.r * 100, color.g * 100, color.b * 100);
+    return text;
+}
+
+// --types draws a bar a frame in its type's colour: an H.264 stream with B
+// frames has bars in the B colour, which the graph of the same file without
+// types does not use.
+TEST(PlotCliTest, TypesColourTheBFrames)
+{
+    if (!FfmpegAvailable())
+        GTEST_SKIP() << "ffmpeg not found";
+    const fs::path input = MakeFfmpegFile(
+        "plot_types", "-f lavfi -i testsrc2=size=64x48:rate=25 -t 1 -c:v libx264 -bf 3 -g 12", "mpegts", "ts");
+    const fs::path typed = TempPath("typed.svg"), untyped = TempPath("untyped.svg");
+    const RunResult withTypes = RunReport("--types --plot " + Quote(typed) + " " + Quote(input));
+    ASSERT_EQ(withTypes.status, 0) << withTypes.err;
+    const RunResult without = RunReport("--plot " + Quote(untyped) + " " + Quote(input));
+    ASSERT_EQ(without.status, 0) << without.err;
+    const std::string bFill = SvgFill(kBFrameColor);
+    EXPECT_NE(ReadAll(typed).find(bFill), std::string::npos) << bFill;
+    EXPECT_EQ(ReadAll(untyped).find(bFill), std::string::npos) << bFill;
 }
 
 // Pixels, as the PNG: a root sized in points would show a third larger.

@@ -7,13 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
+#include <vector>
 
 // The body of every container reader's fuzz target: the bytes are read as a
 // file, the input's last byte picks the first or second video stream, and
 // every frame found is asked for all it holds, as the layers above walk them.
+// The reader is asked for what typing the frames needs too: their offsets, or
+// their first bytes as it meets them.
 // What every reader promises, whatever the bytes: a frame's size is one the
-// index can hold and decode times never go back.
-using ContainerReader = ReadResult (*)(const FileReader&, uint32_t);
+// index can hold, decode times never go back, and a frame placed or handed
+// over is one of the index's, placed inside the file.
+using ContainerReader = ReadResult (*)(const FileReader&, uint32_t, const ReadOptions&);
 
 inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
 {
@@ -23,13 +28,20 @@ inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
     if (file.Open(memoryFile.Fill(data, size).c_str()) != OpenError::None)
         std::abort(); // a memory file is a regular file: opening it cannot fail
     const uint32_t videoStream = size > 0 ? data[size - 1] % kStreamsExplored : 0;
-    const ReadResult result = read(file, videoStream);
+    size_t handedOver = 0;
+    ReadOptions options;
+    options.frameOffsets = true;
+    options.frameStarts = [&](CodecId, std::span<const uint8_t>) { ++handedOver; };
+    const ReadResult result = read(file, videoStream, options);
     if (!result.video)
         return 0;
     const FrameIndex& frames = result.video->frames;
+    const std::vector<uint64_t>& offsets = result.video->frameOffsets;
+    if ((!offsets.empty() && offsets.size() != frames.Count()) || (handedOver != 0 && handedOver != frames.Count()))
+        std::abort();
     for (size_t i = 0; i < frames.Count(); ++i) {
         if (frames.Bytes(i) > FrameIndex::kMaxFrameBytes ||
-            (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)))
+            (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)) || (!offsets.empty() && offsets[i] > size))
             std::abort();
         (void)frames.Key(i);
         (void)frames.PresentationTicks(i);

@@ -10,9 +10,11 @@
 struct TestFrame {
     uint32_t bytes;
     bool key;
+    FrameType type = FrameType::Unknown; // given only by a typed stream
 };
 
-// A stream held in memory, one tick a frame; frame `unreadable` cannot be read.
+// A stream held in memory, one tick a frame; frame `unreadable` cannot be read;
+// a typed stream gives each frame's type.
 class MemoryVideoStream : public IVideoStream {
 public:
     MemoryVideoStream(std::vector<TestFrame> frames, uint32_t rate, uint32_t scale)
@@ -21,6 +23,7 @@ public:
     }
 
     uint32_t unreadable = UINT32_MAX;
+    bool typed = false;
 
     VideoStreamInfo Info() const override
     {
@@ -32,6 +35,7 @@ public:
         info.timeBase = {m_rate, m_scale};
         info.nominalRate = {m_rate, m_scale};
         info.codec = {CodecId::Unknown, FourCc("TEST")};
+        info.typed = typed;
         return info;
     }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override
@@ -39,6 +43,7 @@ public:
         if (frame >= m_frames.size() || frame == unreadable)
             return false;
         out = {m_frames[frame].bytes, m_frames[frame].key};
+        out.type = typed ? m_frames[frame].type : FrameType::Unknown;
         return true;
     }
     uint64_t FrameStart(uint32_t frame) const override { return frame; }
@@ -53,4 +58,12 @@ inline std::unique_ptr<PlotModel> MakeModel(const std::vector<TestFrame>& frames
                                             uint32_t scale = 1)
 {
     return LoadPlotModel(MemoryVideoStream(frames, rate, scale), "test.avi");
+}
+
+// The model of a typed stream of the frames, without a frame rate.
+inline std::unique_ptr<PlotModel> MakeTypedModel(const std::vector<TestFrame>& frames)
+{
+    MemoryVideoStream stream(frames, 0, 0);
+    stream.typed = true;
+    return LoadPlotModel(stream, "test.mkv");
 }

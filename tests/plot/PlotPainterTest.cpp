@@ -81,6 +81,73 @@ TEST(PlotPainterTest, KeyAndOtherFramesHaveTheirColours)
     EXPECT_TRUE(picture.Is(FrameMiddle(picture, 7, 10), y, kFrameColor));
 }
 
+// A typed stream's frames: key frames of each type, and the others of each.
+std::vector<TestFrame> TypedFrames()
+{
+    return {{900, true, FrameType::I},        {300, false, FrameType::P},     {100, false, FrameType::B},
+            {120, false, FrameType::B},       {500, false, FrameType::I},     {280, false, FrameType::P},
+            {200, false, FrameType::Unknown}, {700, true, FrameType::Unknown}};
+}
+
+// What each frame's bar is painted in: key frames vermillion whatever their
+// type, the others by type.
+PlotColor ExpectedBarColor(const TestFrame& frame)
+{
+    if (frame.key)
+        return kKeyColor;
+    switch (frame.type) {
+    case FrameType::I: return kIFrameColor;
+    case FrameType::P: return kPFrameColor;
+    case FrameType::B: return kBFrameColor;
+    case FrameType::Unknown: break;
+    }
+    return kUntypedFrameColor;
+}
+
+TEST(PlotPainterTest, TypedFramesHaveTheirTypesColours)
+{
+    const std::vector<TestFrame> frames = TypedFrames();
+    const auto model = MakeTypedModel(frames);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    const double y = picture.Area().Bottom() - 3;
+    const auto count = static_cast<uint32_t>(frames.size());
+    for (uint32_t f = 0; f < count; ++f)
+        EXPECT_TRUE(picture.Is(FrameMiddle(picture, f, count), y, ExpectedBarColor(frames[f]))) << "frame " << f;
+}
+
+// Pixels of a colour above the plot area, where the legend is.
+int LegendPixels(const Picture& picture, const PlotColor& color)
+{
+    int pixels = 0;
+    for (int y = 0; y < static_cast<int>(picture.Area().top); ++y)
+        for (int x = 0; x < kWidth; ++x)
+            pixels += picture.Is(x, y, color) ? 1 : 0;
+    return pixels;
+}
+
+TEST(PlotPainterTest, LegendNamesOnlyTheTypesTheFramesHave)
+{
+    std::vector<TestFrame> withoutB = TypedFrames();
+    std::erase_if(withoutB, [](const TestFrame& f) { return f.type == FrameType::B; });
+    const auto typed = MakeTypedModel(TypedFrames());
+    const auto noB = MakeTypedModel(withoutB);
+    const Picture all(*typed, WholeView(*typed, PlotKind::Frames));
+    const Picture some(*noB, WholeView(*noB, PlotKind::Frames));
+    EXPECT_GT(LegendPixels(all, kBFrameColor), 0);
+    EXPECT_EQ(LegendPixels(some, kBFrameColor), 0);
+    EXPECT_GT(LegendPixels(some, kIFrameColor), 0);
+}
+
+TEST(PlotPainterTest, HitOnATypedFrameGivesItsType)
+{
+    const auto typed = MakeTypedModel(TypedFrames());
+    const auto untyped = MakeModel(TypedFrames(), 0, 0);
+    const PlotHit b{PlotKind::Frames, 2};
+    EXPECT_NE(DescribeHit(*typed, b, PlotLanguage::English).find("B frame"), std::string::npos);
+    EXPECT_NE(DescribeHit(*typed, b).find("Bフレーム"), std::string::npos);
+    EXPECT_EQ(DescribeHit(*untyped, b, PlotLanguage::English).find("B frame"), std::string::npos);
+}
+
 TEST(PlotPainterTest, ZeroLengthFrameLeavesItsColumnEmptyAndIsMarkedOnTheAxis)
 {
     const auto model = MakeModel(TenFrames(), 0, 0);

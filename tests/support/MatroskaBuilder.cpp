@@ -58,9 +58,6 @@ std::vector<uint8_t> BlockBytes(const MkvBlock& b)
     if (b.key && !b.inGroup)
         flags |= kKeyFlag;
     out.push_back(flags);
-    uint64_t payload = 0;
-    for (uint32_t f : b.frames)
-        payload += f;
     if (b.lacing != MkvLacing::None) {
         out.push_back(static_cast<uint8_t>(b.frames.size() - 1));
         for (size_t i = 0; i + 1 < b.frames.size(); ++i) {
@@ -79,7 +76,12 @@ std::vector<uint8_t> BlockBytes(const MkvBlock& b)
             }
         }
     }
-    out.resize(out.size() + payload, 0);
+    for (size_t i = 0; i < b.frames.size(); ++i) {
+        const size_t start = out.size();
+        out.resize(start + b.frames[i], 0);
+        if (i < b.heads.size())
+            std::copy_n(b.heads[i].begin(), std::min<size_t>(b.heads[i].size(), b.frames[i]), out.begin() + start);
+    }
     return out;
 }
 

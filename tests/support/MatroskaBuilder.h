@@ -52,6 +52,7 @@ struct MkvBlock {
     bool inGroup = false; // a BlockGroup; not key means a ReferenceBlock child
     MkvLacing lacing = MkvLacing::None;
     std::vector<uint32_t> frames{100}; // the frames' sizes; more than one needs lacing
+    std::vector<std::vector<uint8_t>> heads; // each frame's first bytes, where given; the rest are zeros
 };
 
 struct MkvCluster {

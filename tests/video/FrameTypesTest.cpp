@@ -10,12 +10,16 @@ namespace {
 
 struct Case {
     const char* name;
+    const char* source;
     const char* ffmpegArgs;
     const char* muxer;
     const char* extension;
 };
 
 constexpr const char* kSource = "-f lavfi -i testsrc2=size=176x144:rate=25 -t 4 ";
+constexpr const char* kTinySource = "-f lavfi -i testsrc2=size=64x48:rate=25 -t 1 ";
+constexpr const char* kH264BFrames = "-c:v libx264 -bf 3 -g 12";
+constexpr const char* kHevcBFrames = "-c:v libx265 -x265-params log-level=none:bframes=3 -g 12";
 
 // The type a decoder gives the frame stored at `pos`; none for what is not I, P or B.
 FrameType DecodedType(const std::map<int64_t, char>& decoded, int64_t pos)
@@ -33,7 +37,7 @@ FrameType DecodedType(const std::map<int64_t, char>& decoded, int64_t pos)
 
 std::filesystem::path Make(const Case& c)
 {
-    return MakeFfmpegFile(std::string("types_") + c.name, std::string(kSource) + c.ffmpegArgs, c.muxer, c.extension);
+    return MakeFfmpegFile(std::string("types_") + c.name, std::string(c.source) + c.ffmpegArgs, c.muxer, c.extension);
 }
 
 class FrameTypesTest : public ::testing::TestWithParam<Case> {};
@@ -61,13 +65,23 @@ TEST_P(FrameTypesTest, EachFrameHasTheTypeItsDecoderGives)
     EXPECT_EQ(typed, info.frameCount); // every frame of these files decodes to a type
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, FrameTypesTest,
-                         ::testing::Values(Case{"H264BFramesInAvi", "-c:v libx264 -bf 3 -g 24", "avi", "avi"},
-                                           Case{"H264BFramesInMp4", "-c:v libx264 -bf 3 -g 24", "mp4", "mp4"},
-                                           Case{"HevcInMp4", "-c:v libx265 -x265-params log-level=none:bframes=3 -g 24",
-                                                "mp4", "mp4"},
-                                           Case{"Mpeg4InAvi", "-c:v mpeg4 -bf 2 -g 12", "avi", "avi"}),
-                         [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Containers, FrameTypesTest,
+    ::testing::Values(Case{"H264BFramesInAvi", kSource, "-c:v libx264 -bf 3 -g 24", "avi", "avi"},
+                      Case{"H264BFramesInMp4", kSource, "-c:v libx264 -bf 3 -g 24", "mp4", "mp4"},
+                      Case{"HevcInMp4", kSource, "-c:v libx265 -x265-params log-level=none:bframes=3 -g 24", "mp4",
+                           "mp4"},
+                      Case{"Mpeg4InAvi", kSource, "-c:v mpeg4 -bf 2 -g 12", "avi", "avi"},
+                      Case{"H264BFramesInMkv", kTinySource, kH264BFrames, "matroska", "mkv"},
+                      Case{"H264BFramesInFlv", kTinySource, kH264BFrames, "flv", "flv"},
+                      Case{"H264BFramesInTs", kTinySource, kH264BFrames, "mpegts", "ts"},
+                      Case{"Mpeg2BFramesInTs", kTinySource, "-c:v mpeg2video -bf 2 -g 12", "mpegts", "ts"},
+                      Case{"Vp9InWebm", kTinySource, "-c:v libvpx-vp9 -g 12 -deadline realtime", "webm", "webm"},
+                      Case{"HevcInMkv", kTinySource, kHevcBFrames, "matroska", "mkv"},
+                      Case{"Av1InWebm", kTinySource, "-c:v libaom-av1 -cpu-used 8 -g 12", "webm", "webm"},
+                      Case{"Vp8InWebm", kTinySource, "-c:v libvpx -g 12 -deadline realtime", "webm", "webm"},
+                      Case{"SorensonInFlv", kTinySource, "-c:v flv -g 12", "flv", "flv"}),
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // Without an index nothing flags the key frames: they are the frames a
 // decoder starts a GOP at, whether or not types are asked for.

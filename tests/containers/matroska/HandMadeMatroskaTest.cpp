@@ -421,3 +421,43 @@ TEST(HandMadeMatroskaTimes, TimeBaseAndNominalRateAreExactFractions)
     EXPECT_EQ(r.video->nominalRate, (FrameRate{500'000'000, 16'683'333}));
     EXPECT_EQ(r.video->headerFrames, 0u);
 }
+
+namespace {
+
+// CodecPrivate is the codec configuration only where it holds a decoder
+// configuration record; VP9's holds codec features, which are no such thing.
+struct ConfigCase {
+    const char* name;
+    const char* codecId;
+    bool isRecord;
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ConfigCase kConfigCases[] = {
+    {"AvcRecord", "V_MPEG4/ISO/AVC", true},
+    {"HevcRecord", "V_MPEGH/ISO/HEVC", true},
+    {"Av1Record", "V_AV1", true},
+    {"Vp9FeaturesAreNoRecord", "V_VP9", false},
+};
+
+class MatroskaCodecConfig : public testing::TestWithParam<ConfigCase> {};
+
+TEST_P(MatroskaCodecConfig, CodecPrivateIsTheConfigurationWhereItIsARecord)
+{
+    const std::vector<uint8_t> codecPrivate{0x01, 0x64, 0x00, 0x1F, 0xFF, 0xE0, 0x00};
+    MkvRecipe recipe = Base();
+    recipe.tracks[0].codecId = GetParam().codecId;
+    recipe.tracks[0].codecPrivate = codecPrivate;
+    const ReadResult r = ReadMatroskaBytes(BuildMatroska(recipe), std::string("config-") + GetParam().name);
+    ASSERT_TRUE(r.video);
+    EXPECT_EQ(r.video->codecConfig, GetParam().isRecord ? codecPrivate : std::vector<uint8_t>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, MatroskaCodecConfig, testing::ValuesIn(kConfigCases),
+                         [](const testing::TestParamInfo<ConfigCase>& row) { return std::string(row.param.name); });
+
+} // namespace
