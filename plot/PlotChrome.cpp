@@ -158,6 +158,8 @@ void PlotChrome::DrawShortfall()
     if (model.source.headerFrames > model.frames.Count())
         DrawNote(
             m_words.fewerFrames.With(GroupedDigits(model.source.headerFrames), GroupedDigits(model.frames.Count())));
+    if (!model.source.keyFramesKnown)
+        DrawNote(m_words.keyFramesUnknown);
 }
 
 void PlotChrome::DrawStrip()

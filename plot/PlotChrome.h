@@ -19,8 +19,8 @@ public:
     void DrawLegend();
     // A note goes after the legend, clear of the bars.
     void DrawNote(const std::string& text);
-    // What the file lacks: that it is cut short, or holds fewer frames than
-    // its headers promise.
+    // What the file lacks: that it is cut short, holds fewer frames than its
+    // headers promise, or cannot tell its key frames.
     void DrawShortfall();
     void DrawStrip();
 

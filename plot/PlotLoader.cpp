@@ -88,7 +88,8 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
                      info.codec.Name(),
                      info.headerFrames,
                      info.cut,
-                     info.nominalRate};
+                     info.nominalRate,
+                     info.keyFramesKnown};
 
     const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate, window);
     StatisticsGatherer statistics(windowTicks);

@@ -24,6 +24,7 @@ struct PlotSource {
     uint32_t headerFrames = 0; // the frames the headers promise; 0 when they promise none
     bool cut = false; // the file ends before its tables do
     FrameRate nominalRate; // the container's own, for the bitrate window's whole frames
+    bool keyFramesKnown = true; // false: no index tells them and the frames cannot be typed
 
     bool HasRate() const { return timeBase.HasRate(); }
 };

@@ -65,6 +65,7 @@ struct PlotWords {
     const char* noFrames;
     const char* cutFile; // the file ends before its tables do
     PlotPhrase2 fewerFrames; // the frames the headers promise, and those found
+    const char* keyFramesUnknown; // no index tells them and the frames cannot be typed
     const char* kbps;
     const char* fps;
     // The views, as the graph window offers them.

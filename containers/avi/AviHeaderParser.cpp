@@ -57,6 +57,13 @@ void ParseHdrl(FileWindow& file, const ChunkRef& hdrl, AviFileLayout& layout)
     }
 }
 
+constexpr uint32_t kUnknownSize = 0xFFFFFFFF;
+
+bool CutShort(const ChunkRef& part)
+{
+    return !part.complete && part.size >= kListTypeBytes && part.size != kUnknownSize;
+}
+
 // A list size too small to hold even the list's type is one a streaming
 // writer never came back to fill in: the list runs to the end of its parent.
 void ExtendUnfinishedList(ChunkRef& list, uint64_t parentEnd)
@@ -102,8 +109,9 @@ AviResult ParseAviLayout(const FileReader& reader, AviFileLayout& layout)
     if (!top.Next(riff) || riff.id != fcc::kRiff || riff.listType != fcc::kAvi)
         return kAviErrNotAvi;
     // A part that says it runs past the end of the file was cut short; one too
-    // small to hold its type was never finished by its writer, which is not a cut.
-    layout.cut = !riff.complete && riff.size >= kListTypeBytes;
+    // small to hold its type, or of the largest size (what a writer to a pipe
+    // leaves), was never finished by its writer, which is not a cut.
+    layout.cut = CutShort(riff);
     ExtendUnfinishedList(riff, file.Size());
     if (!WalkPart(file, riff, true, layout))
         return kAviErrDamaged;
@@ -118,7 +126,7 @@ AviResult ParseAviLayout(const FileReader& reader, AviFileLayout& layout)
     while (parts < kMaxRiffParts && rest.Next(part)) {
         if (part.id != fcc::kRiff || part.listType != fcc::kAvix)
             break;
-        layout.cut = layout.cut || (!part.complete && part.size >= kListTypeBytes);
+        layout.cut = layout.cut || CutShort(part);
         WalkPart(file, part, false, layout);
         ++parts;
     }

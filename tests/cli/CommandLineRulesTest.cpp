@@ -41,6 +41,8 @@ struct Inputs {
     fs::path damaged;
     fs::path text;
     fs::path cut; // six, cut short inside its last frame: no idx1, five whole frames
+    fs::path untyped; // six without an index, of a codec whose frames cannot be typed
+    fs::path streamed; // six as a writer to a pipe leaves it: RIFF size unknown, no index
 };
 
 const Inputs& MadeInputs()
@@ -64,6 +66,14 @@ const Inputs& MadeInputs()
         AviRecipe cut = six;
         cut.cutTail = kIntoLastFrame;
         WriteAviFile(cut, in.cut = in.folder / "cut.avi");
+        AviRecipe untyped = six;
+        untyped.index = AviIndexKind::None;
+        untyped.handler = "ZZZZ";
+        WriteAviFile(untyped, in.untyped = in.folder / "untyped.avi");
+        AviRecipe streamed = six;
+        streamed.index = AviIndexKind::None;
+        streamed.damage = {{4, {0xFF, 0xFF, 0xFF, 0xFF}}};
+        WriteAviFile(streamed, in.streamed = in.folder / "streamed.avi");
         AviRecipe noRate = six;
         noRate.rate = 0;
         WriteAviFile(noRate, in.noRate = in.folder / "norate.avi");
@@ -101,7 +111,8 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
         text.replace(at, from.size(), to);
 }
 
-// {six} {four} {many} {norate} {audio} {damaged} {text} {cut} {inputs}: the inputs;
+// {six} {four} {many} {norate} {audio} {damaged} {text} {cut} {untyped} {streamed}
+// {inputs}: the inputs;
 // {dir}: the row's folder; {prog}: the program.
 std::string Expand(std::string text, const fs::path& dir)
 {
@@ -114,6 +125,8 @@ std::string Expand(std::string text, const fs::path& dir)
     Replace(text, "{damaged}", in.damaged);
     Replace(text, "{text}", in.text);
     Replace(text, "{cut}", in.cut);
+    Replace(text, "{untyped}", in.untyped);
+    Replace(text, "{streamed}", in.streamed);
     Replace(text, "{inputs}", in.folder);
     Replace(text, "{dir}", dir);
     Replace(text, "{prog}", QUORVEL_REPORT);
@@ -292,6 +305,15 @@ const RuleCase kRules[] = {
     {"NoVideoStream", "{audio}", 1, "", "quorvel-report: .*/audio\\.avi: no video stream\n"},
     // A cut file says so, beside the frames its header promised.
     {"CutFileSaysSoInInfo", "--info {cut}", 0, "[\\s\\S]*\nframes: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\n$", ""},
+    // Without an index and with frames that cannot be typed, nothing tells the
+    // key frames: the figures that need them stay empty, GOPs cannot group.
+    {"UnknownKeyFramesLeaveTheirFiguresEmpty", "--stats {untyped}", 0,
+     "^frames: 6\nkey_frames:\n[\\s\\S]*\ngop_count:\ngop_min:\ngop_max:\ngop_average:\nindex: scan\n", ""},
+    {"UnknownKeyFramesCannotGroupByGop", "--every gop --format csv {untyped}", 1, "^first_frame,",
+     "quorvel-report: .*/untyped\\.avi: key frames are unknown: the file has no index and its codec's frames cannot "
+     "be typed\n"},
+    // A file written to a pipe never got its sizes: it is unfinished, not cut.
+    {"StreamedFileIsNotCut", "--info {streamed}", 0, "\nframes: 6\n[\\s\\S]*\nindex: scan\n$", ""},
     {"CutFileSaysSoInStats", "--stats {cut}", 0, "^frames: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\n$", ""},
     {"DamagedHeaders", "{damaged}", 1, "", "quorvel-report: .*/damaged\\.avi: damaged: .*\n"},
     {"NoPermissionToRead", "{dir}/secret.avi", 1, "", "quorvel-report: .*/secret\\.avi: Permission denied\n",
