@@ -1,32 +1,25 @@
 #pragma once
 
+#include "containers/common/FourCc.h"
+
 #include <cstdint>
 #include <optional>
-#include <string_view>
-
-// Four characters read little-endian, as RIFF stores them.
-constexpr uint32_t FourCC(std::string_view s)
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(s[0])) | static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(s[3])) << 24;
-}
 
 namespace fcc {
-constexpr uint32_t kRiff = FourCC("RIFF");
-constexpr uint32_t kList = FourCC("LIST");
-constexpr uint32_t kAvi = FourCC("AVI ");
-constexpr uint32_t kAvix = FourCC("AVIX");
-constexpr uint32_t kHdrl = FourCC("hdrl");
-constexpr uint32_t kStrl = FourCC("strl");
-constexpr uint32_t kStrh = FourCC("strh");
-constexpr uint32_t kStrf = FourCC("strf");
-constexpr uint32_t kStrn = FourCC("strn");
-constexpr uint32_t kIndx = FourCC("indx");
-constexpr uint32_t kMovi = FourCC("movi");
-constexpr uint32_t kRec = FourCC("rec ");
-constexpr uint32_t kIdx1 = FourCC("idx1");
-constexpr uint32_t kVids = FourCC("vids");
+constexpr uint32_t kRiff = FourCc("RIFF");
+constexpr uint32_t kList = FourCc("LIST");
+constexpr uint32_t kAvi = FourCc("AVI ");
+constexpr uint32_t kAvix = FourCc("AVIX");
+constexpr uint32_t kHdrl = FourCc("hdrl");
+constexpr uint32_t kStrl = FourCc("strl");
+constexpr uint32_t kStrh = FourCc("strh");
+constexpr uint32_t kStrf = FourCc("strf");
+constexpr uint32_t kStrn = FourCc("strn");
+constexpr uint32_t kIndx = FourCc("indx");
+constexpr uint32_t kMovi = FourCc("movi");
+constexpr uint32_t kRec = FourCc("rec ");
+constexpr uint32_t kIdx1 = FourCc("idx1");
+constexpr uint32_t kVids = FourCc("vids");
 } // namespace fcc
 
 // Chunk ids of stream data are two decimal digits (the stream number) and two

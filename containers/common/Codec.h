@@ -1,5 +1,7 @@
 #pragma once
 
+#include "containers/common/FourCc.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,12 +53,3 @@ Codec CodecFromFourCc(uint32_t fourcc);
 
 // Four characters, little-endian; anything unprintable shows as '.'.
 std::string FourCcText(uint32_t code);
-
-// A four-character code from its text, as a file stores it.
-constexpr uint32_t FourCc(const char (&text)[5])
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(text[3])) << 24;
-}
