@@ -1,10 +1,8 @@
 #include "tests/containers/flv/FlvReadBack.h"
 
 #include "containers/flv/FlvReader.h"
-#include "tests/support/ByteSink.h"
+#include "tests/support/ReaderFiles.h"
 #include "tests/support/TempDir.h"
-
-#include <stdexcept>
 
 void PrintTo(const SeenFrame& f, std::ostream* os)
 {
@@ -26,15 +24,10 @@ std::vector<SeenFrame> FramesOf(const ParsedVideo& video)
 
 ReadResult ReadFlvFile(const std::filesystem::path& file, uint32_t videoStream)
 {
-    FileReader reader;
-    if (reader.Open(file.c_str()) != OpenError::None)
-        throw std::runtime_error("cannot open " + file.string());
-    return ReadFlv(reader, videoStream);
+    return ReadFileWith(ReadFlv, file, videoStream);
 }
 
 ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
 {
-    const std::filesystem::path file = TestTempPath(name + ".flv");
-    WriteFileBytes(file, bytes);
-    return ReadFlvFile(file, videoStream);
+    return ReadBytesWith(ReadFlv, bytes, TestTempPath(name + ".flv"), videoStream);
 }

@@ -1,25 +1,19 @@
 #include "tests/containers/matroska/MatroskaReadBack.h"
 
 #include "containers/matroska/MatroskaReader.h"
-#include "tests/support/ByteSink.h"
+#include "tests/support/ReaderFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 ReadResult ReadMatroskaFile(const std::filesystem::path& path, uint32_t videoStream)
 {
-    FileReader file;
-    if (file.Open(path.c_str()) != OpenError::None)
-        throw std::runtime_error("cannot open " + path.string());
-    return ReadMatroska(file, videoStream);
+    return ReadFileWith(ReadMatroska, path, videoStream);
 }
 
 ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
 {
-    const std::filesystem::path path = TestTempPath(name + ".mkv");
-    WriteFileBytes(path, bytes);
-    return ReadMatroskaFile(path, videoStream);
+    return ReadBytesWith(ReadMatroska, bytes, TestTempPath(name + ".mkv"), videoStream);
 }
 
 void PrintTo(const ReadFrame& frame, std::ostream* os)
