@@ -34,6 +34,7 @@ IndexedVideoStream::IndexedVideoStream(ParsedVideo video) : m_video(std::move(vi
     m_info.cut = m_video.cut;
     m_info.index = m_video.index;
     m_info.presentationStart = m_video.presentationStart;
+    m_info.limits = m_video.limits;
     m_info.endTicks = EndOf(m_video);
     // The offsets have served once the types are read.
     m_video.frameOffsets = {};

@@ -38,6 +38,7 @@ struct VideoStreamInfo {
     // False where nothing tells the key frames: an AVI without an index whose
     // codec's frames cannot be typed. Every frame then reads as no key frame.
     bool keyFramesKnown = true;
+    DeclaredLimits limits; // what the stream declares of its rate and buffer
 
     // From the first frame's start to the last one's end.
     uint64_t DurationTicks() const { return endTicks - startTicks; }

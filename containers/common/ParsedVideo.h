@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/common/Codec.h"
+#include "containers/common/DeclaredLimits.h"
 #include "containers/common/Container.h"
 #include "containers/common/FrameIndex.h"
 #include "containers/common/OpenError.h"
@@ -43,6 +44,7 @@ struct ParsedVideo {
     // The decoder configuration the container holds (avcC, hvcC, av1C or
     // the MPEG-4 VOL); empty where the stream carries its own.
     std::vector<uint8_t> codecConfig;
+    DeclaredLimits limits; // what the stream declares of its rate and buffer
     // Where each frame's bytes start in the file, frame by frame: filled only
     // when ReadOptions asks, eight bytes a frame.
     std::vector<uint64_t> frameOffsets;
