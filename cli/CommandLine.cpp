@@ -421,6 +421,10 @@ std::string CheckCombination(const ParseState& s)
         line.action == CommandLine::Action::Report && line.format != OutputFormat::Tsv && !line.grouping;
     if (line.vbv && !s.statsGiven && !line.plot && !frameRows)
         return "--vbv adds to --stats, --plot and the csv or json rows of single frames, and none is asked";
+    // The tsv report's columns are fixed, and --info reads no frame.
+    if (line.frameTypes && !line.plot &&
+        (s.infoGiven || (line.action == CommandLine::Action::Report && line.format == OutputFormat::Tsv)))
+        return "--types adds to the csv and json report, --stats and --plot, and none is asked";
     if (line.compare && !line.plot)
         return "--compare needs --plot";
     if (line.compare && line.vbv)
@@ -526,8 +530,10 @@ constexpr std::string_view kHelpSections =
     "        (one line), then a row per group. start_s and end_s are seconds\n"
     "        with six decimals; kbps and average_bytes (bytes / frames) have\n"
     "        three; kbps is empty without a frame rate. key_frames and\n"
-    "        empty_frames count the group's key and zero-length frames. With\n"
-    "        several files a first column 'file' names each row's file.\n"
+    "        empty_frames count the group's key and zero-length frames;\n"
+    "        key_frames is empty where key frames are unknown (see\n"
+    "        Statistics). With several files a first column 'file' names\n"
+    "        each row's file.\n"
     "        With --types then a column frame_type (I, P, B, or empty where\n"
     "        the frame's type cannot be read) on rows of one frame, or\n"
     "        i_frames,p_frames,b_frames on rows of groups. With --vbv and a\n"
@@ -536,7 +542,8 @@ constexpr std::string_view kHelpSections =
     "  json  UTF-8, LF line ends: one object per file,\n"
     "          {\"file\": ..., \"info\": {...}, \"groups\": [...]}\n"
     "        info as --info gives it, each group with the csv's names; numbers\n"
-    "        as numbers, kbps null without a frame rate. With several files,\n"
+    "        as numbers, kbps null without a frame rate, key_frames null where\n"
+    "        key frames are unknown. With several files,\n"
     "        an array of such objects.\n"
     "  Decimals are rounded from the exact values, halves away from zero.\n"
     "  Bytes of a path that are not UTF-8 become U+FFFD outside tsv.\n"

@@ -121,7 +121,7 @@ public:
 private:
     IRowSink& BeginFile(const std::string& path, const VideoStreamInfo& info, const BufferModel* buffer) override
     {
-        m_csv.BeginFile(path, info.timeBase, buffer);
+        m_csv.BeginFile(path, info, buffer);
         return m_csv;
     }
 

@@ -35,10 +35,11 @@ void CsvFormat::WriteHeader()
     m_out.Write(m_withBufferColumn ? std::string(kBufferColumn) + "\n" : "\n");
 }
 
-void CsvFormat::BeginFile(std::string_view path, const TimeBase& timeBase, const BufferModel* buffer)
+void CsvFormat::BeginFile(std::string_view path, const VideoStreamInfo& info, const BufferModel* buffer)
 {
     m_buffer = buffer;
-    m_decimals = RowDecimals(timeBase);
+    m_keyFramesKnown = info.keyFramesKnown;
+    m_decimals = RowDecimals(info.timeBase);
     m_fileField.clear();
     if (!m_withFileColumn)
         return;
@@ -64,7 +65,8 @@ void CsvFormat::OnRow(const ReportRow& row)
     m_line += ',';
     m_line += m_decimals.averageBytes;
     m_line += ',';
-    AppendNumber(m_line, row.keyFrames);
+    if (m_keyFramesKnown)
+        AppendNumber(m_line, row.keyFrames);
     m_line += ',';
     AppendNumber(m_line, row.emptyFrames);
     if (m_types == TypeColumns::FrameType) {

@@ -26,6 +26,7 @@ void AppendMember(std::string& text, std::string_view name, std::string_view dec
 void JsonFormat::BeginFile(std::string_view path, const VideoStreamInfo& info, const BufferModel* buffer)
 {
     m_buffer = buffer;
+    m_keyFramesKnown = info.keyFramesKnown;
     m_text.clear();
     if (m_severalFiles)
         m_text += m_files == 0 ? "[\n" : ",\n";
@@ -56,7 +57,10 @@ void JsonFormat::OnRow(const ReportRow& row)
     AppendMember(m_text, ",\"kbps\":", m_decimals.kbps);
     AppendMember(m_text, ",\"bytes\":", row.bytes);
     AppendMember(m_text, ",\"average_bytes\":", m_decimals.averageBytes);
-    AppendMember(m_text, ",\"key_frames\":", row.keyFrames);
+    if (m_keyFramesKnown)
+        AppendMember(m_text, ",\"key_frames\":", row.keyFrames);
+    else
+        AppendMember(m_text, ",\"key_frames\":", std::string_view());
     AppendMember(m_text, ",\"empty_frames\":", row.emptyFrames);
     if (m_types == TypeColumns::FrameType) {
         const std::string_view letter = FrameTypeLetter(row.OnlyFrameType());

@@ -11,7 +11,8 @@
 
 // The report as JSON (UTF-8, LF): per file one object
 // {"file": …, "info": {…}, "groups": [{…}, …]} whose groups carry the CSV
-// columns' names, numbers as numbers, null where a figure needs a rate. With
+// columns' names, numbers as numbers, null where a figure needs a rate and
+// key_frames null where nothing tells the key frames. With
 // several files the objects form an array. Written as rows arrive. With a
 // buffer member, each group ends with "vbv_fullness_pct", the buffer's
 // fullness after its frame (null where the file has no buffer).
@@ -37,6 +38,7 @@ private:
     TypeColumns m_types;
     bool m_withBufferMember;
     const BufferModel* m_buffer = nullptr;
+    bool m_keyFramesKnown = true;
     size_t m_files = 0;
     bool m_firstRow = true;
     RowDecimals m_decimals{TimeBase{}};

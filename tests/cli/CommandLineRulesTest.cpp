@@ -265,6 +265,8 @@ const RuleCase kRules[] = {
     {"VbvOfNoBuffer", "--stats --vbv 500:0 {six}", 2, "", BadArguments("--vbv takes .*")},
     {"VbvFullerThanFull", "--stats --vbv 500:1000:101 {six}", 2, "", BadArguments("--vbv takes .*")},
     {"VbvWithoutStatsOrGraph", "--vbv 500:1000 {six}", 2, "", BadArguments("--vbv adds to .*")},
+    {"TypesOfTheTsvReport", "--types {six}", 2, "", BadArguments("--types adds to .*")},
+    {"TypesWithInfo", "--info --types {six}", 2, "", BadArguments("--types adds to .*")},
     {"CompareWithoutGraph", "--compare {six} {four}", 2, "", BadArguments("--compare needs --plot")},
     {"CompareOfOneFile", "--plot {dir}/c.png --compare {six}", 2, "",
      BadArguments("--compare draws 2 to 8 files, not 1"), "{cmd} >{out}", [](const fs::path&) {}, Holds({})},
@@ -309,6 +311,8 @@ const RuleCase kRules[] = {
     // key frames: the figures that need them stay empty, GOPs cannot group.
     {"UnknownKeyFramesLeaveTheirFiguresEmpty", "--stats {untyped}", 0,
      "^frames: 6\nkey_frames:\n[\\s\\S]*\ngop_count:\ngop_min:\ngop_max:\ngop_average:\nindex: scan\n", ""},
+    {"UnknownKeyFramesLeaveTheRowsEmpty", "--format csv --every 4 {untyped}", 0,
+     "^first_frame,[^\n]*\n0,3,([^,]*,){5},0\n4,5,([^,]*,){5},0\n$", ""},
     {"UnknownKeyFramesCannotGroupByGop", "--every gop --format csv {untyped}", 1, "^first_frame,",
      "quorvel-report: .*/untyped\\.avi: key frames are unknown: the file has no index and its codec's frames cannot "
      "be typed\n"},

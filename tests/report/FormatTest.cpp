@@ -45,6 +45,14 @@ FakeVideoStream NtscStream()
     return stream;
 }
 
+// A stream's info with only its time base, as the rows' times need.
+VideoStreamInfo Timed(TimeBase timeBase)
+{
+    VideoStreamInfo info;
+    info.timeBase = timeBase;
+    return info;
+}
+
 // RFC 4180 records: quoted fields may hold commas, quotes and line breaks.
 std::vector<std::vector<std::string>> ParseCsv(const std::string& text)
 {
@@ -101,7 +109,7 @@ TEST(CsvFormatTest, RowsParseBackToTheRowsGiven)
     StringOutput out;
     CsvFormat csv(out, false);
     csv.WriteHeader();
-    csv.BeginFile("clip.avi", stream.info.timeBase);
+    csv.BeginFile("clip.avi", stream.info);
     RowList given;
     Both sinks(csv, given);
     ASSERT_EQ(WalkRows(stream, {Grouping::Kind::Gop}, sinks), WalkResult::Completed);
@@ -131,7 +139,7 @@ TEST(CsvFormatTest, ExactValuesAndTiesRoundAwayFromZero)
 {
     StringOutput out;
     CsvFormat csv(out, false);
-    csv.BeginFile("a.avi", {30000, 1001});
+    csv.BeginFile("a.avi", Timed({30000, 1001}));
     // Frames 30..31: 1.001 s to 1.067733… s; 5 bytes over 2 frames is 2.5.
     csv.OnRow({30, 31, 30, 32, 5, 2, 0, 1});
     // One byte over 16 frames is 0.0625 a frame.
@@ -144,9 +152,29 @@ TEST(CsvFormatTest, WithoutARateTheTimedColumnsAreEmpty)
 {
     StringOutput out;
     CsvFormat csv(out, false);
-    csv.BeginFile("a.avi", {0, 1});
+    csv.BeginFile("a.avi", Timed({0, 1}));
     csv.OnRow({0, 2, 0, 3, 10, 3, 1, 0});
     EXPECT_EQ(out.text, "0,2,,,,10,3.333,1,0\n");
+}
+
+// Where nothing tells the key frames, a count of them would be a guess.
+TEST(FormatTest, UnknownKeyFramesAreEmptyAndNull)
+{
+    VideoStreamInfo info = Timed({25, 1});
+    info.keyFramesKnown = false;
+    const ReportRow row{0, 1, 0, 2, 10, 2, 1, 0};
+    StringOutput csvOut, jsonOut;
+    CsvFormat csv(csvOut, false);
+    csv.BeginFile("a.avi", info);
+    csv.OnRow(row);
+    EXPECT_EQ(csvOut.text, "0,1,0.000000,0.080000,1.000,10,5.000,,0\n");
+    JsonFormat json(jsonOut, false);
+    json.BeginFile("a.avi", info);
+    json.OnRow(row);
+    json.EndFile();
+    const Json group = Json::parse(jsonOut.text)["groups"][0];
+    EXPECT_TRUE(group["key_frames"].is_null());
+    EXPECT_EQ(group["empty_frames"], 0);
 }
 
 TEST(CsvFormatTest, SeveralFilesNameTheirFileInTheFirstColumn)
@@ -156,7 +184,7 @@ TEST(CsvFormatTest, SeveralFilesNameTheirFileInTheFirstColumn)
     csv.WriteHeader();
     const std::vector<std::string> paths{"plain.avi", "comma, \"quoted\"\nand broken.avi", "bad\xFF.avi"};
     for (const std::string& path : paths) {
-        csv.BeginFile(path, {25, 1});
+        csv.BeginFile(path, Timed({25, 1}));
         csv.OnRow({0, 0, 0, 1, 1, 1, 1, 0});
     }
     const auto records = ParseCsv(out.text);
@@ -240,7 +268,7 @@ TEST(FormatStreamingTest, EachRowIsOneWriteOfItsOwn)
     StringOutput tsvOut, csvOut, jsonOut;
     TsvFormat tsv(tsvOut, stream.info.timeBase, SizeUnit::Byte, SizeMode::Total);
     CsvFormat csv(csvOut, false);
-    csv.BeginFile("a.avi", stream.info.timeBase);
+    csv.BeginFile("a.avi", stream.info);
     JsonFormat json(jsonOut, false);
     json.BeginFile("a.avi", stream.info);
     const size_t jsonBefore = jsonOut.writes;
