@@ -115,7 +115,7 @@ void Csv(benchmark::State& state)
     RawToDiscard(state, [&](TextOutput& out) {
         CsvFormat csv(out, false);
         csv.WriteHeader();
-        csv.BeginFile("bench.avi", stream.Info().timeBase);
+        csv.BeginFile("bench.avi", stream.Info());
         WalkRows(stream, Every(state.range(0)), csv);
     });
 }

@@ -55,6 +55,25 @@ FrameTypeReader::FrameTypeReader(CodecId codec, std::span<const uint8_t> codecCo
 {
 }
 
+bool FrameTypeReader::ReadsFrameBytes() const
+{
+    switch (m_codec) {
+    case CodecId::H264:
+    case CodecId::Hevc:
+    case CodecId::Mpeg4Part2:
+    case CodecId::Av1:
+    case CodecId::Mpeg1:
+    case CodecId::Mpeg2:
+    case CodecId::Vp8:
+    case CodecId::Vp9:
+    case CodecId::H263:
+    case CodecId::SorensonH263:
+    case CodecId::Vp6:
+    case CodecId::Vp6Alpha: return true;
+    default: return false;
+    }
+}
+
 size_t FrameTypeReader::TailBytesNeeded() const
 {
     return m_codec == CodecId::Vp9 ? kVp9TailBytes : 0;

@@ -35,8 +35,10 @@ public:
     FrameTypeReader(CodecId codec, std::span<const uint8_t> codecConfig, NalFraming framing);
 
     // How many of a frame's first bytes Read wants.
-    size_t BytesNeeded() const { return m_bytesNeeded; }
-    void SetBytesNeeded(size_t bytes) { m_bytesNeeded = bytes; }
+    size_t BytesNeeded() const { return kDefaultBytesNeeded; }
+    // False where a frame's bytes tell nothing more: an intra-only codec's
+    // frames are all I, and a codec not parsed here has no types.
+    bool ReadsFrameBytes() const;
     // How many of a frame's last bytes Read wants besides (VP9 only, see
     // ReadVp9FrameType; 0 for the others). The tail may overlap frameStart.
     size_t TailBytesNeeded() const;
@@ -59,5 +61,4 @@ private:
 
     CodecId m_codec;
     State m_state;
-    size_t m_bytesNeeded = kDefaultBytesNeeded;
 };

@@ -1,5 +1,7 @@
 #include "codecs/StartCodes.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t kPrefixBytes = 3;
@@ -8,9 +10,18 @@ constexpr size_t kPrefixBytes = 3;
 
 std::optional<size_t> StartCodeWalker::FindPrefix(size_t from) const
 {
-    for (size_t i = from; m_bytes.size() >= kPrefixBytes && i <= m_bytes.size() - kPrefixBytes; ++i) {
-        if (m_bytes[i] == 0 && m_bytes[i + 1] == 0 && m_bytes[i + 2] == 1)
-            return i;
+    // The 01 that ends a prefix is rare in coded data: memchr skips to each
+    // one, and only there are the two zeros before it looked at.
+    const uint8_t* const data = m_bytes.data();
+    const size_t size = m_bytes.size();
+    for (size_t i = from + kPrefixBytes - 1; i < size;) {
+        const auto* one = static_cast<const uint8_t*>(std::memchr(data + i, 1, size - i));
+        if (one == nullptr)
+            return std::nullopt;
+        i = static_cast<size_t>(one - data);
+        if (data[i - 1] == 0 && data[i - 2] == 0)
+            return i - 2;
+        ++i;
     }
     return std::nullopt;
 }

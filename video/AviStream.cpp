@@ -1,5 +1,6 @@
 #include "video/AviStream.h"
 
+#include "containers/avi/AviCodec.h"
 #include "containers/common/FileReader.h"
 #include "video/OpenVideo.h"
 
@@ -19,19 +20,6 @@ FrameIndexKind IndexKindOf(IndexSource source)
     case IndexSource::Scan: break;
     }
     return FrameIndexKind::Scan;
-}
-
-// Uncompressed frames carry compression 0; otherwise the compression names
-// the codec better than the handler, which some writers leave blank.
-Codec CodecOf(uint32_t handler, uint32_t compression)
-{
-    constexpr uint32_t kUncompressed = 0;
-    constexpr uint32_t kDibHandler = FourCc("DIB ");
-    if (compression == kUncompressed)
-        return handler == 0 || handler == kDibHandler || handler == FourCc("RAW ") ? Codec{CodecId::Raw, handler}
-                                                                                   : CodecFromFourCc(handler);
-    const Codec codec = CodecFromFourCc(compression);
-    return codec.id != CodecId::Unknown || handler == 0 ? codec : CodecFromFourCc(handler);
 }
 
 } // namespace
@@ -80,11 +68,21 @@ bool CAviStream::Open(const char* path, long videoStream)
 void CAviStream::LearnFrameTypes()
 {
     AviStreamFormat format;
-    if (m_service.StreamFormat(m_pStream, &format) != kAviOk)
+    if (!m_readFrameTypes || m_service.StreamFormat(m_pStream, &format) != kAviOk)
         return;
-    m_keysFromTypes = format.index == IndexSource::Scan;
-    if (!m_keysFromTypes && !m_readFrameTypes)
+    const LONG length = GetLength();
+    const size_t count = length > 0 ? static_cast<size_t>(length) : 0;
+    // A scan typed the frames as it walked them.
+    if (format.index == IndexSource::Scan) {
+        m_types.Reserve(count);
+        for (size_t frame = 0; frame < count; ++frame) {
+            FrameTypeInfo type;
+            if (m_service.StreamSampleType(m_pStream, static_cast<long>(frame), &type) != kAviOk)
+                type = {};
+            m_types.Append(type);
+        }
         return;
+    }
     FileReader file;
     if (file.Open(m_strPath.c_str()) != OpenError::None)
         return;
@@ -98,14 +96,12 @@ void CAviStream::LearnFrameTypes()
         return FramePlace{offset, static_cast<uint32_t>(bytes)};
     };
     // AVI writers repeat the decoder configuration in the stream itself.
-    const LONG length = GetLength();
-    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format).id, {},
-                             length > 0 ? static_cast<size_t>(length) : 0, places);
+    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format).id, {}, count, places);
 }
 
 Codec CAviStream::CodecOfStream(const AviStreamFormat& format) const
 {
-    return CodecOf(m_info.fccHandler, format.compression);
+    return AviStreamCodec(m_info.fccHandler, format.compression);
 }
 
 bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
@@ -130,7 +126,6 @@ void CAviStream::Close()
 {
     m_other.reset();
     m_types = {};
-    m_keysFromTypes = false;
     if (m_pStream) {
         m_service.StreamRelease(m_pStream);
         m_pStream = nullptr;
@@ -207,7 +202,7 @@ bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
     const long keyPosition = m_service.StreamFindSample(m_pStream, frame, kFindKeyAtOrBefore);
     info.lFrame = frame;
     info.lBytes = static_cast<LONG>(bytes);
-    info.bKeyFrame = m_keysFromTypes ? m_types.At(static_cast<size_t>(frame)).startsGop : keyPosition == frame;
+    info.bKeyFrame = keyPosition == frame;
     return true;
 }
 
@@ -241,7 +236,7 @@ VideoStreamInfo CAviStream::Info() const
     info.codec = CodecOfStream(format);
     info.cut = format.cut;
     info.typed = m_readFrameTypes;
-    info.keyFramesKnown = !m_keysFromTypes || m_types.AnyKnown();
+    info.keyFramesKnown = format.keyFramesKnown;
     return info;
 }
 

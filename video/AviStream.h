@@ -75,10 +75,7 @@ private:
     std::string m_strPath;
     IAviFileService& m_service;
     bool m_readFrameTypes;
-    // The frames' types, read where asked and where no index flags the key
-    // frames: those are then the frames that start a GOP.
-    FrameTypes m_types;
-    bool m_keysFromTypes = false;
+    FrameTypes m_types; // the frames' types, read where asked
     OpenFailure m_openError;
     // The stream of a file of another container while one is open, and what
     // it said of itself, kept after Close as the AVI information is.

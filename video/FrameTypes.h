@@ -2,6 +2,7 @@
 
 #include "codecs/FrameType.h"
 #include "codecs/FrameTypeReader.h"
+#include "codecs/FrameTypes.h"
 #include "containers/common/Codec.h"
 #include "containers/common/Container.h"
 #include "containers/common/FileReader.h"
@@ -18,22 +19,6 @@
 struct FramePlace {
     uint64_t offset = 0;
     uint32_t bytes = 0;
-};
-
-// Each frame's type and whether decoding can start there, one byte a frame.
-class FrameTypes {
-public:
-    void Reserve(size_t frames) { m_types.reserve(frames); }
-    void Append(const FrameTypeInfo& info);
-    size_t Count() const { return m_types.size(); }
-    // Unknown past the frames read.
-    FrameTypeInfo At(size_t frame) const;
-    // Some frame has a type: the codec is one whose frames can be typed.
-    bool AnyKnown() const { return m_anyKnown; }
-
-private:
-    std::vector<uint8_t> m_types;
-    bool m_anyKnown = false;
 };
 
 // Types the frames a reader hands over as it meets them (see FrameStartSink):

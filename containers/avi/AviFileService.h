@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/FrameType.h"
 #include "containers/common/OpenError.h"
 
 #include <cstdint>
@@ -79,6 +80,9 @@ struct AviStreamFormat {
     uint32_t compression = 0; // the format's compression code (a bitmap's biCompression), 0 when absent
     IndexSource index = IndexSource::None;
     bool cut = false; // the file ends before its RIFF parts say
+    // False where nothing tells the key frames: a scanned stream whose
+    // frames cannot be typed. StreamFindSample then finds none.
+    bool keyFramesKnown = true;
 };
 
 // Opaque handles; each one is released exactly once.
@@ -106,6 +110,9 @@ public:
     // Where the data of the sample at `position` start in the file;
     // kAviErrBadPosition where the service kept no offset for it.
     virtual AviResult StreamSampleOffset(PAVISTREAM, long, uint64_t*) { return kAviErrBadPosition; }
+    // The type a scan read from the sample's first bytes; kAviErrBadPosition
+    // where the service has none (an indexed stream's frames are not read).
+    virtual AviResult StreamSampleType(PAVISTREAM, long, FrameTypeInfo*) { return kAviErrBadPosition; }
     // With kFindKey | kFindPrev: the nearest key frame at or before `position`, or -1.
     virtual long StreamFindSample(PAVISTREAM stream, long position, long flags) = 0;
     virtual unsigned long StreamRelease(PAVISTREAM stream) = 0;

@@ -171,6 +171,7 @@ AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* f
     format->compression = stream->avi->streams[stream->stream].compression;
     format->index = frames->source;
     format->cut = stream->avi->cut;
+    format->keyFramesKnown = frames->source != IndexSource::Scan || frames->table.Types().AnyKnown();
     return kAviOk;
 }
 
@@ -182,6 +183,18 @@ AviResult AviFileServiceImpl::StreamSampleOffset(PAVISTREAM stream, long positio
     if (!frames->table.HasOffsets() || position < 0 || static_cast<unsigned long>(position) >= frames->table.Count())
         return kAviErrBadPosition;
     *offset = frames->table.OffsetAt(static_cast<size_t>(position));
+    return kAviOk;
+}
+
+AviResult AviFileServiceImpl::StreamSampleType(PAVISTREAM stream, long position, FrameTypeInfo* type)
+{
+    const StreamFrames* frames = VideoFrames(stream);
+    if (frames == nullptr || type == nullptr)
+        return kAviErrBadHandle;
+    const FrameTypes& types = frames->table.Types();
+    if (position < 0 || static_cast<unsigned long>(position) >= types.Count())
+        return kAviErrBadPosition;
+    *type = types.At(static_cast<size_t>(position));
     return kAviOk;
 }
 

@@ -19,6 +19,7 @@ public:
     AviResult StreamSampleSize(PAVISTREAM stream, long position, long* bytes) override;
     AviResult StreamFormat(PAVISTREAM stream, AviStreamFormat* format) override;
     AviResult StreamSampleOffset(PAVISTREAM stream, long position, uint64_t* offset) override;
+    AviResult StreamSampleType(PAVISTREAM stream, long position, FrameTypeInfo* type) override;
     long StreamFindSample(PAVISTREAM stream, long position, long flags) override;
     unsigned long StreamRelease(PAVISTREAM stream) override;
     unsigned long FileRelease(PAVIFILE file) override;

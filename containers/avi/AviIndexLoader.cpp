@@ -49,9 +49,6 @@ std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileL
             frames[s].table.Clear();
     }
     TryWholeFileSource(ReadIdx1, IndexSource::Idx1, file, layout, frames);
-    for (StreamFrames& f : frames)
-        if (f.source == IndexSource::None)
-            f.table.KeepOffsets();
     TryWholeFileSource(ScanMovi, IndexSource::Scan, file, layout, frames);
     for (StreamFrames& f : frames)
         f.table.Finish();

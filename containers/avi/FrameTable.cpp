@@ -22,8 +22,17 @@ bool FrameTable::Append(uint32_t size, bool key, uint64_t offset)
     return true;
 }
 
+bool FrameTable::AppendTyped(uint32_t size, const FrameTypeInfo& type, uint64_t offset)
+{
+    if (!Append(size, type.startsGop, offset))
+        return false;
+    m_types.Append(type);
+    return true;
+}
+
 void FrameTable::Finish()
 {
+    m_types.ShrinkToFit();
     m_sizes.shrink_to_fit();
     m_keys.shrink_to_fit();
     m_offsets.shrink_to_fit();
@@ -34,6 +43,7 @@ void FrameTable::Clear()
     m_sizes = {};
     m_keys = {};
     m_offsets = {};
+    m_types.Clear();
 }
 
 long FrameTable::KeyAtOrBefore(long position, size_t& hint) const

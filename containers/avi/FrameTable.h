@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codecs/FrameTypes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -10,8 +12,9 @@ struct FrameCounts {
 };
 
 // The frames of one video stream: each frame's size, and the positions of the
-// key frames in ascending order. Eight bytes per frame at most, whatever the
-// file. The count never passes what a signed 32-bit LONG can number.
+// key frames in ascending order; a scan adds each frame's type. Nine bytes per
+// frame at most, whatever the file, besides the offsets kept on request. The count never passes what a signed 32-bit
+// LONG can number.
 class FrameTable {
 public:
     static constexpr size_t kMaxFrames = 0x7FFFFFFF;
@@ -25,6 +28,9 @@ public:
     // False (and nothing added) once the table is full. `offset`: where the
     // frame's data start in the file.
     bool Append(uint32_t size, bool key, uint64_t offset);
+    // The same for a frame typed from its own header, where no index tells
+    // the key frames: a key frame is one that starts a GOP.
+    bool AppendTyped(uint32_t size, const FrameTypeInfo& type, uint64_t offset);
     // Gives back the spare capacity of growth.
     void Finish();
     void Clear();
@@ -38,10 +44,13 @@ public:
     bool HasOffsets() const { return m_keepOffsets; }
     // Asked only of a table that keeps them.
     uint64_t OffsetAt(size_t position) const { return m_offsets[position]; }
+    // The frames' types, one a frame when appended typed; empty otherwise.
+    const FrameTypes& Types() const { return m_types; }
 
 private:
     std::vector<uint32_t> m_sizes;
     std::vector<uint32_t> m_keys;
     std::vector<uint64_t> m_offsets; // empty unless kept
+    FrameTypes m_types;
     bool m_keepOffsets = false;
 };

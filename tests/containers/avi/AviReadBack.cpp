@@ -36,13 +36,6 @@ ReadBack ReadVideoStream(const std::filesystem::path& file, long videoIndex)
     return r;
 }
 
-std::vector<FrameRecipe> AllKey(std::vector<FrameRecipe> frames)
-{
-    for (FrameRecipe& f : frames)
-        f.key = true;
-    return frames;
-}
-
 bool operator==(const FrameRecipe& a, const FrameRecipe& b)
 {
     return a.size == b.size && a.key == b.key;

@@ -19,8 +19,5 @@ struct ReadBack {
 
 ReadBack ReadVideoStream(const std::filesystem::path& file, long videoIndex = 0);
 
-// Frames with every key flag set, as a movi scan reports them.
-std::vector<FrameRecipe> AllKey(std::vector<FrameRecipe> frames);
-
 bool operator==(const FrameRecipe& a, const FrameRecipe& b);
 void PrintTo(const FrameRecipe& f, std::ostream* os);

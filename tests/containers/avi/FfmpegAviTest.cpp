@@ -128,11 +128,15 @@ TEST_F(FfmpegAviFile, AudioOnlyOpensButHasNoVideoStream)
 
 TEST_F(FfmpegAviFile, WrittenToAPipeHasNoIdx1AndIsScanned)
 {
-    std::filesystem::path file = MakeFfmpegAviThroughPipe("piped", "-f lavfi -i testsrc=d=1:r=25 -c:v mpeg4 -g 10");
+    // The same encode with an idx1 gives the key flags the walk must find in
+    // the frames themselves.
+    const std::string encode = "-f lavfi -i testsrc=d=1:r=25 -c:v mpeg4 -g 10";
+    std::filesystem::path file = MakeFfmpegAviThroughPipe("piped", encode);
+    std::filesystem::path indexed = MakeFfmpegAvi("piped-indexed", encode);
     ReadBack r = ReadVideoStream(file);
     ASSERT_EQ(r.openResult, kAviOk);
     EXPECT_EQ(r.source, IndexSource::Scan);
-    EXPECT_EQ(r.frames, AllKey(AsFrames(ProbeVideoPackets(file))));
+    EXPECT_EQ(r.frames, AsFrames(ProbeVideoPackets(indexed)));
 }
 
 TEST_F(FfmpegAviFile, CutShortKeepsTheCompleteFramesBeforeTheCut)
@@ -147,7 +151,7 @@ TEST_F(FfmpegAviFile, CutShortKeepsTheCompleteFramesBeforeTheCut)
     ASSERT_GT(r.frames.size(), 0u);
     ASSERT_LT(r.frames.size(), all.size());
     all.resize(r.frames.size());
-    EXPECT_EQ(r.frames, AllKey(all));
+    EXPECT_EQ(r.frames, all) << "key frames as the whole file's idx1 flags them";
     EXPECT_EQ(r.info.dwLength, 50u) << "the header still says what was meant";
 }
 

@@ -20,8 +20,9 @@ struct HandMadeCase {
     std::function<AviRecipe()> make;
     IndexSource source;
     // What the service must report, from the recipe: the first `flagged`
-    // frames as written and the rest all key (a scan knows no key flags), only
-    // the first `keep` of them.
+    // frames as written and the rest as a scan types them (the recipe's MJPG
+    // frames are all key frames, an empty frame none), only the first `keep`
+    // of them.
     size_t flagged = SIZE_MAX;
     size_t keep = SIZE_MAX;
     // Damage aimed with the layout of the undamaged file.
@@ -56,7 +57,7 @@ std::vector<FrameRecipe> ZeroLengthFrames()
 const HandMadeCase kCases[] = {
     {"Idx1Relative", [] { return Base(AviIndexKind::Idx1Relative); }, IndexSource::Idx1},
     {"Idx1Absolute", [] { return Base(AviIndexKind::Idx1Absolute); }, IndexSource::Idx1},
-    {"NoIndexIsScannedAllKey", [] { return Base(AviIndexKind::None); }, IndexSource::Scan, kScanned},
+    {"NoIndexIsScannedAndTyped", [] { return Base(AviIndexKind::None); }, IndexSource::Scan, kScanned},
     {"OpenDmlSinglePart", [] { return Base(AviIndexKind::OpenDml); }, IndexSource::OpenDml},
     {"OpenDmlAvixParts", [] { return With(AviIndexKind::OpenDml, [](AviRecipe& s) { s.framesPerPart = 5; }); },
      IndexSource::OpenDml},
@@ -288,7 +289,7 @@ TEST_P(HandMadeAvi, ReadsFramesAsWritten)
     ASSERT_EQ(r.streamResult, kAviOk);
     std::vector<FrameRecipe> expected = recipe.frames;
     for (size_t i = std::min(c.flagged, expected.size()); i < expected.size(); ++i)
-        expected[i].key = true;
+        expected[i].key = expected[i].size > 0;
     expected.resize(std::min(c.keep, expected.size()));
     EXPECT_EQ(r.source, c.source);
     EXPECT_EQ(r.length, static_cast<long>(expected.size()));

@@ -1,0 +1,16 @@
+#include "containers/avi/AviCodec.h"
+
+#include "containers/common/FourCc.h"
+
+// Uncompressed frames carry compression 0; otherwise the compression names
+// the codec better than the handler, which some writers leave blank.
+Codec AviStreamCodec(uint32_t handler, uint32_t compression)
+{
+    constexpr uint32_t kUncompressed = 0;
+    constexpr uint32_t kDibHandler = FourCc("DIB ");
+    if (compression == kUncompressed)
+        return handler == 0 || handler == kDibHandler || handler == FourCc("RAW ") ? Codec{CodecId::Raw, handler}
+                                                                                   : CodecFromFourCc(handler);
+    const Codec codec = CodecFromFourCc(compression);
+    return codec.id != CodecId::Unknown || handler == 0 ? codec : CodecFromFourCc(handler);
+}
