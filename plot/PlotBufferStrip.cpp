@@ -98,7 +98,8 @@ void DrawBufferStrip(cairo_t* cr, const PlotGeometry& geometry, const PlotWords&
     const auto underflows = static_cast<uint32_t>(buffer->underflows.size());
     const std::string name =
         std::string(words.bufferFullness) + "   " + words.underflows.With(GroupedDigits(underflows));
-    SetColor(cr, underflows > 0 ? kUnderflowColor : kInkColor);
-    Text(cr, name, box.left + kBufferNameInset, box.top + kBufferNameBaseline, Align::Left);
+    // On paper: a full buffer's line runs along the box's top, through the name.
+    BoxedText(cr, name, box.left + kBufferNameInset, box.top + kBufferNameBaseline, Align::Left,
+              underflows > 0 ? kUnderflowColor : kInkColor);
     cairo_restore(cr);
 }

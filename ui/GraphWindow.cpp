@@ -36,7 +36,9 @@
 namespace {
 
 constexpr int kInitialWidth = 1000;
-constexpr int kInitialHeight = 520;
+// The buffer form's row above the graph and its strip under the bars take
+// some 60 pixels of it.
+constexpr int kInitialHeight = 580;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
