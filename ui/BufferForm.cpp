@@ -14,12 +14,9 @@ const wxColour kFaultColour(0xB0, 0x20, 0x20);
 const char* SourceWords(BufferDefaultSource source)
 {
     switch (source) {
-    case BufferDefaultSource::Hrd:
-        return "ストリームのHRD値";
-    case BufferDefaultSource::MaxBitRate:
-        return "btrtの最大ビットレート";
-    case BufferDefaultSource::None:
-        break;
+    case BufferDefaultSource::Hrd: return "ストリームのHRD値";
+    case BufferDefaultSource::MaxBitRate: return "btrtの最大ビットレート";
+    case BufferDefaultSource::None: break;
     }
     return "";
 }
@@ -59,12 +56,9 @@ CBufferForm::CBufferForm(wxWindow* parent, std::function<void()> changed)
 wxTextCtrl* CBufferForm::Field(BufferField field) const
 {
     switch (field) {
-    case BufferField::Rate:
-        return m_rate;
-    case BufferField::Buffer:
-        return m_buffer;
-    case BufferField::Initial:
-        break;
+    case BufferField::Rate: return m_rate;
+    case BufferField::Buffer: return m_buffer;
+    case BufferField::Initial: break;
     }
     return m_initial;
 }
@@ -90,8 +84,7 @@ void CBufferForm::ShowDefaults(const DeclaredLimits& limits)
 
 BufferEntries CBufferForm::Entries() const
 {
-    return {m_rate->GetValue().utf8_string(), m_buffer->GetValue().utf8_string(),
-            m_initial->GetValue().utf8_string()};
+    return {m_rate->GetValue().utf8_string(), m_buffer->GetValue().utf8_string(), m_initial->GetValue().utf8_string()};
 }
 
 std::optional<BufferLimits> CBufferForm::Limits() const
