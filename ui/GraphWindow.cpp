@@ -49,7 +49,6 @@ constexpr WindowSeconds kWindows[] = {{1, 2}, {1, 1}, {2, 1}, {5, 1}, {10, 1}};
 constexpr int kFirstWindow = 1;
 constexpr int kWindowDecimals = 3;
 
-// The picked range: a blue wash that leaves the bars under it readable.
 // A drag that starts on the time and frame labels under the bars picks.
 constexpr double kTimeAxisHeight = kTimeBaseline + kFrameBaseline + kLabelDescent;
 
@@ -57,6 +56,7 @@ constexpr double kTimeAxisHeight = kTimeBaseline + kFrameBaseline + kLabelDescen
 constexpr int kRemoveComparedId = wxID_HIGHEST + 1;
 constexpr int kClearComparedId = kRemoveComparedId + static_cast<int>(CGraphWindow::kMostFiles);
 
+// The picked range: a blue wash that leaves the bars under it readable.
 constexpr double kSelectionRed = 0.0, kSelectionGreen = 0.447, kSelectionBlue = 0.698, kSelectionAlpha = 0.18;
 
 } // namespace
