@@ -23,9 +23,9 @@ ColumnBuffer Column(const BufferSeries& buffer, uint32_t first, uint32_t end)
     end = std::min<uint32_t>(end, static_cast<uint32_t>(buffer.fullness.size()));
     for (uint32_t f = first; f < end; ++f) {
         column.least = std::min(column.least, buffer.fullness[f]);
-        column.underflow = column.underflow || buffer.underflow[f];
         column.any = true;
     }
+    column.underflow = buffer.UnderflowsIn(first, end) > 0;
     return column;
 }
 
@@ -71,7 +71,7 @@ void DrawBufferStrip(cairo_t* cr, const PlotGeometry& geometry, const PlotWords&
         for (uint32_t f = geometry.VisibleFirst(); f < geometry.VisibleEnd(); ++f) {
             const double x = geometry.X(f + 0.5);
             cairo_line_to(cr, x, y(buffer->fullness[f]));
-            if (buffer->underflow[f])
+            if (buffer->UnderflowsIn(f, f + 1) > 0)
                 marks.push_back(x);
         }
     } else {
@@ -95,10 +95,11 @@ void DrawBufferStrip(cairo_t* cr, const PlotGeometry& geometry, const PlotWords&
     cairo_fill(cr);
     cairo_reset_clip(cr);
 
-    const auto underflows = static_cast<uint32_t>(std::count(buffer->underflow.begin(), buffer->underflow.end(), true));
+    const auto underflows = static_cast<uint32_t>(buffer->underflows.size());
     const std::string name =
         std::string(words.bufferFullness) + "   " + words.underflows.With(GroupedDigits(underflows));
-    SetColor(cr, underflows > 0 ? kUnderflowColor : kInkColor);
-    Text(cr, name, box.left + kBufferNameInset, box.top + kBufferNameBaseline, Align::Left);
+    // On paper: a full buffer's line runs along the box's top, through the name.
+    BoxedText(cr, name, box.left + kBufferNameInset, box.top + kBufferNameBaseline, Align::Left,
+              underflows > 0 ? kUnderflowColor : kInkColor);
     cairo_restore(cr);
 }

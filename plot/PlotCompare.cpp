@@ -14,31 +14,36 @@ namespace {
 constexpr int kRoundedDecimals = 3;
 
 // One file's line: each pixel column's mean window bitrate, of the frames
-// that start there on the graph's time axis.
+// that start there on the graph's time axis. A column's time span is found
+// in the other file's frames by search and its mean from their summaries:
+// O(columns × log frames), however long either file is.
 void DrawLine(cairo_t* cr, const PlotGeometry& geometry, const PlotModel& other, const PlotColor& color)
 {
     const PlotModel& main = geometry.Model();
     const PlotArea& area = geometry.Area();
     const auto kbpsPerByte = other.WindowKbps(1);
-    if (!kbpsPerByte || !main.source.HasRate())
+    if (!kbpsPerByte || !main.source.HasRate() || other.frames.Count() == 0)
         return;
     const double perByte = ValueOf(*kbpsPerByte);
-    const double mainTicksPerSecond = 1 / main.SecondsPerTick();
-    std::vector<double> sums(static_cast<size_t>(geometry.Columns()), 0);
-    std::vector<uint32_t> counts(sums.size(), 0);
-    for (uint32_t f = 0; f < other.frames.Count(); ++f) {
-        const double seconds = static_cast<double>(other.frames.Start(f)) * other.SecondsPerTick();
-        const double x = geometry.X(main.FramePositionAt(seconds * mainTicksPerSecond));
-        const double column = std::floor(x - area.left);
-        if (column < 0 || column >= static_cast<double>(sums.size()))
-            continue;
-        sums[static_cast<size_t>(column)] += perByte * static_cast<double>(other.frames.WindowBytes(f));
-        ++counts[static_cast<size_t>(column)];
-    }
+    const double otherTicksPerSecond = 1 / other.SecondsPerTick();
+    // The other file's first frame that starts at or after a frame position
+    // of the graph.
+    const auto firstFrameFrom = [&](double position) {
+        const double ticks = std::ceil(geometry.SecondsAt(position) * otherTicksPerSecond);
+        return ticks >= static_cast<double>(UINT64_MAX) ? other.frames.Count()
+                                                        : other.frames.FrameAtOrAfter(static_cast<uint64_t>(ticks));
+    };
+    const double first = geometry.View().first;
+    const double perColumn = geometry.FramesPerColumn();
     cairo_new_path(cr);
-    for (size_t c = 0; c < sums.size(); ++c)
-        if (counts[c] > 0)
-            cairo_line_to(cr, area.left + static_cast<double>(c) + 0.5, geometry.RateY(sums[c] / counts[c]));
+    uint32_t columnFirst = firstFrameFrom(first);
+    for (int c = 0; c < geometry.Columns(); ++c) {
+        const uint32_t columnEnd = firstFrameFrom(first + (c + 1) * perColumn);
+        if (columnEnd > columnFirst)
+            cairo_line_to(cr, area.left + c + 0.5,
+                          geometry.RateY(perByte * other.frames.WindowMean(columnFirst, columnEnd)));
+        columnFirst = std::max(columnFirst, columnEnd);
+    }
     SetColor(cr, color);
     cairo_set_line_width(cr, kRateLineWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -16,6 +16,11 @@ PlotArea PlotAreaFor(int width, int height)
     return area;
 }
 
+int GraphHeight(const PlotModel& model, int height)
+{
+    return model.buffer ? height - static_cast<int>(kBufferStripHeight) : height;
+}
+
 uint32_t FloorFrame(double frame)
 {
     return frame <= 0 ? 0 : static_cast<uint32_t>(std::min(frame, 4294967295.0));

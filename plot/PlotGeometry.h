@@ -14,6 +14,9 @@ struct PlotArea {
 };
 
 PlotArea PlotAreaFor(int width, int height);
+// The height the bars' graph takes of a surface: all of it, less the buffer's
+// strip at the bottom when the model has a buffer.
+int GraphHeight(const PlotModel& model, int height);
 
 uint32_t FloorFrame(double frame);
 uint32_t CeilFrame(double frame);

@@ -15,7 +15,7 @@ constexpr int kRoundedDecimals = 3;
 
 std::optional<PlotHit> HitTest(const PlotModel& model, const PlotView& view, int width, int height, double x, double y)
 {
-    const PlotGeometry geometry(model, view, width, height);
+    const PlotGeometry geometry(model, view, width, GraphHeight(model, height));
     const PlotArea& area = geometry.Area();
     if (x < area.left || x >= area.Right() || y < area.top || y >= area.Bottom() || model.frames.Count() == 0)
         return std::nullopt;

@@ -75,7 +75,7 @@ inline constexpr double kBufferStripHeight = 96; // all the strip takes
 inline constexpr double kBufferStripGap = 14; // above its box
 inline constexpr double kBufferStripBottom = 16; // below its box, for the underflow marks
 inline constexpr double kBufferNameInset = 4; // its name inside the box's top left
-inline constexpr double kBufferNameBaseline = 12;
+inline constexpr double kBufferNameBaseline = 14; // its paper clear of the box's top edge
 inline constexpr double kUnderflowMarkHalfWidth = 4;
 inline constexpr double kUnderflowMarkHeight = 7;
 

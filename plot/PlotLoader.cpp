@@ -7,12 +7,12 @@
 
 namespace {
 
-// Hands every frame to the model, the statistics and the buffer in the same
-// walk; the model counts frames and ticks from the stream's (or range's) first.
+// Hands every frame to the model and the statistics in the same walk; the
+// model counts frames and ticks from the stream's (or range's) first.
 class FrameCollector : public IFrameObserver {
 public:
-    FrameCollector(PlotModel& model, StatisticsGatherer& statistics, BufferModel* buffer, uint64_t startTicks)
-        : m_model(model), m_statistics(statistics), m_buffer(buffer), m_startTicks(startTicks)
+    FrameCollector(PlotModel& model, StatisticsGatherer& statistics, uint64_t startTicks)
+        : m_model(model), m_statistics(statistics), m_startTicks(startTicks)
     {
     }
 
@@ -20,17 +20,11 @@ public:
     {
         m_model.frames.Add(data.bytes, data.key, start - m_startTicks, data.type);
         m_statistics.OnFrame(frame, start, data);
-        if (!m_buffer)
-            return;
-        m_buffer->OnFrame(frame, start, data);
-        m_model.buffer->fullness.push_back(static_cast<float>(ValueOf(m_buffer->FullnessPercent()) / 100));
-        m_model.buffer->underflow.push_back(m_buffer->LastUnderflowed());
     }
 
 private:
     PlotModel& m_model;
     StatisticsGatherer& m_statistics;
-    BufferModel* m_buffer;
     uint64_t m_startTicks;
 };
 
@@ -93,15 +87,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
 
     const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate, window);
     StatisticsGatherer statistics(windowTicks);
-    // The buffer needs times: a stream without a time base draws none.
-    std::optional<BufferModel> bufferModel;
-    if (buffer && info.timeBase.HasRate()) {
-        bufferModel.emplace(*buffer, info.timeBase);
-        model->buffer.emplace();
-        model->buffer->fullness.reserve(info.frameCount);
-        model->buffer->underflow.reserve(info.frameCount);
-    }
-    FrameCollector frames(*model, statistics, bufferModel ? &*bufferModel : nullptr, info.startTicks);
+    FrameCollector frames(*model, statistics, info.startTicks);
     model->frames.Reserve(info.frameCount, info.typed);
     BarCollector gops(model->gops, info.firstFrame);
     Grouping byGop;
@@ -126,6 +112,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     model->seconds.Finish(info.timeBase.rate, info.timeBase.scale);
     model->summary = SummaryOf(result, info.firstFrame);
     model->windowSeconds = static_cast<double>(window.num) / static_cast<double>(window.den);
+    SetBufferLimits(*model, buffer);
     return model;
 }
 
@@ -146,4 +133,23 @@ void SetBitrateWindow(PlotModel& model, const WindowSeconds& window)
     info.frameCount = frames.Count();
     info.endTicks = source.endTicks;
     SetPeak(model.summary, statistics.Result(info), 0);
+}
+
+void SetBufferLimits(PlotModel& model, const std::optional<BufferLimits>& limits)
+{
+    // The buffer needs times: a stream without a time base draws none.
+    model.buffer.reset();
+    if (!limits || !model.source.HasRate())
+        return;
+    const FrameSeries& frames = model.frames;
+    BufferSeries& buffer = model.buffer.emplace();
+    buffer.fullness.reserve(frames.Count());
+    BufferModel bucket(*limits, model.source.timeBase);
+    // Only the gaps between starts count, so the model's own ticks serve.
+    for (uint32_t f = 0; f < frames.Count(); ++f) {
+        bucket.OnFrame(f, frames.Start(f), {frames.Bytes(f), frames.Key(f)});
+        buffer.fullness.push_back(static_cast<float>(ValueOf(bucket.FullnessPercent()) / 100));
+        if (bucket.LastUnderflowed())
+            buffer.underflows.push_back(f);
+    }
 }

@@ -26,3 +26,7 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
 // Measures the model's sliding bitrate and its peak over another window, from
 // the frames it holds.
 void SetBitrateWindow(PlotModel& model, const WindowSeconds& window);
+
+// Sets or clears the buffer whose fullness the model keeps, from the frames it
+// holds: no second read of the file. None without a time base.
+void SetBufferLimits(PlotModel& model, const std::optional<BufferLimits>& limits);

@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+uint32_t BufferSeries::UnderflowsIn(uint32_t first, uint32_t end) const
+{
+    if (first >= end)
+        return 0;
+    const auto from = std::lower_bound(underflows.begin(), underflows.end(), first);
+    return static_cast<uint32_t>(std::lower_bound(from, underflows.end(), end) - from);
+}
+
 double PlotModel::FramePositionAt(double ticks) const
 {
     const uint32_t count = frames.Count();

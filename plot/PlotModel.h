@@ -43,10 +43,13 @@ struct PlotSummary {
 inline constexpr Grouping kOneSecondBars{Grouping::Kind::Seconds, 1, 1, 1};
 
 // The buffer of --vbv: each frame's fullness right after its removal, as a
-// part of the buffer (0 to 1), and the frames that underflowed.
+// part of the buffer (0 to 1), and the frames that underflowed, in order.
 struct BufferSeries {
     std::vector<float> fullness;
-    std::vector<bool> underflow;
+    std::vector<uint32_t> underflows;
+
+    // The underflowing frames among [first, end): a search, not a walk.
+    uint32_t UnderflowsIn(uint32_t first, uint32_t end) const;
 };
 
 // Everything the painter draws: the frames, the bars of the two grouped views

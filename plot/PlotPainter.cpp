@@ -23,7 +23,7 @@ void FillArea(cairo_t* cr, const PlotArea& area)
 void PaintPlot(cairo_t* cr, const PlotModel& model, const PlotView& view, int width, int height, PlotLanguage language)
 {
     // The --vbv strip takes the picture's bottom; the graph keeps the rest.
-    const int graphHeight = model.buffer ? height - static_cast<int>(kBufferStripHeight) : height;
+    const int graphHeight = GraphHeight(model, height);
     const PlotGeometry geometry(model, view, width, graphHeight);
     const PlotWords& words = PlotWordsFor(language);
     cairo_save(cr);

@@ -30,6 +30,8 @@ RangeFigures FiguresOf(const PlotModel& model, uint32_t first, uint32_t end)
     uint32_t firstGop = 0, endGop = 0;
     model.gops.BarsOver(figures.first, figures.end, firstGop, endGop);
     figures.gops = endGop - firstGop;
+    if (model.buffer)
+        figures.underflows = model.buffer->UnderflowsIn(figures.first, figures.end);
     return figures;
 }
 
@@ -50,5 +52,7 @@ std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, P
         text += kGap + words.peak + " " + GroupedRounded(*figures.peakKbps, kRoundedDecimals) + kbps;
     text += kGap + words.keyFrame + " " + GroupedDigits(figures.keyFrames);
     text += kGap + words.gop + " " + GroupedDigits(figures.gops);
+    if (figures.underflows)
+        text += kGap + words.underflows.With(GroupedDigits(*figures.underflows));
     return text;
 }

@@ -17,6 +17,7 @@ struct RangeFigures {
     std::optional<Fraction> peakKbps; // the highest bitrate window ending in the range
     uint32_t keyFrames = 0;
     uint32_t gops = 0; // the GOPs that share a frame with the range
+    std::optional<uint32_t> underflows; // the buffer's, when the model has one
 
     uint32_t Frames() const { return end - first; }
 };

@@ -3,8 +3,9 @@
 # on a bar) and docs/graph-plot.png (quorvel-report --plot) of one generated
 # AVI file whose bitrate rises for a while in the middle,
 # docs/graph-window-range.png (the same graph with a second file compared and
-# a range picked) and docs/graph-plot-1m.png, the English graph of a million
-# frames.
+# a range picked), docs/graph-window-compare.png (two files compared with it
+# and the buffer model on) and docs/graph-plot-1m.png, the English graph of a
+# million frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,6 +23,10 @@ ffmpeg -v error -y -nostdin -f lavfi \
 ffmpeg -v error -y -nostdin -f lavfi \
   -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,15,35)'" \
   -frames:v 3000 -c:v mpeg4 -q:v 7 -g 50 "$work/OTHER.AVI"
+# A third, finer, its noise from 1:25 to 1:45.
+ffmpeg -v error -y -nostdin -f lavfi \
+  -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,85,105)'" \
+  -frames:v 3000 -c:v mpeg4 -q:v 4 -g 50 "$work/THIRD.AVI"
 
 build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
 
@@ -56,13 +61,37 @@ source "$helpers"
 
 open_movie_graph "$program" "$folder"
 # 比較ファイルを追加… at the top, then a range picked with shift held and
-# the pointer on a bar inside it.
+# the pointer on a tall bar inside it, its tip over the other tall bars.
 xdotool mousemove --window "$graph" 330 20 click 1
 choose "$(window "開く")" OTHER.AVI
 sleep 0.5
 xdotool mousemove --window "$graph" 300 300 keydown shift mousedown 1
 xdotool mousemove --window "$graph" 450 300 sleep 0.1 mousemove --window "$graph" 600 300 mouseup 1 keyup shift
-xdotool mousemove --window "$graph" 470 380 mousemove --window "$graph" 471 380
+xdotool mousemove --window "$graph" 470 260 mousemove --window "$graph" 471 260
+sleep 0.5
+take_graph_and_end "$picture"
+DRIVE
+
+cat >"$work/drive-compare.sh" <<'DRIVE'
+set -euo pipefail
+program=$1 folder=$2 picture=$3 helpers=$4
+
+source "$helpers"
+
+open_movie_graph "$program" "$folder"
+# Two files compared through 比較ファイルを追加…, then the buffer model ticked
+# on the row under the buttons and its rate and buffer typed.
+for file in OTHER.AVI THIRD.AVI; do
+  xdotool mousemove --window "$graph" 330 20 click 1
+  choose "$(window "開く")" "$file"
+  sleep 0.5
+done
+xdotool mousemove --window "$graph" 16 66 click 1
+xdotool key Tab ctrl+a
+xdotool type --delay 50 4000
+xdotool key Tab ctrl+a
+xdotool type --delay 50 4000
+xdotool mousemove --window "$graph" 5 300
 sleep 0.5
 take_graph_and_end "$picture"
 DRIVE
@@ -74,4 +103,7 @@ GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
   bash "$work/drive-range.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window-range.png" \
   "$PWD/scripts/window-driver.sh"
-echo "docs/graph-window.png docs/graph-window-range.png docs/graph-plot.png docs/graph-plot-1m.png"
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
+  bash "$work/drive-compare.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window-compare.png" \
+  "$PWD/scripts/window-driver.sh"
+echo "docs/graph-window.png docs/graph-window-range.png docs/graph-window-compare.png docs/graph-plot.png docs/graph-plot-1m.png"

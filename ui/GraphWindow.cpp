@@ -13,6 +13,7 @@
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "ui/BufferForm.h"
 #include "ui/OpenFailureText.h"
 #include "ui/WindowPlacement.h"
 #include "video/OpenVideo.h"
@@ -22,6 +23,7 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/graphics.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -29,11 +31,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
 constexpr int kInitialWidth = 1000;
-constexpr int kInitialHeight = 520;
+// The buffer form's row above the graph and its strip under the bars take
+// some 60 pixels of it.
+constexpr int kInitialHeight = 580;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
@@ -43,6 +48,13 @@ constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Go
 constexpr WindowSeconds kWindows[] = {{1, 2}, {1, 1}, {2, 1}, {5, 1}, {10, 1}};
 constexpr int kFirstWindow = 1;
 constexpr int kWindowDecimals = 3;
+
+// A drag that starts on the time and frame labels under the bars picks.
+constexpr double kTimeAxisHeight = kTimeBaseline + kFrameBaseline + kLabelDescent;
+
+// The "比較を解除" menu: a compared file's entry, then all of them.
+constexpr int kRemoveComparedId = wxID_HIGHEST + 1;
+constexpr int kClearComparedId = kRemoveComparedId + static_cast<int>(CGraphWindow::kMostFiles);
 
 // The picked range: a blue wash that leaves the bars under it readable.
 constexpr double kSelectionRed = 0.0, kSelectionGreen = 0.447, kSelectionBlue = 0.698, kSelectionAlpha = 0.18;
@@ -68,6 +80,7 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     m_windowChoice->SetSelection(kFirstWindow);
     m_addCompared = new wxButton(panel, wxID_ANY, wxString::FromUTF8("比較ファイルを追加…"));
     m_clearCompared = new wxButton(panel, wxID_ANY, wxString::FromUTF8("比較を解除"));
+    m_bufferForm = new CBufferForm(panel, [this] { ApplyBufferForm(); });
     m_canvas =
         new wxWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS);
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -79,6 +92,7 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
         controls->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(controls);
+    sizer->Add(m_bufferForm, 0, wxEXPAND);
     sizer->Add(m_canvas, 1, wxEXPAND);
     sizer->Add(m_readout, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
     sizer->Add(m_rangeText, 0, wxEXPAND | wxALL, 4);
@@ -101,18 +115,34 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
     m_windowChoice->Bind(wxEVT_CHOICE, &CGraphWindow::OnWindowChoice, this);
     m_addCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddComparedFile(); });
-    m_clearCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ClearComparedFiles(); });
+    m_clearCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        const std::unique_ptr<wxMenu> menu = ComparedMenu();
+        m_clearCompared->PopupMenu(menu.get(), 0, m_clearCompared->GetSize().y);
+    });
+    Bind(wxEVT_MENU, &CGraphWindow::OnComparedMenu, this, kRemoveComparedId, kClearComparedId);
     UpdateCompared();
     Bind(wxEVT_CHAR_HOOK, &CGraphWindow::OnCharHook, this);
+    // A file dropped anywhere on the window is compared; a field would
+    // otherwise take its path as text.
+    const std::function<void(wxWindow&)> acceptDrops = [&](wxWindow& window) {
+        window.DragAcceptFiles(true);
+        window.Bind(wxEVT_DROP_FILES, &CGraphWindow::OnDropFiles, this);
+        for (wxWindow* child : window.GetChildren())
+            acceptDrops(*child);
+    };
+    acceptDrops(*this);
 }
 
 bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
 {
+    const VideoStreamInfo info = stream.Info();
     std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name, nullptr, kOneSecondBars, Window());
     if (!model)
         return false;
     m_model = std::move(model);
     m_strName = name;
+    m_bufferForm->ShowDefaults(info.limits);
+    SetBufferLimits(*m_model, m_bufferForm->Limits());
     // The compared files stay; a range of the old file means nothing in the new.
     UpdateCompared();
     m_selection.reset();
@@ -145,15 +175,28 @@ std::string CGraphWindow::Readout() const
     return m_readout->GetLabel().utf8_string();
 }
 
+PlotArea CGraphWindow::Area() const
+{
+    const wxSize size = m_canvas->GetClientSize();
+    return PlotAreaFor(size.x, m_model ? GraphHeight(*m_model, size.y) : size.y);
+}
+
+bool CGraphWindow::OnTimeAxis(const wxPoint& point) const
+{
+    const PlotArea area = Area();
+    return point.x >= area.left && point.x < area.Right() && point.y >= area.Bottom() &&
+           point.y < area.Bottom() + kTimeAxisHeight;
+}
+
 double CGraphWindow::FrameAt(int x) const
 {
-    const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
+    const PlotArea area = Area();
     return m_view.first + (x - area.left) / area.width * m_view.Frames();
 }
 
 double CGraphWindow::XOf(double frame) const
 {
-    const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
+    const PlotArea area = Area();
     return area.left + (frame - m_view.first) / m_view.Frames() * area.width;
 }
 
@@ -172,7 +215,7 @@ void CGraphWindow::OnPaint(wxPaintEvent&)
     PaintPlot(cr, *m_model, m_view, size.x, size.y);
     if (!m_selection)
         return;
-    const PlotArea area = PlotAreaFor(size.x, size.y);
+    const PlotArea area = Area();
     cairo_rectangle(cr, area.left, area.top, area.width, area.height);
     cairo_clip(cr);
     const double left = XOf(m_selection->first);
@@ -195,18 +238,20 @@ void CGraphWindow::OnLeftDown(wxMouseEvent& event)
     m_dragFrom = event.GetPosition();
     m_dragView = m_view;
     m_dragMoved = false;
-    if (m_model && event.ShiftDown()) {
+    m_pickOnAxis = !event.ShiftDown() && OnTimeAxis(event.GetPosition());
+    if (m_model && (event.ShiftDown() || m_pickOnAxis))
         m_selectFrom = FrameAt(event.GetX());
+    if (m_model && event.ShiftDown())
         SelectBetween(*m_selectFrom, *m_selectFrom);
-    }
     m_canvas->SetFocus();
     event.Skip();
 }
 
 void CGraphWindow::OnLeftUp(wxMouseEvent& event)
 {
-    // A click that neither picked nor panned lets the range go.
-    if (m_dragFrom && !m_selectFrom && !m_dragMoved)
+    // A click that neither picked nor panned lets the range go; on the time
+    // axis too.
+    if (m_dragFrom && (!m_selectFrom || m_pickOnAxis) && !m_dragMoved)
         Select(std::nullopt);
     m_dragFrom.reset();
     m_selectFrom.reset();
@@ -222,7 +267,7 @@ void CGraphWindow::OnMotion(wxMouseEvent& event)
         SelectBetween(*m_selectFrom, FrameAt(event.GetX()));
         UpdateReadout();
     } else if (m_model && m_dragFrom && event.LeftIsDown()) {
-        const PlotArea area = PlotAreaFor(m_canvas->GetClientSize().x, m_canvas->GetClientSize().y);
+        const PlotArea area = Area();
         const double frames = (m_dragFrom->x - event.GetX()) / area.width * m_dragView.Frames();
         SetView(Panned(m_dragView, *m_model, frames));
     } else {
@@ -337,18 +382,52 @@ void CGraphWindow::AddComparedFile()
         m_modal.ChooseFile(this, {FileChooserRequest::Mode::Open, "avi", LoadResString(IDS_FILTER_VIDEO)});
     if (!path)
         return;
-    const OpenedVideo opened = OpenVideo(path->c_str());
-    if (!opened.stream) {
-        m_modal.ShowMessage(this, OpenFailureText(*path, opened.failure), MessageIcon::Error);
-        return;
+    if (const auto failure = AddComparedPath(*path))
+        m_modal.ShowMessage(this, *failure, MessageIcon::Error);
+}
+
+void CGraphWindow::AddComparedFiles(const std::vector<std::string>& paths)
+{
+    std::string failures;
+    for (const std::string& path : paths) {
+        if (!m_model || m_compared.size() + 1 >= kMostFiles)
+            break;
+        if (const auto failure = AddComparedPath(path))
+            failures += (failures.empty() ? "" : "\n\n") + *failure;
     }
-    std::unique_ptr<PlotModel> model = LoadPlotModel(*opened.stream, std::filesystem::path(*path).filename().string(),
+    if (!failures.empty())
+        m_modal.ShowMessage(this, failures, MessageIcon::Error);
+}
+
+std::optional<std::string> CGraphWindow::AddComparedPath(const std::string& path)
+{
+    const OpenedVideo opened = OpenVideo(path.c_str());
+    if (!opened.stream)
+        return OpenFailureText(path, opened.failure);
+    std::unique_ptr<PlotModel> model = LoadPlotModel(*opened.stream, std::filesystem::path(path).filename().string(),
                                                      nullptr, kOneSecondBars, Window());
-    if (!model) {
-        m_modal.ShowMessage(this, LoadResString(IDS_READ_FAILED), MessageIcon::Error);
-        return;
-    }
+    if (!model)
+        return LoadResString(IDS_READ_FAILED);
     m_compared.push_back(std::move(model));
+    UpdateCompared();
+    return std::nullopt;
+}
+
+// The drop is answered first and the files read after: a box shown inside
+// the drop would leave the dragging program waiting, holding the keyboard.
+void CGraphWindow::OnDropFiles(wxDropFilesEvent& event)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+        paths.push_back(event.GetFiles()[i].utf8_string());
+    CallAfter([this, paths] { AddComparedFiles(paths); });
+}
+
+void CGraphWindow::RemoveComparedFile(size_t index)
+{
+    if (index >= m_compared.size())
+        return;
+    m_compared.erase(m_compared.begin() + static_cast<std::ptrdiff_t>(index));
     UpdateCompared();
 }
 
@@ -356,6 +435,40 @@ void CGraphWindow::ClearComparedFiles()
 {
     m_compared.clear();
     UpdateCompared();
+}
+
+std::unique_ptr<wxMenu> CGraphWindow::ComparedMenu() const
+{
+    auto menu = std::make_unique<wxMenu>();
+    for (size_t i = 0; i < m_compared.size(); ++i) {
+        // A file's "&" would mark a mnemonic.
+        wxString name = wxString::FromUTF8(m_compared[i]->source.name);
+        name.Replace("&", "&&");
+        menu->Append(kRemoveComparedId + static_cast<int>(i), name);
+    }
+    menu->AppendSeparator();
+    menu->Append(kClearComparedId, wxString::FromUTF8("すべて解除"));
+    return menu;
+}
+
+void CGraphWindow::OnComparedMenu(wxCommandEvent& event)
+{
+    if (event.GetId() == kClearComparedId)
+        ClearComparedFiles();
+    else
+        RemoveComparedFile(static_cast<size_t>(event.GetId() - kRemoveComparedId));
+}
+
+void CGraphWindow::ApplyBufferForm()
+{
+    if (!m_model)
+        return;
+    SetBufferLimits(*m_model, m_bufferForm->Limits());
+    UpdateRangeText();
+    // The bars moved up or down with the strip: read out what is under the
+    // pointer now.
+    UpdateReadout();
+    m_canvas->Refresh();
 }
 
 void CGraphWindow::UpdateCompared()

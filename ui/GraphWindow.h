@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dialog/ModalServices.h"
+#include "plot/PlotGeometry.h"
 #include "plot/PlotModel.h"
 #include "plot/PlotView.h"
 #include "report/BitrateWindow.h"
@@ -14,8 +15,10 @@
 
 #include <wx/frame.h>
 
+class CBufferForm;
 class wxButton;
 class wxChoice;
+class wxMenu;
 class wxStaticText;
 
 // The bitrate graph of the open file, titled with the file's name and the
@@ -23,10 +26,12 @@ class wxStaticText;
 // zoom around the pointer, drag to pan, Home or a double click for the whole
 // stream, a readout of what the pointer is on (under the graph and as a tip by
 // the pointer, the bar outlined), keys 1, 2, 3 and a choice for the views,
-// Ctrl+S to save the view, Escape to close, a dropped file handed to the
-// dialog. Shift and drag picks a range of frames, whose figures show under the
+// Ctrl+S to save the view, Escape to close. Shift and drag, or a drag along
+// the time axis, picks a range of frames, whose figures show under the
 // readout; a plain click or Escape lets it go. A choice sets the sliding
-// bitrate's window; other files' bitrate lines can be drawn over the graph.
+// bitrate's window; other files' bitrate lines can be drawn over the graph,
+// chosen or dropped on it, and taken off one by one or all. A form draws a
+// buffer model's fullness under the bars.
 class CGraphWindow : public wxFrame {
 public:
     // Placed beside `owner`, which does not own it: a window owned by another
@@ -53,7 +58,15 @@ public:
     void ChooseWindow(int index);
     // Asks for a file and draws its bitrate line over the graph.
     void AddComparedFile();
+    // Draws these files' lines in order while there is room; one box says
+    // why those that could not be read were left out.
+    void AddComparedFiles(const std::vector<std::string>& paths);
+    void RemoveComparedFile(size_t index);
     void ClearComparedFiles();
+    // What the "比較を解除" button offers: each compared file, then all.
+    std::unique_ptr<wxMenu> ComparedMenu() const;
+    wxButton* ClearComparedButton() const { return m_clearCompared; }
+    CBufferForm& BufferForm() const { return *m_bufferForm; }
     // The files the graph can draw at once, its own included: one a colour.
     static constexpr size_t kMostFiles = 8;
 
@@ -68,8 +81,18 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnChoice(wxCommandEvent& event);
     void OnWindowChoice(wxCommandEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    void OnComparedMenu(wxCommandEvent& event);
 
     void SetView(const PlotView& view);
+    // The bars' rectangle on the canvas, above the buffer's strip when drawn.
+    PlotArea Area() const;
+    // Whether a canvas point is on the time and frame labels under the bars.
+    bool OnTimeAxis(const wxPoint& point) const;
+    // The file's line over the graph, or why it cannot be drawn.
+    std::optional<std::string> AddComparedPath(const std::string& path);
+    // The form's buffer, or none, drawn under the bars.
+    void ApplyBufferForm();
     // Reads out and outlines what stands at the pointer's last place on the
     // canvas, or nothing when it is not there.
     void UpdateReadout();
@@ -93,6 +116,7 @@ private:
     wxChoice* m_windowChoice = nullptr;
     wxButton* m_addCompared = nullptr;
     wxButton* m_clearCompared = nullptr;
+    CBufferForm* m_bufferForm = nullptr;
     std::unique_ptr<PlotModel> m_model;
     std::string m_strName; // the file's, for the title beside the view's
     PlotView m_view;
@@ -100,7 +124,8 @@ private:
     std::optional<wxPoint> m_dragFrom;
     PlotView m_dragView;
     bool m_dragMoved = false;
-    std::optional<double> m_selectFrom; // the frame position a shift-drag started at
+    std::optional<double> m_selectFrom; // the frame position a pick started at
+    bool m_pickOnAxis = false; // begun on the time axis: picks once it moves
     std::optional<std::pair<uint32_t, uint32_t>> m_selection;
     std::vector<std::shared_ptr<PlotModel>> m_compared;
 };

@@ -135,10 +135,8 @@ void CMainDlg::OnEveryNFrames(wxCommandEvent&)
 
 void CMainDlg::OnShowGraph(wxCommandEvent&)
 {
-    if (!m_pGraph) {
+    if (!m_pGraph)
         m_pGraph = new CGraphWindow(*this, Modal());
-        AcceptDroppedFiles(*m_pGraph);
-    }
     ShowGraph();
 }
 

@@ -53,6 +53,33 @@ Expected Count(const std::vector<TestFrame>& frames, uint32_t first, uint32_t en
     return e;
 }
 
+// A 300 kbit buffer filled at 200 kbit/s, 8,000 bits a frame: the burst of
+// 160 kbit frames drains it and underflows.
+constexpr BufferLimits kBuffer{200, 300, 100};
+constexpr uint64_t kCapacityBits = 300'000, kFillBits = 8'000;
+
+// The bucket by a plain loop: each frame's fullness after its removal, and
+// whether it underflowed.
+struct Bucket {
+    std::vector<double> fullness;
+    std::vector<bool> underflow;
+};
+
+Bucket RunBucket(const std::vector<TestFrame>& frames)
+{
+    Bucket bucket;
+    uint64_t bits = kCapacityBits;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        if (f > 0)
+            bits = std::min(kCapacityBits, bits + kFillBits);
+        const uint64_t taken = uint64_t{frames[f].bytes} * 8;
+        bucket.underflow.push_back(taken > bits);
+        bits = taken > bits ? 0 : bits - taken;
+        bucket.fullness.push_back(static_cast<double>(bits) / kCapacityBits);
+    }
+    return bucket;
+}
+
 struct RangeCase {
     const char* name;
     uint32_t first, end;
@@ -85,6 +112,30 @@ TEST_P(RangeFiguresTest, MatchesPlainLoopsOverTheFrames)
     EXPECT_NEAR(ValueOf(*figures.averageKbps), static_cast<double>(expected.bytes) * 8 / seconds / 1000, 1e-9);
     ASSERT_TRUE(figures.peakKbps);
     EXPECT_NEAR(ValueOf(*figures.peakKbps), static_cast<double>(expected.maxWindow) * 8 / 1000.0, 1e-9);
+    EXPECT_FALSE(figures.underflows) << "no buffer, no underflows";
+}
+
+// The buffer set on a loaded model, without the file: its fullness and the
+// range's underflows as the plain bucket has them; cleared again, gone.
+TEST_P(RangeFiguresTest, CountsTheUnderflowsOfABufferSetLater)
+{
+    const std::vector<TestFrame> frames = Frames();
+    const auto model = MakeModel(frames, kRate);
+    ASSERT_TRUE(model);
+    SetBufferLimits(*model, kBuffer);
+    ASSERT_TRUE(model->buffer);
+    const Bucket bucket = RunBucket(frames);
+    ASSERT_EQ(model->buffer->fullness.size(), frames.size());
+    for (size_t f = 0; f < frames.size(); ++f)
+        EXPECT_NEAR(model->buffer->fullness[f], bucket.fullness[f], 1e-6) << "frame " << f;
+    const RangeCase& range = GetParam();
+    const auto underflows = static_cast<uint32_t>(
+        std::count(bucket.underflow.begin() + range.first, bucket.underflow.begin() + range.end, true));
+    EXPECT_EQ(FiguresOf(*model, range.first, range.end).underflows, std::optional(underflows));
+
+    SetBufferLimits(*model, std::nullopt);
+    EXPECT_FALSE(model->buffer);
+    EXPECT_FALSE(FiguresOf(*model, range.first, range.end).underflows);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangeFiguresTest, testing::ValuesIn(kRanges),

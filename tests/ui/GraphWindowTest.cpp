@@ -1,15 +1,22 @@
 #include "MainDlgFixture.h"
 
+#include "plot/PlotGeometry.h"
 #include "plot/PlotPainter.h"
 #include "plot/PlotText.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "tests/plot/PlotFixtures.h"
 #include "tests/support/AviBuilder.h"
+#include "ui/BufferForm.h"
 #include "tests/support/FileText.h"
 #include "tests/support/TempDir.h"
 
 #include <cairo.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <filesystem>
 #include <functional>
@@ -73,11 +80,31 @@ protected:
         const PlotView& view = graph.View();
         return static_cast<int>(area.left + (frame + 0.5 - view.first) / view.Frames() * area.width);
     }
+    // Just above the bars' bottom, which the buffer's strip lifts.
     static int MiddleY(const CGraphWindow& graph)
     {
         const wxSize size = graph.Canvas()->GetClientSize();
-        const PlotArea area = PlotAreaFor(size.x, size.y);
+        const PlotArea area = PlotAreaFor(size.x, GraphHeight(*graph.Model(), size.y));
         return static_cast<int>(area.Bottom() - 2);
+    }
+
+public:
+    // Typing into the buffer form's fields and ticking its box, as the user does.
+    static void TypeBuffer(CGraphWindow& graph, const char* rate, const char* buffer, const char* initial)
+    {
+        const std::pair<BufferField, const char*> entries[] = {
+            {BufferField::Rate, rate}, {BufferField::Buffer, buffer}, {BufferField::Initial, initial}};
+        for (const auto& [field, text] : entries)
+            graph.BufferForm().Field(field)->SetValue(wxString::FromUTF8(text));
+    }
+    static void TickBuffer(CGraphWindow& graph, bool on)
+    {
+        wxCheckBox* box = graph.BufferForm().Switch();
+        box->SetValue(on);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetInt(on);
+        event.SetEventObject(box);
+        box->ProcessWindowEvent(event);
     }
 };
 
@@ -250,22 +277,50 @@ TEST_F(GraphWindowTest, HighlightOutlinesOnlyTheBarUnderThePointer)
     EXPECT_EQ(outside, 0) << "drawn beside the bar";
 }
 
-// A file dropped on the graph opens as if chosen in the dialog: both show it.
-TEST_F(GraphWindowTest, DroppedFileOpensInTheDialogAndTheGraph)
+// Files dropped on the graph are compared in order, up to the graph's limit;
+// the dialog keeps its file, and one box after the drop says which could not
+// be read.
+TEST_F(GraphWindowTest, DroppedFilesAreComparedNotOpened)
 {
     CGraphWindow* graph = OpenGraph();
     ASSERT_TRUE(graph);
-    avi.frames.assign(90, {500, true});
-    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, new wxString[1]{"/videos/other.avi"});
-    drop.SetEventObject(graph->Canvas());
-    graph->Canvas()->ProcessWindowEvent(drop);
-    wxTheApp->ProcessPendingEvents();
+    AviRecipe recipe;
+    recipe.frames = MakeFrames(50, 10);
+    std::vector<std::string> paths;
+    for (const char* name : {"first.avi", "second.avi"}) {
+        paths.push_back(TestTempPath(name).string());
+        WriteAviFile(recipe, paths.back());
+    }
+    paths.insert(paths.begin() + 1, TestTempPath("no-such.avi").string());
+    const auto drop = [&](wxWindow& target, const std::vector<std::string>& files) {
+        auto* names = new wxString[files.size()];
+        for (size_t i = 0; i < files.size(); ++i)
+            names[i] = wxString::FromUTF8(files[i]);
+        wxDropFilesEvent event(wxEVT_DROP_FILES, static_cast<int>(files.size()), names);
+        event.SetEventObject(&target);
+        const size_t boxes = modal.messages.size();
+        target.ProcessWindowEvent(event);
+        EXPECT_EQ(modal.messages.size(), boxes) << "no box inside the drop";
+        wxTheApp->ProcessPendingEvents();
+    };
+    drop(*graph->Canvas(), paths);
 
-    EXPECT_EQ(Text(IDC_FRAME_COUNT), "90");
-    ASSERT_EQ(dialog.GetGraphWindow(), graph);
-    EXPECT_EQ(graph->GetTitle().utf8_string(), "other.avi - フレーム");
-    EXPECT_EQ(graph->Model()->frames.Count(), 90U);
-    EXPECT_TRUE(modal.chooserRequests.size() == 1) << "only the first open asked for a file";
+    ASSERT_EQ(graph->Model()->compared.size(), 2u);
+    EXPECT_EQ(graph->Model()->compared[0]->source.name, "first.avi");
+    EXPECT_EQ(graph->Model()->compared[1]->source.name, "second.avi");
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_NE(modal.messages[0].text.find("no-such.avi"), std::string::npos) << modal.messages[0].text;
+    EXPECT_EQ(modal.messages[0].owner, graph);
+    EXPECT_EQ(Text(IDC_FRAME_COUNT), "60") << "the dialog keeps its file";
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "clip.avi - フレーム");
+    EXPECT_EQ(modal.chooserRequests.size(), 1u) << "only the dialog's open asked for a file";
+
+    // Onto a field of the form too, and no further than the graph's limit.
+    drop(*graph->BufferForm().Field(BufferField::Rate),
+         std::vector<std::string>(CGraphWindow::kMostFiles, paths.front()));
+    EXPECT_EQ(graph->Model()->compared.size(), CGraphWindow::kMostFiles - 1);
+    EXPECT_EQ(graph->BufferForm().Field(BufferField::Rate)->GetValue(), wxString()) << "the path is no text";
+    EXPECT_EQ(modal.messages.size(), 1u);
 }
 
 TEST_F(GraphWindowTest, CtrlSSavesThePngTheChooserNames)
@@ -381,6 +436,27 @@ TEST_F(GraphWindowTest, ShiftDragPicksARangeAndSaysItsFigures)
         << "the pointer is read out inside the range too";
 }
 
+// A plain drag along the time axis under the bars picks as shift and drag
+// does; a click there without moving lets the range go.
+TEST_F(GraphWindowTest, DragOnTheTimeAxisPicksARange)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const wxSize size = graph->Canvas()->GetClientSize();
+    const int axisY = static_cast<int>(PlotAreaFor(size.x, size.y).Bottom()) + 10;
+    Mouse(*graph, wxEVT_LEFT_DOWN, XOfFrame(*graph, 10), axisY);
+    EXPECT_FALSE(graph->Selection()) << "nothing picked before the pointer moves";
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 34), axisY, 0, true);
+    Mouse(*graph, wxEVT_LEFT_UP, XOfFrame(*graph, 34), axisY);
+    EXPECT_EQ(graph->View().Frames(), 60.0) << "picking does not pan";
+    EXPECT_EQ(graph->Selection(), std::pair(10u, 35u));
+
+    Mouse(*graph, wxEVT_LEFT_DOWN, XOfFrame(*graph, 40), axisY);
+    Mouse(*graph, wxEVT_LEFT_UP, XOfFrame(*graph, 40), axisY);
+    EXPECT_FALSE(graph->Selection());
+    EXPECT_EQ(graph->RangeText(), "");
+}
+
 // What lets a picked range go, and what then happens to the window.
 struct RangeRelease {
     const char* name;
@@ -482,5 +558,202 @@ TEST_F(GraphWindowTest, ComparedFilesComeFromTheChooserAndGo)
     graph->ClearComparedFiles();
     EXPECT_TRUE(graph->Model()->compared.empty());
 }
+
+// The clear button's menu names each compared file, in the legend's order,
+// then all of them; an entry takes off its file alone.
+TEST_F(GraphWindowTest, ComparedFilesGoOneByOneFromTheMenu)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_FALSE(graph->ClearComparedButton()->IsEnabled()) << "nothing to take off";
+    AviRecipe recipe;
+    recipe.frames = MakeFrames(50, 10);
+    for (const char* name : {"a.avi", "b&c.avi", "d.avi"}) {
+        WriteAviFile(recipe, TestTempPath(name));
+        modal.chooserAnswers.push_back(TestTempPath(name).string());
+        graph->AddComparedFile();
+    }
+    ASSERT_TRUE(graph->ClearComparedButton()->IsEnabled());
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& compared : graph->Model()->compared)
+            out.push_back(compared->source.name);
+        return out;
+    };
+    const auto choose = [&](const std::string& label) {
+        const std::unique_ptr<wxMenu> menu = graph->ComparedMenu();
+        std::vector<std::string> labels;
+        int id = wxID_NONE;
+        for (const wxMenuItem* item : menu->GetMenuItems()) {
+            labels.push_back(wxMenuItem::GetLabelText(item->GetItemLabel()).utf8_string());
+            if (labels.back() == label)
+                id = item->GetId();
+        }
+        ASSERT_NE(id, wxID_NONE) << label;
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(graph);
+        graph->ProcessWindowEvent(event);
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"a.avi", "b&c.avi", "d.avi"}));
+    {
+        const std::unique_ptr<wxMenu> menu = graph->ComparedMenu();
+        std::vector<std::string> labels;
+        for (const wxMenuItem* item : menu->GetMenuItems())
+            if (!item->IsSeparator())
+                labels.push_back(wxMenuItem::GetLabelText(item->GetItemLabel()).utf8_string());
+        EXPECT_EQ(labels, (std::vector<std::string>{"a.avi", "b&c.avi", "d.avi", "すべて解除"}));
+    }
+
+    choose("b&c.avi");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.avi", "d.avi"}));
+    choose("d.avi");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.avi"}));
+    modal.chooserAnswers.push_back(TestTempPath("d.avi").string());
+    graph->AddComparedFile();
+    choose("すべて解除");
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(graph->ClearComparedButton()->IsEnabled());
+}
+
+// The buffer form as typed, and what the graph then draws. The clip's frames
+// take 8 kbit each and the buffer fills 8 kbit a frame at 200 kbit/s and 25
+// frames a second: a 60 kbit buffer holds the frames at 52 kbit after each,
+// until frame 30's 72 kbit underflows it.
+struct BufferFormCase {
+    const char* name;
+    bool on;
+    const char *rate, *buffer, *initial;
+    const char* fault; // how the form's fault line starts; "" when it has none
+};
+
+void PrintTo(const BufferFormCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const BufferFormCase kBufferForms[] = {
+    {"Drawn", true, "200", "60", "100", ""},
+    {"BlanksAroundANumber", true, " 200 ", "60", "100", ""},
+    {"Off", false, "200", "60", "100", ""},
+    {"OffWithWrongEntries", false, "", "x", "", ""},
+    {"EmptyRate", true, "", "60", "100", "レート"},
+    {"RateNotANumber", true, "2OO", "60", "100", "レート"},
+    {"NegativeRate", true, "-200", "60", "100", "レート"},
+    {"RatePast32Bits", true, "4294967296", "60", "100", "レート"},
+    {"ZeroBuffer", true, "200", "0", "100", "バッファ"},
+    {"DecimalBuffer", true, "200", "60.5", "100", "バッファ"},
+    {"EmptyInitial", true, "200", "60", "", "初期"},
+    {"InitialOver100", true, "200", "60", "101", "初期"},
+};
+
+class GraphBufferForm : public GraphWindowTest, public testing::WithParamInterface<BufferFormCase> {};
+
+TEST_P(GraphBufferForm, DrawsTheBufferOrSaysWhatIsWrong)
+{
+    CGraphWindow* graph = OpenGraph();
+    ASSERT_TRUE(graph);
+    const PlotModel* model = graph->Model();
+    const size_t reads = avi.calls.size();
+    const BufferFormCase& row = GetParam();
+    TypeBuffer(*graph, row.rate, row.buffer, row.initial);
+    TickBuffer(*graph, row.on);
+
+    EXPECT_EQ(graph->Model(), model) << "the same model, not a reload";
+    EXPECT_EQ(avi.calls.size(), reads) << "the file is not read again";
+    EXPECT_TRUE(modal.messages.empty()) << "no box";
+    const std::string fault = graph->BufferForm().Fault();
+    EXPECT_EQ(fault.substr(0, std::string(row.fault).size()), row.fault);
+    EXPECT_EQ(fault.empty(), std::string(row.fault).empty()) << fault;
+    const bool drawn = row.on && fault.empty();
+    ASSERT_EQ(graph->Model()->buffer.has_value(), drawn);
+    const wxSize size = graph->Canvas()->GetClientSize();
+    const int oldBottom = static_cast<int>(PlotAreaFor(size.x, size.y).Bottom()) - 2;
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 30), oldBottom);
+    EXPECT_EQ(graph->Readout().empty(), drawn) << "the strip takes the bars' old bottom";
+    if (!drawn)
+        return;
+    const BufferSeries& buffer = *graph->Model()->buffer;
+    EXPECT_EQ(buffer.underflows, std::vector<uint32_t>{30});
+    EXPECT_NEAR(buffer.fullness[0], 52.0 / 60, 1e-6);
+    EXPECT_NEAR(buffer.fullness[31], 0.0, 1e-6);
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 30), MiddleY(*graph));
+    EXPECT_EQ(graph->View().highlighted, std::optional<uint32_t>(30)) << "the bars are hit where they are drawn";
+    const int y = MiddleY(*graph);
+    Mouse(*graph, wxEVT_LEFT_DOWN, XOfFrame(*graph, 25), y, 0, false, true);
+    Mouse(*graph, wxEVT_MOTION, XOfFrame(*graph, 34), y, 0, true, true);
+    EXPECT_NE(graph->RangeText().find("アンダーフロー 1 フレーム"), std::string::npos) << graph->RangeText();
+
+    TickBuffer(*graph, false);
+    EXPECT_FALSE(graph->Model()->buffer);
+    EXPECT_EQ(graph->RangeText().find("アンダーフロー"), std::string::npos) << "the range says it no more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, GraphBufferForm, testing::ValuesIn(kBufferForms),
+                         [](const testing::TestParamInfo<BufferFormCase>& row) { return std::string(row.param.name); });
+
+// A stream that declares its delivery limits.
+class DeclaringStream : public MemoryVideoStream {
+public:
+    explicit DeclaringStream(const DeclaredLimits& limits)
+        : MemoryVideoStream(std::vector<TestFrame>(50, {1000, true}), 25, 1), m_limits(limits)
+    {
+    }
+    VideoStreamInfo Info() const override
+    {
+        VideoStreamInfo info = MemoryVideoStream::Info();
+        info.limits = m_limits;
+        return info;
+    }
+
+private:
+    DeclaredLimits m_limits;
+};
+
+// The form starts from what the stream declares, in whole kbit/s and kbit
+// rounded down, says where that came from, and stays off until ticked.
+struct DefaultsCase {
+    const char* name;
+    DeclaredLimits limits;
+    const char *rate, *buffer; // the entries shown
+    const char* source; // the rate's tip
+    const char* faultWhenOn; // how the fault line starts once ticked
+};
+
+void PrintTo(const DefaultsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const DefaultsCase kDefaults[] = {
+    {"Hrd", {1'500'999, 2'000'999, 9'000'000}, "1500", "2000", "ストリームのHRD値", ""},
+    {"MaxBitRateOnly", {std::nullopt, std::nullopt, 800'500}, "800", "", "btrtの最大ビットレート", "バッファ"},
+    {"HrdRateWithoutItsBuffer", {1'000'000, std::nullopt, 700'000}, "700", "", "btrtの最大ビットレート", "バッファ"},
+    {"NothingDeclared", {}, "", "", "", "レート"},
+};
+
+class GraphBufferDefaults : public GraphWindowTest, public testing::WithParamInterface<DefaultsCase> {};
+
+TEST_P(GraphBufferDefaults, ComeFromTheStreamsDeclaredLimits)
+{
+    auto* graph = new CGraphWindow(dialog, modal);
+    const DefaultsCase& row = GetParam();
+    ASSERT_TRUE(graph->ShowStream(DeclaringStream(row.limits), "declared.mp4"));
+    CBufferForm& form = graph->BufferForm();
+    EXPECT_FALSE(form.Switch()->GetValue());
+    EXPECT_FALSE(graph->Model()->buffer);
+    EXPECT_EQ(form.Field(BufferField::Rate)->GetValue().utf8_string(), row.rate);
+    EXPECT_EQ(form.Field(BufferField::Buffer)->GetValue().utf8_string(), row.buffer);
+    EXPECT_EQ(form.Field(BufferField::Initial)->GetValue().utf8_string(), "100");
+    EXPECT_EQ(form.Field(BufferField::Rate)->GetToolTipText().utf8_string(), row.source);
+
+    TickBuffer(*graph, true);
+    const std::string fault = form.Fault();
+    EXPECT_EQ(fault.substr(0, std::string(row.faultWhenOn).size()), row.faultWhenOn);
+    EXPECT_EQ(graph->Model()->buffer.has_value(), fault.empty()) << fault;
+    graph->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, GraphBufferDefaults, testing::ValuesIn(kDefaults),
+                         [](const testing::TestParamInfo<DefaultsCase>& row) { return std::string(row.param.name); });
 
 } // namespace
