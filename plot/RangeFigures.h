@@ -17,6 +17,7 @@ struct RangeFigures {
     std::optional<Fraction> peakKbps; // the highest bitrate window ending in the range
     uint32_t keyFrames = 0;
     uint32_t gops = 0; // the GOPs that share a frame with the range
+    std::optional<KindTotals> kinds; // of a typed stream: its key frames, and the others by type
 
     uint32_t Frames() const { return end - first; }
 };

@@ -12,6 +12,8 @@ constexpr uint8_t kStartsGopBit = 0x04;
 // first slice, as some encoders write into their first frame), the frame is
 // read again this far.
 constexpr size_t kRetryBytes = 16 * 1024;
+// Often enough that a stop is prompt, seldom enough to cost nothing.
+constexpr size_t kFramesBetweenProgress = 4096;
 
 NalFraming FramingOf(Container container)
 {
@@ -43,7 +45,8 @@ void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
 }
 
 FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,
-                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places)
+                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
+                          const ReadProgress& progress)
 {
     FrameTypeReader reader(codec, codecConfig, FramingOf(container));
     FileWindow window(file);
@@ -53,6 +56,8 @@ FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId c
     FrameTypes types;
     types.Reserve(count);
     for (size_t frame = 0; frame < count; ++frame) {
+        if (progress && frame % kFramesBetweenProgress == 0 && !progress(frame, count))
+            break;
         const std::optional<FramePlace> place = places(frame);
         if (!place || place->bytes == 0) {
             types.Append({});
