@@ -63,7 +63,8 @@ public:
     // memory, small enough that the partial blocks at a run's ends are cheap.
     static constexpr uint32_t kBlock = 32;
 
-    // typed: each frame's type is kept too, one byte a frame.
+    // typed: each frame's type is kept too, one byte a frame, and the sums
+    // by kind of each block, about two bytes a frame more.
     void Reserve(uint32_t frames, bool typed = false);
     // start: the frame's decode time in ticks, from the first frame's. The
     // type is kept only when Reserve said the stream is typed.

@@ -28,6 +28,8 @@ class wxStaticText;
 // dialog. Shift and drag picks a range of frames, whose figures show under the
 // readout; a plain click or Escape lets it go. A choice sets the sliding
 // bitrate's window; other files' bitrate lines can be drawn over the graph.
+// The shown file's frames are typed in the background, and the bars then
+// coloured by type.
 class CGraphWindow : public wxFrame {
 public:
     // Placed beside `owner`, which does not own it: a window owned by another
