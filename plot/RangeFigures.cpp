@@ -54,9 +54,9 @@ std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, P
     text += kGap + words.keyFrame + " " + GroupedDigits(figures.keyFrames);
     // The other frames by type, as the legend names them: the types present.
     if (figures.kinds)
-        for (const auto& [kind, type] : {std::pair{FrameKind::I, FrameType::I}, std::pair{FrameKind::P, FrameType::P},
-                                        std::pair{FrameKind::B, FrameType::B},
-                                        std::pair{FrameKind::Untyped, FrameType::Unknown}})
+        for (const auto& [kind, type] :
+             {std::pair{FrameKind::I, FrameType::I}, std::pair{FrameKind::P, FrameType::P},
+              std::pair{FrameKind::B, FrameType::B}, std::pair{FrameKind::Untyped, FrameType::Unknown}})
             if (const uint32_t count = figures.kinds->frames[static_cast<size_t>(kind)]; count != 0)
                 text += kGap + TypeWords(words, type).one + " " + GroupedDigits(count);
     text += kGap + words.gop + " " + GroupedDigits(figures.gops);

@@ -135,9 +135,10 @@ void CGraphWindow::TypeInBackground(const IVideoStream& stream, const std::strin
         SetTypingStatus(LoadResString(IDS_TYPES_READING) + std::to_string(percent) + "%");
     };
     reading(0);
-    m_typing = std::make_unique<CFrameTypeTyping>(
-        *this, path, reading,
-        [this](std::optional<std::vector<FrameType>> types) { ShowFrameTypes(std::move(types)); });
+    m_typing =
+        std::make_unique<CFrameTypeTyping>(*this, path, reading, [this](std::optional<std::vector<FrameType>> types) {
+            ShowFrameTypes(std::move(types));
+        });
 }
 
 void CGraphWindow::ShowFrameTypes(std::optional<std::vector<FrameType>> types)
@@ -148,7 +149,8 @@ void CGraphWindow::ShowFrameTypes(std::optional<std::vector<FrameType>> types)
         SetTypingStatus({});
         return;
     }
-    const bool anyKnown = std::any_of(types->begin(), types->end(), [](FrameType t) { return t != FrameType::Unknown; });
+    const bool anyKnown =
+        std::any_of(types->begin(), types->end(), [](FrameType t) { return t != FrameType::Unknown; });
     if (!anyKnown || !m_model->frames.SetTypes(*types)) {
         SetTypingStatus(anyKnown ? std::string() : LoadResString(IDS_TYPES_UNKNOWN));
         return;

@@ -52,8 +52,8 @@ std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo vi
             return std::nullopt;
         return FramePlace{offsets[frame], frames.Bytes(frame)};
     };
-    FrameTypes types = ReadFrameTypes(file, video.container, video.codec.id, video.codecConfig, frames.Count(), places,
-                                      progress);
+    FrameTypes types =
+        ReadFrameTypes(file, video.container, video.codec.id, video.codecConfig, frames.Count(), places, progress);
     return std::make_unique<IndexedVideoStream>(std::move(video), std::move(types));
 }
 

@@ -454,7 +454,10 @@ TEST(PlotPainterTest, ColumnOfManyTypedFramesStacksItsMeanByType)
         std::array<double, 4> heights{}; // key frames, then I, P and B
         bool key = false;
         for (uint32_t f = first; f < end; ++f) {
-            const size_t part = frames[f].key ? 0 : frames[f].type == FrameType::I ? 1 : frames[f].type == FrameType::P ? 2 : 3;
+            const size_t part = frames[f].key                    ? 0
+                                : frames[f].type == FrameType::I ? 1
+                                : frames[f].type == FrameType::P ? 2
+                                                                 : 3;
             heights[part] += frames[f].bytes / 6'000.0 * area.height / (end - first);
             key = key || frames[f].key;
         }

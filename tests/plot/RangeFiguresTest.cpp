@@ -107,7 +107,7 @@ TEST_P(RangeFiguresTest, TypesSetLaterAreCountedByKind)
     const RangeCase& range = GetParam();
     KindTotals expected;
     for (uint32_t f = range.first; f < range.end; ++f) {
-        const FrameKind kind = frames[f].key             ? FrameKind::Key
+        const FrameKind kind = frames[f].key              ? FrameKind::Key
                                : types[f] == FrameType::I ? FrameKind::I
                                : types[f] == FrameType::P ? FrameKind::P
                                : types[f] == FrameType::B ? FrameKind::B

@@ -113,8 +113,10 @@ TEST_F(GraphTypingTest, GraphIsTypedInTheBackgroundAndSaysWhenDone)
 // types, never the first's (a file of as many frames, without B-frames).
 TEST_F(GraphTypingTest, OpeningAnotherFileStopsTheTypingOfTheFirst)
 {
-    const auto first = MakeFfmpegFile("graph_typing_no_b", std::string(kSource) + "-c:v libx264 -bf 0 -g 25", "mp4", "mp4");
-    const auto second = MakeFfmpegFile("graph_typing_b", std::string(kSource) + "-c:v libx264 -bf 2 -g 25", "mp4", "mp4");
+    const auto first =
+        MakeFfmpegFile("graph_typing_no_b", std::string(kSource) + "-c:v libx264 -bf 0 -g 25", "mp4", "mp4");
+    const auto second =
+        MakeFfmpegFile("graph_typing_b", std::string(kSource) + "-c:v libx264 -bf 2 -g 25", "mp4", "mp4");
     const std::vector<char> decoded = DecodedTypes(second);
     Open(first.string());
     CGraphWindow& graph = ShowGraph();
