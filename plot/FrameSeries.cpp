@@ -58,6 +58,80 @@ void FrameSeries::Finish(uint64_t windowTicks)
         m_blockWindowSum[b + 1] = m_blockWindowSum[b] + WindowSum(first, end);
     }
     m_windows.Build(std::move(windowBase));
+    BuildKindTotals();
+}
+
+FrameKind FrameSeries::Kind(uint32_t frame) const
+{
+    if (Key(frame))
+        return FrameKind::Key;
+    switch (Type(frame)) {
+    case FrameType::I: return FrameKind::I;
+    case FrameType::P: return FrameKind::P;
+    case FrameType::B: return FrameKind::B;
+    case FrameType::Unknown: break;
+    }
+    return FrameKind::Untyped;
+}
+
+bool FrameSeries::SetTypes(std::span<const FrameType> types)
+{
+    if (types.size() != m_bytes.size())
+        return false;
+    m_typed = true;
+    m_types.assign(types.size(), 0);
+    m_otherTypes = 0;
+    for (uint32_t f = 0; f < Count(); ++f) {
+        m_types[f] = static_cast<uint8_t>(types[f]);
+        if (!Key(f))
+            m_otherTypes |= TypeBit(types[f]);
+    }
+    BuildKindTotals();
+    return true;
+}
+
+void FrameSeries::BuildKindTotals()
+{
+    m_blockKinds.clear();
+    if (!m_typed)
+        return;
+    const uint32_t blocks = (Count() + kBlock - 1) / kBlock;
+    m_blockKinds.assign(blocks + 1, {});
+    for (uint32_t b = 0; b < blocks; ++b) {
+        KindTotals totals = m_blockKinds[b];
+        for (uint32_t f = b * kBlock; f < std::min(Count(), (b + 1) * kBlock); ++f) {
+            const auto kind = static_cast<size_t>(Kind(f));
+            totals.bytes[kind] += m_bytes[f];
+            ++totals.frames[kind];
+        }
+        m_blockKinds[b + 1] = totals;
+    }
+}
+
+KindTotals FrameSeries::TotalsBefore(uint32_t frame) const
+{
+    const uint32_t block = frame / kBlock;
+    KindTotals totals = m_blockKinds[block];
+    for (uint32_t f = block * kBlock; f < frame; ++f) {
+        const auto kind = static_cast<size_t>(Kind(f));
+        totals.bytes[kind] += m_bytes[f];
+        ++totals.frames[kind];
+    }
+    return totals;
+}
+
+KindTotals FrameSeries::TotalsByKind(uint32_t first, uint32_t end) const
+{
+    end = std::min(end, Count());
+    KindTotals totals;
+    if (first >= end || m_blockKinds.empty())
+        return totals;
+    const KindTotals before = TotalsBefore(first), upTo = TotalsBefore(end);
+    for (size_t k = 0; k < kFrameKinds; ++k) {
+        totals.bytes[k] = upTo.bytes[k] - before.bytes[k];
+        totals.frames[k] = upTo.frames[k] - before.frames[k];
+    }
+    return totals;
 }
 
 FrameSpan FrameSeries::ScanFrames(uint32_t first, uint32_t end) const
@@ -191,5 +265,6 @@ size_t FrameSeries::MemoryBytes() const
 {
     return m_bytes.capacity() * sizeof(uint32_t) + m_keys.capacity() * sizeof(uint64_t) + m_types.capacity() +
            m_starts.MemoryBytes() + m_blockStart.capacity() * sizeof(uint64_t) +
-           m_blockWindowSum.capacity() * sizeof(WideUint) + m_frames.MemoryBytes() + m_windows.MemoryBytes();
+           m_blockWindowSum.capacity() * sizeof(WideUint) + m_frames.MemoryBytes() + m_windows.MemoryBytes() +
+           m_blockKinds.capacity() * sizeof(KindTotals);
 }

@@ -5,7 +5,10 @@
 #include "plot/SpanPyramid.h"
 #include "containers/common/WideInt.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // What a run of frames looks like from afar: its largest and smallest frame,
@@ -24,6 +27,17 @@ struct FrameSpan {
         return {a.maxBytes > b.maxBytes ? a.maxBytes : b.maxBytes, a.minBytes < b.minBytes ? a.minBytes : b.minBytes,
                 a.maxKeyBytes > b.maxKeyBytes ? a.maxKeyBytes : b.maxKeyBytes, a.key || b.key};
     }
+};
+
+// How the bars colour a frame: key frames, and the others by their type
+// (Untyped where it is not known).
+enum class FrameKind : uint8_t { Key, I, P, B, Untyped };
+inline constexpr size_t kFrameKinds = 5;
+
+// What the frames of each kind in a run hold, indexed by FrameKind.
+struct KindTotals {
+    std::array<uint64_t, kFrameKinds> bytes{};
+    std::array<uint32_t, kFrameKinds> frames{};
 };
 
 // The lowest and highest bitrate-window sums over a run of frames; see
@@ -49,7 +63,8 @@ public:
     // memory, small enough that the partial blocks at a run's ends are cheap.
     static constexpr uint32_t kBlock = 32;
 
-    // typed: each frame's type is kept too, one byte a frame.
+    // typed: each frame's type is kept too, one byte a frame, and the sums
+    // by kind of each block, about two bytes a frame more.
     void Reserve(uint32_t frames, bool typed = false);
     // start: the frame's decode time in ticks, from the first frame's. The
     // type is kept only when Reserve said the stream is typed.
@@ -67,6 +82,11 @@ public:
     {
         return m_typed ? static_cast<FrameType>(m_types[frame]) : FrameType::Unknown;
     }
+    FrameKind Kind(uint32_t frame) const;
+    // Types the frames after they were added, one type a frame (a typing
+    // done later, in the background); false, and nothing changed, when the
+    // count is not the frames'. Finish must have run.
+    bool SetTypes(std::span<const FrameType> types);
     // Some frame that is not a key frame has this type: the legend names it.
     bool OtherFramesOfType(FrameType type) const { return (m_otherTypes & TypeBit(type)) != 0; }
     // The first frame that starts at or after `ticks`; Count() when none does.
@@ -80,6 +100,9 @@ public:
     uint64_t BytesIn(uint32_t first, uint32_t end) const;
     // The key frames among frames [first, end), clamped to the stream.
     uint32_t KeysIn(uint32_t first, uint32_t end) const;
+    // The bytes and frames of each kind among frames [first, end), clamped to
+    // the stream; of a typed stream only.
+    KindTotals TotalsByKind(uint32_t first, uint32_t end) const;
 
     // The bytes of the bitrate window that ends at the frame: the frames up to
     // and including it that start less than WindowTicks() before it; until
@@ -98,6 +121,8 @@ public:
 
 private:
     uint64_t BytesBefore(uint32_t frame) const; // sum of the frames [0, frame)
+    KindTotals TotalsBefore(uint32_t frame) const; // of the frames [0, frame)
+    void BuildKindTotals();
     FrameSpan ScanFrames(uint32_t first, uint32_t end) const;
     WindowSpan ScanWindows(uint32_t first, uint32_t end) const;
     // Calls visit(WindowBytes(f)) for the frames [first, end), in one slide.
@@ -116,6 +141,7 @@ private:
     bool m_typed = false;
     std::vector<uint8_t> m_types; // a FrameType a frame, when typed
     uint8_t m_otherTypes = 0; // TypeBit of each type a frame that is not key has
+    std::vector<KindTotals> m_blockKinds; // TotalsBefore(block × kBlock), when typed
     std::vector<uint64_t> m_keys; // one bit a frame
     std::vector<uint64_t> m_blockStart; // BytesBefore(block × kBlock)
     // WindowSumBefore(block × kBlock): a million windows of a hostile index's

@@ -5,6 +5,7 @@
 #include "plot/PlotText.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -102,20 +103,25 @@ private:
         cairo_stroke(m_cr);
     }
 
-    // The bars a frame's bar joins: an untyped stream's frames other than
-    // key frames join `untyped`, drawn in the bars' usual colour.
-    static std::vector<Bar>& BarsOf(const FrameSeries& frames, uint32_t f, std::vector<Bar>& key, std::vector<Bar>& i,
-                                    std::vector<Bar>& p, std::vector<Bar>& b, std::vector<Bar>& untyped)
+    // Each kind's colour; an untyped stream's frames other than key frames
+    // keep the bars' usual colour.
+    static PlotColor KindColor(FrameKind kind, bool typed)
     {
-        if (frames.Key(f))
-            return key;
-        switch (frames.Type(f)) {
-        case FrameType::I: return i;
-        case FrameType::P: return p;
-        case FrameType::B: return b;
-        case FrameType::Unknown: break;
+        switch (kind) {
+        case FrameKind::Key: return kKeyColor;
+        case FrameKind::I: return kIFrameColor;
+        case FrameKind::P: return kPFrameColor;
+        case FrameKind::B: return kBFrameColor;
+        case FrameKind::Untyped: break;
         }
-        return untyped;
+        return typed ? kUntypedFrameColor : kFrameColor;
+    }
+
+    // The bars of each kind, one fill each, key frames last: over the others.
+    void FillKinds(const std::array<std::vector<Bar>, kFrameKinds>& bars, bool typed)
+    {
+        for (const FrameKind kind : {FrameKind::I, FrameKind::P, FrameKind::B, FrameKind::Untyped, FrameKind::Key})
+            FillBars(bars[static_cast<size_t>(kind)], KindColor(kind, typed));
     }
 
     void DrawFrameBars()
@@ -124,16 +130,12 @@ private:
         if (!m_geometry.Decimated()) {
             // Key frames stay vermillion; the others are blue, or coloured by
             // type when the stream is typed.
-            std::vector<Bar> key, i, p, b, untyped;
+            std::array<std::vector<Bar>, kFrameKinds> bars;
             for (uint32_t f = m_geometry.VisibleFirst(); f < m_geometry.VisibleEnd(); ++f) {
                 const auto [x0, x1] = m_geometry.Edges(f, 1);
-                BarsOf(frames, f, key, i, p, b, untyped).push_back({x0, x1, static_cast<double>(frames.Bytes(f))});
+                bars[static_cast<size_t>(frames.Kind(f))].push_back({x0, x1, static_cast<double>(frames.Bytes(f))});
             }
-            FillBars(i, kIFrameColor);
-            FillBars(p, kPFrameColor);
-            FillBars(b, kBFrameColor);
-            FillBars(untyped, frames.Typed() ? kUntypedFrameColor : kFrameColor);
-            FillBars(key, kKeyColor);
+            FillKinds(bars, frames.Typed());
             return;
         }
         // A column's typical frame is its mean, the extreme its largest; key
@@ -141,6 +143,9 @@ private:
         // ticks instead of bars.
         std::vector<Bar> means, largest;
         std::vector<double> keyColumns;
+        // A typed stream's mean is stacked from the kinds' shares of the bytes,
+        // key frames at the foot, in the colours of their own bars.
+        std::array<std::vector<Segment>, kFrameKinds> shares;
         for (int c = 0; c < m_geometry.Columns(); ++c) {
             const uint32_t first = m_geometry.ColumnFirst(c);
             const uint32_t end = std::min(m_geometry.ColumnEnd(c), frames.Count());
@@ -149,17 +154,54 @@ private:
             const FrameSpan span = frames.Span(first, end);
             const double mean = static_cast<double>(frames.BytesIn(first, end)) / (end - first);
             largest.push_back({ColumnX(c), ColumnX(c) + 1, static_cast<double>(span.maxBytes)});
-            means.push_back({ColumnX(c), ColumnX(c) + 1, mean});
+            if (frames.Typed())
+                StackKinds(ColumnX(c), frames.TotalsByKind(first, end), end - first, shares);
+            else
+                means.push_back({ColumnX(c), ColumnX(c) + 1, mean});
             if (span.key)
                 keyColumns.push_back(ColumnX(c));
         }
         FillBars(largest, kFrameRangeColor);
         FillBars(means, kFrameColor);
+        for (size_t k = 0; k < kFrameKinds; ++k)
+            FillSegments(shares[k], KindColor(static_cast<FrameKind>(k), true));
         // Over the bars that reach the plot's top.
         cairo_new_path(m_cr);
         for (double x : keyColumns)
             cairo_rectangle(m_cr, x, m_area.top, 1, kKeyTickHeight);
         SetColor(m_cr, kKeyColor);
+        cairo_fill(m_cr);
+    }
+
+    // Part of a column, from one y down to another.
+    struct Segment {
+        double x, top, bottom;
+    };
+
+    // One column's mean cut into the kinds' shares, in the order of FrameKind
+    // from the foot up. Edges fall on whole pixels, the top one where the
+    // mean's bar would end, so the stack is as tall as that bar.
+    void StackKinds(double x, const KindTotals& totals, uint32_t frames,
+                    std::array<std::vector<Segment>, kFrameKinds>& shares) const
+    {
+        double below = 0, bottom = m_area.Bottom();
+        for (size_t k = 0; k < kFrameKinds; ++k) {
+            if (totals.bytes[k] == 0)
+                continue;
+            below += static_cast<double>(totals.bytes[k]) / frames;
+            const double top = std::min(std::round(m_geometry.ValueY(below)), m_area.Bottom() - 1);
+            if (top < bottom)
+                shares[k].push_back({x, top, bottom});
+            bottom = std::min(bottom, top);
+        }
+    }
+
+    void FillSegments(const std::vector<Segment>& segments, const PlotColor& color)
+    {
+        cairo_new_path(m_cr);
+        for (const Segment& segment : segments)
+            cairo_rectangle(m_cr, segment.x, segment.top, 1, segment.bottom - segment.top);
+        SetColor(m_cr, color);
         cairo_fill(m_cr);
     }
 

@@ -3,6 +3,7 @@
 #include "plot/PlotText.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,8 @@ RangeFigures FiguresOf(const PlotModel& model, uint32_t first, uint32_t end)
     if (model.source.HasRate())
         figures.peakKbps = model.WindowKbps(frames.WindowRange(figures.first, figures.end).maxBytes);
     figures.keyFrames = frames.KeysIn(figures.first, figures.end);
+    if (frames.Typed())
+        figures.kinds = frames.TotalsByKind(figures.first, figures.end);
     uint32_t firstGop = 0, endGop = 0;
     model.gops.BarsOver(figures.first, figures.end, firstGop, endGop);
     figures.gops = endGop - firstGop;
@@ -51,6 +54,13 @@ std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, P
     if (figures.peakKbps)
         text += kGap + words.peak + " " + GroupedRounded(*figures.peakKbps, kRoundedDecimals) + kbps;
     text += kGap + words.keyFrame + " " + GroupedDigits(figures.keyFrames);
+    // The other frames by type, as the legend names them: the types present.
+    if (figures.kinds)
+        for (const auto& [kind, type] :
+             {std::pair{FrameKind::I, FrameType::I}, std::pair{FrameKind::P, FrameType::P},
+              std::pair{FrameKind::B, FrameType::B}, std::pair{FrameKind::Untyped, FrameType::Unknown}})
+            if (const uint32_t count = figures.kinds->frames[static_cast<size_t>(kind)]; count != 0)
+                text += kGap + TypeWords(words, type).one + " " + GroupedDigits(count);
     text += kGap + words.gop + " " + GroupedDigits(figures.gops);
     if (figures.underflows)
         text += kGap + words.underflows.With(GroupedDigits(*figures.underflows));

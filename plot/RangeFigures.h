@@ -18,6 +18,7 @@ struct RangeFigures {
     uint32_t keyFrames = 0;
     uint32_t gops = 0; // the GOPs that share a frame with the range
     std::optional<uint32_t> underflows; // the buffer's, when the model has one
+    std::optional<KindTotals> kinds; // of a typed stream: its key frames, and the others by type
 
     uint32_t Frames() const { return end - first; }
 };

@@ -45,3 +45,8 @@ constexpr unsigned IDS_FILTER_IMAGE = 17;
 constexpr unsigned IDS_DISK_FULL = 18;
 // A save chooser's answer that names the open video; %s is the file's name.
 constexpr unsigned IDS_SAVE_OVER_OPEN_VIDEO = 20;
+// The graph window's line on the frame types read in the background: how far
+// (followed by the percentage), done, and a codec whose frames have no type.
+constexpr unsigned IDS_TYPES_READING = 21;
+constexpr unsigned IDS_TYPES_DONE = 22;
+constexpr unsigned IDS_TYPES_UNKNOWN = 23;

@@ -32,6 +32,9 @@ const char* LoadResString(unsigned id)
     case IDS_DISK_FULL: return "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
     case IDS_FILTER_IMAGE: return "PNG (*.png)|*.png|SVG (*.svg)|*.svg|PDF (*.pdf)|*.pdf||";
     case IDS_SAVE_OVER_OPEN_VIDEO: return "%s は開いている動画ファイルです。\n上書きできません。";
+    case IDS_TYPES_READING: return "フレーム種別を読み込み中… ";
+    case IDS_TYPES_DONE: return "フレーム種別: 読み込み完了";
+    case IDS_TYPES_UNKNOWN: return "フレーム種別: このコーデックでは判別できません";
     default: return nullptr;
     }
 }

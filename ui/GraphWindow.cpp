@@ -86,10 +86,12 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     m_canvas->SetBackgroundStyle(wxBG_STYLE_PAINT);
     m_readout = new wxStaticText(panel, wxID_ANY, wxEmptyString);
     m_rangeText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    m_typingStatus = new wxStaticText(panel, wxID_ANY, wxEmptyString);
 
     auto* controls = new wxBoxSizer(wxHORIZONTAL);
     for (wxWindow* control : std::initializer_list<wxWindow*>{m_choice, m_windowChoice, m_addCompared, m_clearCompared})
         controls->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    controls->Add(m_typingStatus, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(controls);
     sizer->Add(m_bufferForm, 0, wxEXPAND);
@@ -133,13 +135,14 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     acceptDrops(*this);
 }
 
-bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name)
+bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name, const std::string& path)
 {
     const VideoStreamInfo info = stream.Info();
     std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name, nullptr, kOneSecondBars, Window());
     if (!model)
         return false;
     m_model = std::move(model);
+    TypeInBackground(stream, path);
     m_strName = name;
     m_bufferForm->ShowDefaults(info.limits);
     SetBufferLimits(*m_model, m_bufferForm->Limits());
@@ -149,6 +152,63 @@ bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& nam
     UpdateRangeText();
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
     return true;
+}
+
+void CGraphWindow::TypeInBackground(const IVideoStream& stream, const std::string& path)
+{
+    // The typing of the file shown before stops first.
+    m_typing.reset();
+    SetTypingStatus({});
+    if (path.empty() || stream.Info().typed)
+        return;
+    const auto reading = [this](int percent) {
+        SetTypingStatus(LoadResString(IDS_TYPES_READING) + std::to_string(percent) + "%");
+    };
+    reading(0);
+    m_typing =
+        std::make_unique<CFrameTypeTyping>(*this, path, reading, [this](std::optional<std::vector<FrameType>> types) {
+            ShowFrameTypes(std::move(types));
+        });
+}
+
+void CGraphWindow::ShowFrameTypes(std::optional<std::vector<FrameType>> types)
+{
+    m_typing.reset();
+    // A file that could not be read again keeps its graph and says nothing.
+    if (!types || !m_model) {
+        SetTypingStatus({});
+        return;
+    }
+    const bool anyKnown =
+        std::any_of(types->begin(), types->end(), [](FrameType t) { return t != FrameType::Unknown; });
+    if (!anyKnown || !m_model->frames.SetTypes(*types)) {
+        SetTypingStatus(anyKnown ? std::string() : LoadResString(IDS_TYPES_UNKNOWN));
+        return;
+    }
+    SetTypingStatus(LoadResString(IDS_TYPES_DONE));
+    UpdateRangeText();
+    // The readout names the frame's type now: say it anew.
+    m_readout->SetLabel(wxEmptyString);
+    UpdateReadout();
+    m_canvas->Refresh();
+}
+
+void CGraphWindow::SetTypingStatus(const std::string& text)
+{
+    m_typingStatus->SetLabel(wxString::FromUTF8(text));
+    m_typingStatus->GetParent()->Layout();
+}
+
+std::string CGraphWindow::TypingStatus() const
+{
+    return m_typingStatus->GetLabel().utf8_string();
+}
+
+bool CGraphWindow::Destroy()
+{
+    // The typing stops now, not when the window is deleted at idle time.
+    m_typing.reset();
+    return wxFrame::Destroy();
 }
 
 void CGraphWindow::ShowKind(PlotKind kind)

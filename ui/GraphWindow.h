@@ -5,6 +5,7 @@
 #include "plot/PlotModel.h"
 #include "plot/PlotView.h"
 #include "report/BitrateWindow.h"
+#include "ui/FrameTypeTyping.h"
 #include "video/VideoStream.h"
 
 #include <memory>
@@ -31,7 +32,8 @@ class wxStaticText;
 // readout; a plain click or Escape lets it go. A choice sets the sliding
 // bitrate's window; other files' bitrate lines can be drawn over the graph,
 // chosen or dropped on it, and taken off one by one or all. A form draws a
-// buffer model's fullness under the bars.
+// buffer model's fullness under the bars. The shown file's frames are typed
+// in the background, and the bars then coloured by type.
 class CGraphWindow : public wxFrame {
 public:
     // Placed beside `owner`, which does not own it: a window owned by another
@@ -40,7 +42,13 @@ public:
 
     // Draws the stream's graph, whole, in the view last chosen. False when a
     // frame cannot be read; the window then keeps what it showed.
-    bool ShowStream(const IVideoStream& stream, const std::string& name);
+    // path: the file the stream was read from; where the stream's frames are
+    // not typed, the file's are then typed in the background and the graph
+    // coloured by type when they are.
+    bool ShowStream(const IVideoStream& stream, const std::string& name, const std::string& path = {});
+    // How far that typing is, or what came of it; empty when none runs.
+    std::string TypingStatus() const;
+    bool Destroy() override;
 
     void ShowKind(PlotKind kind);
     const PlotView& View() const { return m_view; }
@@ -107,12 +115,16 @@ private:
     // The compared files go with the model, and the buttons follow their number.
     void UpdateCompared();
     WindowSeconds Window() const;
+    void TypeInBackground(const IVideoStream& stream, const std::string& path);
+    void ShowFrameTypes(std::optional<std::vector<FrameType>> types);
+    void SetTypingStatus(const std::string& text);
 
     IModalServices& m_modal;
     wxChoice* m_choice = nullptr;
     wxWindow* m_canvas = nullptr;
     wxStaticText* m_readout = nullptr;
     wxStaticText* m_rangeText = nullptr;
+    wxStaticText* m_typingStatus = nullptr;
     wxChoice* m_windowChoice = nullptr;
     wxButton* m_addCompared = nullptr;
     wxButton* m_clearCompared = nullptr;
@@ -128,4 +140,5 @@ private:
     bool m_pickOnAxis = false; // begun on the time axis: picks once it moves
     std::optional<std::pair<uint32_t, uint32_t>> m_selection;
     std::vector<std::shared_ptr<PlotModel>> m_compared;
+    std::unique_ptr<CFrameTypeTyping> m_typing; // of the file shown, while it runs
 };

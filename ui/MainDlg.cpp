@@ -142,7 +142,7 @@ void CMainDlg::OnShowGraph(wxCommandEvent&)
 
 void CMainDlg::ShowGraph()
 {
-    if (!m_pGraph->ShowStream(m_avi, std::filesystem::path(m_strPath).filename().string())) {
+    if (!m_pGraph->ShowStream(m_avi, std::filesystem::path(m_strPath).filename().string(), m_strPath)) {
         m_pGraph->Destroy();
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         return;

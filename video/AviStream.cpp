@@ -28,8 +28,8 @@ CAviStream::CAviStream() : CAviStream(DefaultAviFileService())
 {
 }
 
-CAviStream::CAviStream(IAviFileService& service, bool readFrameTypes)
-    : m_service(service), m_readFrameTypes(readFrameTypes)
+CAviStream::CAviStream(IAviFileService& service, bool readFrameTypes, ReadProgress typingProgress)
+    : m_service(service), m_readFrameTypes(readFrameTypes), m_typingProgress(std::move(typingProgress))
 {
 }
 
@@ -96,7 +96,7 @@ void CAviStream::LearnFrameTypes()
         return FramePlace{offset, static_cast<uint32_t>(bytes)};
     };
     // AVI writers repeat the decoder configuration in the stream itself.
-    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format).id, {}, count, places);
+    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format).id, {}, count, places, m_typingProgress);
 }
 
 Codec CAviStream::CodecOfStream(const AviStreamFormat& format) const
@@ -106,7 +106,7 @@ Codec CAviStream::CodecOfStream(const AviStreamFormat& format) const
 
 bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
 {
-    OpenedVideo opened = OpenVideo(path, static_cast<uint32_t>(videoStream), m_readFrameTypes);
+    OpenedVideo opened = OpenVideo(path, static_cast<uint32_t>(videoStream), m_readFrameTypes, m_typingProgress);
     if (!opened.stream) {
         // What the other readers know of the file says more than "not AVI";
         // where they know nothing, it is not a video file we read.

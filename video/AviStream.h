@@ -29,7 +29,8 @@ public:
     CAviStream();
     // readFrameTypes: read each frame's first bytes for its type (the
     // service must keep the frames' offsets: FrameReadingAviFileService).
-    explicit CAviStream(IAviFileService& service, bool readFrameTypes = false);
+    // typingProgress: told how far the typing of each Open is; see OpenVideo.
+    explicit CAviStream(IAviFileService& service, bool readFrameTypes = false, ReadProgress typingProgress = {});
     CAviStream(const CAviStream&) = delete;
     CAviStream& operator=(const CAviStream&) = delete;
     virtual ~CAviStream();
@@ -75,6 +76,7 @@ private:
     std::string m_strPath;
     IAviFileService& m_service;
     bool m_readFrameTypes;
+    ReadProgress m_typingProgress;
     FrameTypes m_types; // the frames' types, read where asked
     OpenFailure m_openError;
     // The stream of a file of another container while one is open, and what

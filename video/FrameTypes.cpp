@@ -5,6 +5,9 @@
 
 namespace {
 
+// Often enough that a stop is prompt, seldom enough to cost nothing.
+constexpr size_t kFramesBetweenProgress = 4096;
+
 NalFraming FramingOf(Container container)
 {
     return container == Container::Avi || container == Container::MpegTs ? NalFraming::AnnexB
@@ -21,13 +24,16 @@ void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
 }
 
 FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,
-                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places)
+                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
+                          const ReadProgress& progress)
 {
     FileFrameTyper typer(codec, codecConfig, FramingOf(container));
     FileWindow window(file);
     FrameTypes types;
     types.Reserve(count);
     for (size_t frame = 0; frame < count; ++frame) {
+        if (progress && frame % kFramesBetweenProgress == 0 && !progress(frame, count))
+            break;
         // The frame lies inside the file: its reader checked that.
         const std::optional<FramePlace> place = places(frame);
         types.Append(place ? typer.TypeAt(window, place->offset, place->bytes) : FrameTypeInfo{});

@@ -6,6 +6,7 @@
 #include "containers/common/Codec.h"
 #include "containers/common/Container.h"
 #include "containers/common/FileReader.h"
+#include "containers/common/ParsedVideo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,9 @@ using FramePlaces = std::function<std::optional<FramePlace>(size_t frame)>;
 // large read between them; a frame that cannot be read has no type.
 // codecConfig: the container's avcC, hvcC, av1C or VOL; empty where the
 // stream carries it in band. AVI and MPEG-TS frames use start codes, the
-// other containers length-prefixed NAL units.
+// other containers length-prefixed NAL units. progress, when given, is asked
+// every few thousand frames; when it stops the read, fewer than `count`
+// frames are typed.
 FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,
-                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places);
+                          std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
+                          const ReadProgress& progress = {});

@@ -40,7 +40,8 @@ OpenedVideo Failed(OpenError error, std::string format = {})
 
 // Types the frames from their places in the file, unless the reader typed
 // them in band already.
-std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo video, FrameTypes inBand)
+std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo video, FrameTypes inBand,
+                                          const ReadProgress& progress)
 {
     if (inBand.Count() != 0)
         return std::make_unique<IndexedVideoStream>(std::move(video), std::move(inBand));
@@ -51,13 +52,14 @@ std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo vi
             return std::nullopt;
         return FramePlace{offsets[frame], frames.Bytes(frame)};
     };
-    FrameTypes types = ReadFrameTypes(file, video.container, video.codec.id, video.codecConfig, frames.Count(), places);
+    FrameTypes types =
+        ReadFrameTypes(file, video.container, video.codec.id, video.codecConfig, frames.Count(), places, progress);
     return std::make_unique<IndexedVideoStream>(std::move(video), std::move(types));
 }
 
 } // namespace
 
-OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes)
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
 {
     FileReader file;
     if (const OpenError error = file.Open(path); error != OpenError::None)
@@ -71,7 +73,7 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes)
     if (probe.kind == ProbedKind::Avi) {
         if (videoStream > static_cast<uint32_t>(LONG_MAX))
             return Failed(OpenError::NoVideoStream);
-        auto avi = frameTypes ? std::make_unique<CAviStream>(FrameReadingAviFileService(), true)
+        auto avi = frameTypes ? std::make_unique<CAviStream>(FrameReadingAviFileService(), true, progress)
                               : std::make_unique<CAviStream>();
         if (!avi->Open(path, static_cast<long>(videoStream)))
             return Failed(avi->GetOpenError().error, avi->GetOpenError().format);
@@ -83,13 +85,15 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes)
     if (reader == nullptr)
         return Failed(OpenError::NotVideo);
     InBandFrameTypes inBand;
-    ReadOptions options{frameTypes, {}};
-    if (frameTypes)
+    ReadOptions options{frameTypes, {}, {}};
+    if (frameTypes) {
         options.frameStarts = [&](CodecId codec, std::span<const uint8_t> start) { inBand.Read(codec, start); };
+        options.progress = progress;
+    }
     ReadResult read = reader(file, videoStream, options);
     if (!read.video)
         return {nullptr, read.failure};
     if (frameTypes)
-        return {TypedStream(file, std::move(*read.video), inBand.Take()), {}};
+        return {TypedStream(file, std::move(*read.video), inBand.Take(), progress), {}};
     return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};
 }

@@ -15,5 +15,8 @@ struct OpenedVideo {
 
 // videoStream: the N-th video stream of the file, 0 for the first.
 // frameTypes: read each frame's first bytes for its type (a read a frame);
-// without it only the container's tables are read.
-OpenedVideo OpenVideo(const char* path, uint32_t videoStream = 0, bool frameTypes = false);
+// without it only the container's tables are read. progress: told how far the
+// typing is; when it stops it, the stream's types are unfinished (those
+// frames have none), which only the caller that stopped it knows.
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream = 0, bool frameTypes = false,
+                      const ReadProgress& progress = {});

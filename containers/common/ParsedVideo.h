@@ -55,10 +55,17 @@ struct ParsedVideo {
 // order, as it meets them: called once for every frame the index gets.
 using FrameStartSink = std::function<void(CodecId codec, std::span<const uint8_t> frameStart)>;
 
+// Told, now and then, how much of a long read is done (frames, or bytes of a
+// file walked); the read stops, its result unfinished, when it says false.
+using ReadProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
 // What a caller wants from a reader beyond the index.
 struct ReadOptions {
     bool frameOffsets = false; // ParsedVideo::frameOffsets, for reading the frames' first bytes
     FrameStartSink frameStarts; // when set, readers of scattered frames call it instead
+    // With frameStarts, the reader that walks the whole file for them reports
+    // the bytes walked; stopped, it gives no video.
+    ReadProgress progress;
 };
 
 // What a reader gives: the stream, or why there is none.

@@ -15,6 +15,8 @@ namespace {
 // allowed and a run of packets after it.
 constexpr size_t kLayoutProbeBytes = 8192;
 constexpr uint32_t kTicksPerSecond = 90000;
+// A caller's progress is told every this many packets, about 1.5 MB.
+constexpr uint64_t kPacketsBetweenProgress = 8192;
 
 // The video stream chosen from the PMT.
 struct VideoPid {
@@ -105,7 +107,10 @@ ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOp
     bool videoPidSeen = false;
     TsPacketSource source(file, *layout);
     std::span<const uint8_t> bytes;
-    while (source.Next(bytes)) {
+    for (uint64_t packets = 0; source.Next(bytes); ++packets) {
+        if (options.progress && packets % kPacketsBetweenProgress == 0 &&
+            !options.progress(layout->firstSync + packets * layout->stride, file.Size()))
+            return ReadResult::Failed(OpenError::Unreadable);
         TsPacket packet;
         if (ParseTsPacket(bytes, packet) && packet.pid == tables.video->pid) {
             videoPidSeen = true;

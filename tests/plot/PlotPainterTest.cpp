@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 
@@ -423,6 +424,54 @@ TEST(PlotPainterTest, GroupViewsDrawTheirBars)
     for (PlotKind kind : {PlotKind::Seconds, PlotKind::Gops}) {
         const Picture picture(*model, WholeView(*model, kind));
         EXPECT_TRUE(picture.Is(FrameMiddle(picture, 6, 10), picture.Area().Bottom() - 3, kGroupColor));
+    }
+}
+
+// A typed stream drawn a hundred frames a column: each column's mean bar is
+// stacked from the bytes of key frames, then the other I, P and B frames,
+// each part as tall as its frames' bytes over the column's frames, in its
+// type's colour; the columns with a key frame keep their tick.
+TEST(PlotPainterTest, ColumnOfManyTypedFramesStacksItsMeanByType)
+{
+    constexpr uint32_t kFrames = 60'000;
+    constexpr uint32_t kGop = 250;
+    std::vector<TestFrame> frames(kFrames);
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        if (f % kGop == 0)
+            frames[f] = {6'000, true, FrameType::I};
+        else if (f % kGop == kGop / 2)
+            frames[f] = {3'000, false, FrameType::I};
+        else
+            frames[f] = f % 3 == 0 ? TestFrame{1'200, false, FrameType::P} : TestFrame{300, false, FrameType::B};
+    }
+    const auto model = MakeTypedModel(frames);
+    const Picture picture(*model, WholeView(*model, PlotKind::Frames));
+    const PlotArea& area = picture.Area();
+    ASSERT_GT(kFrames / area.width, 50); // a column holds many frames
+
+    for (int c = 0; c < static_cast<int>(area.width); ++c) {
+        const auto [first, end] = ColumnFrames(area, c, kFrames);
+        std::array<double, 4> heights{}; // key frames, then I, P and B
+        bool key = false;
+        for (uint32_t f = first; f < end; ++f) {
+            const size_t part = frames[f].key                    ? 0
+                                : frames[f].type == FrameType::I ? 1
+                                : frames[f].type == FrameType::P ? 2
+                                                                 : 3;
+            heights[part] += frames[f].bytes / 6'000.0 * area.height / (end - first);
+            key = key || frames[f].key;
+        }
+        // From the foot up, each colour's run in turn.
+        const double x = area.left + c + 0.5;
+        double y = area.Bottom() - 0.5;
+        const PlotColor colors[] = {kKeyColor, kIFrameColor, kPFrameColor, kBFrameColor};
+        for (size_t part = 0; part < heights.size(); ++part) {
+            int run = 0;
+            for (; y >= area.top + kKeyTickHeight && picture.Is(x, y, colors[part]); y -= 1)
+                ++run;
+            ASSERT_NEAR(run, heights[part], 1.5) << "column " << c << " part " << part;
+        }
+        ASSERT_EQ(picture.Is(x, area.top + 0.5, kKeyColor), key) << "column " << c;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,38 @@ TEST_P(RangeFiguresTest, CountsTheUnderflowsOfABufferSetLater)
     SetBufferLimits(*model, std::nullopt);
     EXPECT_FALSE(model->buffer);
     EXPECT_FALSE(FiguresOf(*model, range.first, range.end).underflows);
+}
+
+// Types given after the model was made, as the window's background typing
+// gives them: each range counts its key frames and the others by type.
+TEST_P(RangeFiguresTest, TypesSetLaterAreCountedByKind)
+{
+    const std::vector<TestFrame> frames = Frames();
+    const auto model = MakeModel(frames, kRate);
+    ASSERT_TRUE(model);
+    constexpr FrameType kCycle[] = {FrameType::I, FrameType::P, FrameType::B, FrameType::B, FrameType::Unknown};
+    std::vector<FrameType> types;
+    for (uint32_t f = 0; f < kCount; ++f)
+        types.push_back(kCycle[f % std::size(kCycle)]);
+    EXPECT_FALSE(model->frames.SetTypes(std::span(types).first(kCount - 1))); // not one a frame
+    EXPECT_FALSE(FiguresOf(*model, 0, kCount).kinds);
+    ASSERT_TRUE(model->frames.SetTypes(types));
+
+    const RangeCase& range = GetParam();
+    KindTotals expected;
+    for (uint32_t f = range.first; f < range.end; ++f) {
+        const FrameKind kind = frames[f].key              ? FrameKind::Key
+                               : types[f] == FrameType::I ? FrameKind::I
+                               : types[f] == FrameType::P ? FrameKind::P
+                               : types[f] == FrameType::B ? FrameKind::B
+                                                          : FrameKind::Untyped;
+        expected.bytes[static_cast<size_t>(kind)] += frames[f].bytes;
+        ++expected.frames[static_cast<size_t>(kind)];
+    }
+    const RangeFigures figures = FiguresOf(*model, range.first, range.end);
+    ASSERT_TRUE(figures.kinds);
+    EXPECT_EQ(figures.kinds->bytes, expected.bytes);
+    EXPECT_EQ(figures.kinds->frames, expected.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RangeFiguresTest, testing::ValuesIn(kRanges),
