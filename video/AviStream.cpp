@@ -1,6 +1,8 @@
 #include "video/AviStream.h"
 
 #include "containers/common/FileReader.h"
+#include "codecs/SequenceLimits.h"
+#include "video/DeclaredLimitsOfFile.h"
 #include "video/OpenVideo.h"
 
 #include <algorithm>
@@ -74,7 +76,25 @@ bool CAviStream::Open(const char* path, long videoStream)
     }
     m_service.StreamInfo(m_pStream, &m_info, sizeof m_info);
     LearnFrameTypes();
+    LearnDeclaredLimits();
     return true;
+}
+
+void CAviStream::LearnDeclaredLimits()
+{
+    AviStreamFormat format;
+    uint64_t offset = 0;
+    long bytes = 0;
+    if (m_service.StreamFormat(m_pStream, &format) != kAviOk || !DeclaresSequenceLimits(CodecOfStream(format).id) ||
+        m_service.StreamSampleOffset(m_pStream, 0, &offset) != kAviOk ||
+        m_service.StreamSampleSize(m_pStream, 0, &bytes) != kAviOk || bytes <= 0)
+        return;
+    FileReader file;
+    if (file.Open(m_strPath.c_str()) != OpenError::None)
+        return;
+    // AVI has no configuration record: the SPS travels in the stream.
+    const FramePlace first{offset, static_cast<uint32_t>(std::min<long>(bytes, UINT32_MAX))};
+    AddSequenceLimits(m_limits, ReadSequenceLimits(file, Container::Avi, CodecOfStream(format).id, {}, first));
 }
 
 void CAviStream::LearnFrameTypes()
@@ -131,6 +151,7 @@ void CAviStream::Close()
     m_other.reset();
     m_types = {};
     m_keysFromTypes = false;
+    m_limits = {};
     if (m_pStream) {
         m_service.StreamRelease(m_pStream);
         m_pStream = nullptr;
@@ -242,6 +263,7 @@ VideoStreamInfo CAviStream::Info() const
     info.cut = format.cut;
     info.typed = m_readFrameTypes;
     info.keyFramesKnown = !m_keysFromTypes || m_types.AnyKnown();
+    info.limits = m_limits;
     return info;
 }
 

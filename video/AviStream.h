@@ -67,6 +67,8 @@ public:
 private:
     bool OpenOtherContainer(const char* path, long videoStream);
     void LearnFrameTypes();
+    // What frame 0's sequence parameter set declares of the stream's limits.
+    void LearnDeclaredLimits();
     Codec CodecOfStream(const AviStreamFormat& format) const;
 
     PAVISTREAM m_pStream = nullptr;
@@ -79,6 +81,7 @@ private:
     // frames: those are then the frames that start a GOP.
     FrameTypes m_types;
     bool m_keysFromTypes = false;
+    DeclaredLimits m_limits;
     OpenFailure m_openError;
     // The stream of a file of another container while one is open, and what
     // it said of itself, kept after Close as the AVI information is.

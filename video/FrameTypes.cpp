@@ -13,13 +13,13 @@ constexpr uint8_t kStartsGopBit = 0x04;
 // read again this far.
 constexpr size_t kRetryBytes = 16 * 1024;
 
+} // namespace
+
 NalFraming FramingOf(Container container)
 {
     return container == Container::Avi || container == Container::MpegTs ? NalFraming::AnnexB
                                                                          : NalFraming::LengthPrefixed;
 }
-
-} // namespace
 
 void FrameTypes::Append(const FrameTypeInfo& info)
 {
