@@ -91,7 +91,8 @@ std::optional<DeclaredLimits> ReadVuiLimits(BitReader& bits)
 {
     bool present;
     uint32_t value;
-    if (!bits.ReadFlag(present) || (present && (!bits.ReadBits(8, value) || (value == kExtendedSar && !bits.Skip(kSarBits)))))
+    if (!bits.ReadFlag(present) ||
+        (present && (!bits.ReadBits(8, value) || (value == kExtendedSar && !bits.Skip(kSarBits)))))
         return std::nullopt;
     if (!bits.ReadFlag(present) || (present && !bits.Skip(1))) // overscan
         return std::nullopt;

@@ -75,17 +75,19 @@ bool CAviStream::Open(const char* path, long videoStream)
         return false;
     }
     m_service.StreamInfo(m_pStream, &m_info, sizeof m_info);
-    LearnFrameTypes();
-    LearnDeclaredLimits();
+    AviStreamFormat format;
+    if (m_service.StreamFormat(m_pStream, &format) == kAviOk) {
+        LearnFrameTypes(format);
+        LearnDeclaredLimits(format);
+    }
     return true;
 }
 
-void CAviStream::LearnDeclaredLimits()
+void CAviStream::LearnDeclaredLimits(const AviStreamFormat& format)
 {
-    AviStreamFormat format;
     uint64_t offset = 0;
     long bytes = 0;
-    if (m_service.StreamFormat(m_pStream, &format) != kAviOk || !DeclaresSequenceLimits(CodecOfStream(format).id) ||
+    if (!DeclaresSequenceLimits(CodecOfStream(format).id) ||
         m_service.StreamSampleOffset(m_pStream, 0, &offset) != kAviOk ||
         m_service.StreamSampleSize(m_pStream, 0, &bytes) != kAviOk || bytes <= 0)
         return;
@@ -97,11 +99,8 @@ void CAviStream::LearnDeclaredLimits()
     AddSequenceLimits(m_limits, ReadSequenceLimits(file, Container::Avi, CodecOfStream(format).id, {}, first));
 }
 
-void CAviStream::LearnFrameTypes()
+void CAviStream::LearnFrameTypes(const AviStreamFormat& format)
 {
-    AviStreamFormat format;
-    if (m_service.StreamFormat(m_pStream, &format) != kAviOk)
-        return;
     m_keysFromTypes = format.index == IndexSource::Scan;
     if (!m_keysFromTypes && !m_readFrameTypes)
         return;

@@ -66,9 +66,9 @@ public:
 
 private:
     bool OpenOtherContainer(const char* path, long videoStream);
-    void LearnFrameTypes();
+    void LearnFrameTypes(const AviStreamFormat& format);
     // What frame 0's sequence parameter set declares of the stream's limits.
-    void LearnDeclaredLimits();
+    void LearnDeclaredLimits(const AviStreamFormat& format);
     Codec CodecOfStream(const AviStreamFormat& format) const;
 
     PAVISTREAM m_pStream = nullptr;

@@ -239,20 +239,19 @@ H264Fields WithoutVui()
     return f;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HandMade, H264SpsLimits,
-    testing::Values(H264Row{"BaselineNalHrd", Baseline(kPlainHrd, std::nullopt)},
-                    H264Row{"FirstOfTwoSchedules", Baseline(kTwoScheduleHrd, std::nullopt)},
-                    H264Row{"VclHrdWithoutNal", Baseline(std::nullopt, kVclHrd)},
-                    H264Row{"NalHrdBeforeVcl", Baseline(kTwoScheduleHrd, kVclHrd)},
-                    H264Row{"HighProfileWithoutScalingLists", High(ListPattern::None)},
-                    H264Row{"HighProfileScalingLists", High(ListPattern::FullAndEarlyEnd)},
-                    H264Row{"High444TwelveScalingLists", High(ListPattern::FullAndEarlyEnd, 3)},
-                    H264Row{"PocType1FieldsCroppingAndVuiExtras", WithEverythingBeforeTheVui()},
-                    H264Row{"EscapedHrdValues", Baseline(kEscapedHrd, std::nullopt), true},
-                    H264Row{"VuiWithoutHrd", Baseline(std::nullopt, std::nullopt)},
-                    H264Row{"NoVui", WithoutVui()}),
-    [](const testing::TestParamInfo<H264Row>& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(HandMade, H264SpsLimits,
+                         testing::Values(H264Row{"BaselineNalHrd", Baseline(kPlainHrd, std::nullopt)},
+                                         H264Row{"FirstOfTwoSchedules", Baseline(kTwoScheduleHrd, std::nullopt)},
+                                         H264Row{"VclHrdWithoutNal", Baseline(std::nullopt, kVclHrd)},
+                                         H264Row{"NalHrdBeforeVcl", Baseline(kTwoScheduleHrd, kVclHrd)},
+                                         H264Row{"HighProfileWithoutScalingLists", High(ListPattern::None)},
+                                         H264Row{"HighProfileScalingLists", High(ListPattern::FullAndEarlyEnd)},
+                                         H264Row{"High444TwelveScalingLists", High(ListPattern::FullAndEarlyEnd, 3)},
+                                         H264Row{"PocType1FieldsCroppingAndVuiExtras", WithEverythingBeforeTheVui()},
+                                         H264Row{"EscapedHrdValues", Baseline(kEscapedHrd, std::nullopt), true},
+                                         H264Row{"VuiWithoutHrd", Baseline(std::nullopt, std::nullopt)},
+                                         H264Row{"NoVui", WithoutVui()}),
+                         [](const testing::TestParamInfo<H264Row>& row) { return row.param.name; });
 
 // ---------------------------------------------------------------- HEVC
 
@@ -494,8 +493,8 @@ SubLayerHrd LowDelayLayer(uint32_t base)
     return layer;
 }
 
-const std::vector<ShortTermSet> kPredictedSets = {
-    {false, 2, 1}, {true}, {true}, {false, 1, 0}, {true}, {false, 3, 2}, {true}};
+const std::vector<ShortTermSet> kPredictedSets = {{false, 2, 1}, {true},        {true}, {false, 1, 0},
+                                                  {true},        {false, 3, 2}, {true}};
 
 HevcFields OneSubLayer()
 {
@@ -573,8 +572,8 @@ TEST(HevcSpsLimitsEscapes, EscapedRowNeedsEmulationPrevention)
 
 std::vector<uint8_t> AvcC(std::initializer_list<std::vector<uint8_t>> spsUnits, uint8_t lengthSizeMinusOne = 3)
 {
-    std::vector<uint8_t> avcC = {1, 100, 0, 40, static_cast<uint8_t>(0xFC | lengthSizeMinusOne),
-                                 static_cast<uint8_t>(0xE0 | spsUnits.size())};
+    std::vector<uint8_t> avcC = {
+        1, 100, 0, 40, static_cast<uint8_t>(0xFC | lengthSizeMinusOne), static_cast<uint8_t>(0xE0 | spsUnits.size())};
     for (const std::vector<uint8_t>& sps : spsUnits)
         avcC = Concat({avcC, {static_cast<uint8_t>(sps.size() >> 8), static_cast<uint8_t>(sps.size())}, sps});
     return Concat({avcC, {0}});
@@ -587,9 +586,8 @@ std::vector<uint8_t> HvcC(std::initializer_list<std::vector<uint8_t>> units)
     hvcC.push_back(static_cast<uint8_t>(units.size()));
     for (const std::vector<uint8_t>& unit : units) {
         const uint8_t type = (unit[0] >> 1) & 0x3F;
-        hvcC = Concat({hvcC,
-                       {type, 0, 1, static_cast<uint8_t>(unit.size() >> 8), static_cast<uint8_t>(unit.size())},
-                       unit});
+        hvcC = Concat(
+            {hvcC, {type, 0, 1, static_cast<uint8_t>(unit.size() >> 8), static_cast<uint8_t>(unit.size())}, unit});
     }
     return hvcC;
 }
@@ -634,34 +632,62 @@ const DeclaredLimits kHevcExpected = *ExpectedHevc(OneSubLayer());
 INSTANTIATE_TEST_SUITE_P(
     HandMade, SequenceLimitsSources,
     testing::Values(
-        SourceRow{"AvcCRecordWinsOverFrame", CodecId::H264, AvcC({kH264Sps}),
-                  LengthPrefixed({kOtherH264Sps}, 4), NalFraming::LengthPrefixed, kH264Expected},
+        SourceRow{"AvcCRecordWinsOverFrame", CodecId::H264, AvcC({kH264Sps}), LengthPrefixed({kOtherH264Sps}, 4),
+                  NalFraming::LengthPrefixed, kH264Expected},
         SourceRow{"AvcCWithoutSpsFallsToFrame", CodecId::H264, AvcC({}),
                   LengthPrefixed({kH264Aud, kOtherH264Sps, kH264Pps}, 4), NalFraming::LengthPrefixed,
                   kOtherH264Expected},
-        SourceRow{"AvcCTwoByteLengthsInFrame", CodecId::H264, AvcC({}, 1),
-                  LengthPrefixed({kH264Aud, kH264Sps}, 2), NalFraming::LengthPrefixed, kH264Expected},
-        SourceRow{"AvcCSecondSpsWhenFirstUnreadable", CodecId::H264, AvcC({{kH264SpsHeader, 0x42}, kH264Sps}),
-                  {}, NalFraming::LengthPrefixed, kH264Expected},
-        SourceRow{"H264InBandAfterStartCodes", CodecId::H264, {}, AnnexB({kH264Aud, kH264Sps, kH264Pps}),
-                  NalFraming::AnnexB, kH264Expected},
-        SourceRow{"H264LengthPrefixedWithoutRecord", CodecId::H264, {}, LengthPrefixed({kH264Sps}, 4),
+        SourceRow{"AvcCTwoByteLengthsInFrame", CodecId::H264, AvcC({}, 1), LengthPrefixed({kH264Aud, kH264Sps}, 2),
                   NalFraming::LengthPrefixed, kH264Expected},
-        SourceRow{"HvcCSpsAfterVps", CodecId::Hevc, HvcC({kHevcVpsNal, kHevcSpsNal, kHevcPpsNal}), {},
-                  NalFraming::LengthPrefixed, kHevcExpected},
-        SourceRow{"HevcInBandAfterStartCodes", CodecId::Hevc, {},
-                  AnnexB({kHevcVpsNal, kHevcSpsNal, kHevcPpsNal}), NalFraming::AnnexB, kHevcExpected},
-        SourceRow{"HevcOtherLayersSpsPassedOver", CodecId::Hevc, {},
+        SourceRow{"AvcCSecondSpsWhenFirstUnreadable",
+                  CodecId::H264,
+                  AvcC({{kH264SpsHeader, 0x42}, kH264Sps}),
+                  {},
+                  NalFraming::LengthPrefixed,
+                  kH264Expected},
+        SourceRow{"H264InBandAfterStartCodes",
+                  CodecId::H264,
+                  {},
+                  AnnexB({kH264Aud, kH264Sps, kH264Pps}),
+                  NalFraming::AnnexB,
+                  kH264Expected},
+        SourceRow{"H264LengthPrefixedWithoutRecord",
+                  CodecId::H264,
+                  {},
+                  LengthPrefixed({kH264Sps}, 4),
+                  NalFraming::LengthPrefixed,
+                  kH264Expected},
+        SourceRow{"HvcCSpsAfterVps",
+                  CodecId::Hevc,
+                  HvcC({kHevcVpsNal, kHevcSpsNal, kHevcPpsNal}),
+                  {},
+                  NalFraming::LengthPrefixed,
+                  kHevcExpected},
+        SourceRow{"HevcInBandAfterStartCodes",
+                  CodecId::Hevc,
+                  {},
+                  AnnexB({kHevcVpsNal, kHevcSpsNal, kHevcPpsNal}),
+                  NalFraming::AnnexB,
+                  kHevcExpected},
+        SourceRow{"HevcOtherLayersSpsPassedOver",
+                  CodecId::Hevc,
+                  {},
                   AnnexB({HevcNal(kHevcSps, HevcSpsPayload(ThreeSubLayers()), 1), kHevcSpsNal}),
-                  NalFraming::AnnexB, kHevcExpected},
-        SourceRow{"FrameWithoutSps", CodecId::H264, {}, AnnexB({kH264Aud, kH264Pps}), NalFraming::AnnexB,
+                  NalFraming::AnnexB,
+                  kHevcExpected},
+        SourceRow{"FrameWithoutSps", CodecId::H264, {}, AnnexB({kH264Aud, kH264Pps}), NalFraming::AnnexB, std::nullopt},
+        SourceRow{"OtherCodecDeclaresNothing", CodecId::Vp9, {}, AnnexB({kH264Sps}), NalFraming::AnnexB, std::nullopt},
+        SourceRow{"ZerosAreNoSps",
+                  CodecId::H264,
+                  {},
+                  Concat({{0, 0, 1, kH264SpsHeader}, std::vector<uint8_t>(64)}),
+                  NalFraming::AnnexB,
                   std::nullopt},
-        SourceRow{"OtherCodecDeclaresNothing", CodecId::Vp9, {}, AnnexB({kH264Sps}), NalFraming::AnnexB,
-                  std::nullopt},
-        SourceRow{"ZerosAreNoSps", CodecId::H264, {}, Concat({{0, 0, 1, kH264SpsHeader}, std::vector<uint8_t>(64)}),
-                  NalFraming::AnnexB, std::nullopt},
-        SourceRow{"OnesAreNoSps", CodecId::Hevc, {},
-                  Concat({{0, 0, 1, kHevcSps << 1, 1}, std::vector<uint8_t>(64, 0xFF)}), NalFraming::AnnexB,
+        SourceRow{"OnesAreNoSps",
+                  CodecId::Hevc,
+                  {},
+                  Concat({{0, 0, 1, kHevcSps << 1, 1}, std::vector<uint8_t>(64, 0xFF)}),
+                  NalFraming::AnnexB,
                   std::nullopt}),
     [](const testing::TestParamInfo<SourceRow>& row) { return row.param.name; });
 
