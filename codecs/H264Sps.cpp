@@ -12,7 +12,7 @@ constexpr uint32_t kMaxChromaFormat = 3;
 constexpr uint32_t kChroma444 = 3;
 constexpr uint32_t kMaxPocCycle = 255;
 constexpr unsigned kConstraintAndLevelBits = 16;
-constexpr unsigned kSmallScalingLists = 6; // the 4x4 lists come first
+constexpr int kSmallScalingLists = 6; // the 4x4 lists come first
 constexpr int kSmallListSize = 16;
 constexpr int kLargeListSize = 64;
 constexpr int kScalingLists = 8;
@@ -53,7 +53,7 @@ bool ReadChromaFields(BitReader& bits, H264Sps& sps)
         return false;
     const int lists = !scalingMatrix ? 0 : sps.chromaFormat == kChroma444 ? kScalingLists444 : kScalingLists;
     for (int i = 0; i < lists; ++i) {
-        const int size = i < static_cast<int>(kSmallScalingLists) ? kSmallListSize : kLargeListSize;
+        const int size = i < kSmallScalingLists ? kSmallListSize : kLargeListSize;
         if (!bits.ReadFlag(listPresent) || (listPresent && !SkipScalingList(bits, size)))
             return false;
     }

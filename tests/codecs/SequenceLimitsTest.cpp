@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,11 @@ struct H264Row {
     H264Fields fields;
     bool escapes = false; // the payload holds 00 00 0x that must be escaped
 };
+
+void PrintTo(const H264Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class H264SpsLimits : public testing::TestWithParam<H264Row> {};
 
@@ -451,6 +457,11 @@ struct HevcRow {
     HevcFields fields;
 };
 
+void PrintTo(const HevcRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
 class HevcSpsLimits : public testing::TestWithParam<HevcRow> {};
 
 TEST_P(HevcSpsLimits, DeclaresTheHighestSubLayersFirstSchedule)
@@ -600,6 +611,11 @@ struct SourceRow {
     NalFraming framing;
     std::optional<DeclaredLimits> expected;
 };
+
+void PrintTo(const SourceRow& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 class SequenceLimitsSources : public testing::TestWithParam<SourceRow> {};
 

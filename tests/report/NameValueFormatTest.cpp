@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -181,6 +182,11 @@ struct DeclaredLimitsCase {
     const char* lines; // what follows "index: opendml\n"
     const char* json; // the same figures as a JSON object's tail
 };
+
+void PrintTo(const DeclaredLimitsCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 DeclaredLimits Limits(std::optional<uint64_t> rate, std::optional<uint64_t> buffer, std::optional<uint64_t> max)
 {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ struct LimitsCase {
     const char* extension;
     bool frameTypes = false; // the open also reads every frame's type
 };
+
+void PrintTo(const LimitsCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const LimitsCase kCases[] = {
     {"X264VbrMp4", X264_VBR, "mp4", "mp4"},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct BitRateBoxCase {
     std::vector<std::vector<uint8_t>> children;
     std::optional<uint64_t> maxBitRate;
 };
+
+void PrintTo(const BitRateBoxCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const BitRateBoxCase kCases[] = {
     {"AfterTheConfiguration", {AvcC(), Btrt(500000, 2500000, 1234567)}, 2500000},
