@@ -105,8 +105,8 @@ void PesFrameCollector::Close(bool atFileEnd)
     const std::span<const uint8_t> frameStart = head.subspan(header->headerBytes);
 
     const bool key = IsKey(m_randomAccess, frameStart);
-    // The first frame's start is kept whole anyway (no picture size is known
-    // yet), and its parameter sets declare the stream's limits.
+    // The first frame's start is kept in any case (no picture size is known
+    // yet), so its parameter sets give the stream's limits at no cost.
     if (m_video.frames.Count() == 0 && !m_held) {
         if (const std::optional<DeclaredLimits> limits =
                 SequenceLimitsFromFrame(m_video.codec.id, {}, frameStart, NalFraming::AnnexB))
