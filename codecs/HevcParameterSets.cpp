@@ -1,6 +1,7 @@
 #include "codecs/HevcParameterSets.h"
 
 #include "codecs/BitReader.h"
+#include "codecs/HevcSpsTail.h"
 #include "codecs/NalUnits.h"
 #include "containers/common/ByteCursor.h"
 
@@ -49,10 +50,14 @@ constexpr uint32_t kMinCbLog2Offset = 3;
 constexpr uint32_t kMaxCtbLog2 = 6;
 constexpr uint32_t kMaxPictureDimension = 65535; // far above any level's limit, and safe to multiply
 
-// The SPS fields up to the coding block sizes, enough for the width of
-// slice_segment_address.
-std::optional<std::pair<uint32_t, HevcSps>> ParseSps(std::span<const uint8_t> nal)
+constexpr unsigned kPocLsbLog2Offset = 4;
+
+} // namespace
+
+std::optional<HevcSps> ParseHevcSps(std::span<const uint8_t> nal)
 {
+    if (nal.size() < hevc::kNalHeaderBytes)
+        return std::nullopt;
     BitReader bits(nal.subspan(hevc::kNalHeaderBytes), BitReader::Escapes::Remove);
     uint32_t vpsId, maxSubLayersMinus1, id, chromaFormat, width, height;
     bool temporalIdNesting, conformanceWindow, subLayerOrderingInfo;
@@ -70,8 +75,10 @@ std::optional<std::pair<uint32_t, HevcSps>> ParseSps(std::span<const uint8_t> na
         if (!bits.ReadUe(unused))
             return std::nullopt;
     }
-    // Bit depths and log2_max_pic_order_cnt_lsb_minus4.
-    if (!bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadFlag(subLayerOrderingInfo))
+    uint32_t log2PocLsbMinus4;
+    // Bit depths, then log2_max_pic_order_cnt_lsb_minus4.
+    if (!bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadUe(log2PocLsbMinus4) ||
+        !bits.ReadFlag(subLayerOrderingInfo))
         return std::nullopt;
     const uint32_t orderingEntries = subLayerOrderingInfo ? maxSubLayersMinus1 + 1 : 1;
     for (uint32_t i = 0; i < orderingEntries * 3; ++i) {
@@ -88,9 +95,16 @@ std::optional<std::pair<uint32_t, HevcSps>> ParseSps(std::span<const uint8_t> na
     const uint64_t ctb = uint64_t{1} << ctbLog2;
     const uint64_t ctbs = ((width + ctb - 1) / ctb) * ((height + ctb - 1) / ctb);
     HevcSps sps;
+    sps.id = id;
     sps.sliceAddressBits = ctbs <= 1 ? 0u : static_cast<unsigned>(std::bit_width(ctbs - 1));
-    return std::pair{id, sps};
+    // Slices need nothing further: a tail that cannot be read only costs the limits.
+    const HevcSpsTailContext tail{maxSubLayersMinus1, uint64_t{log2PocLsbMinus4} + kPocLsbLog2Offset};
+    if (const std::optional<DeclaredLimits> limits = ReadHevcSpsTailLimits(bits, tail))
+        sps.limits = *limits;
+    return sps;
 }
+
+namespace {
 
 std::optional<std::pair<uint32_t, HevcPps>> ParsePps(std::span<const uint8_t> nal)
 {
@@ -114,10 +128,8 @@ constexpr uint8_t kArrayNalTypeMask = 0x3F;
 
 void HevcParameterSets::AddSps(std::span<const uint8_t> nal)
 {
-    if (nal.size() < hevc::kNalHeaderBytes)
-        return;
-    if (auto parsed = ParseSps(nal))
-        m_sps[parsed->first] = parsed->second;
+    if (std::optional<HevcSps> sps = ParseHevcSps(nal))
+        m_sps[sps->id] = *sps;
 }
 
 void HevcParameterSets::AddPps(std::span<const uint8_t> nal)
@@ -128,7 +140,7 @@ void HevcParameterSets::AddPps(std::span<const uint8_t> nal)
         m_pps[parsed->first] = parsed->second;
 }
 
-unsigned HevcParameterSets::AddFromHvcC(std::span<const uint8_t> hvcC)
+unsigned VisitHvcCUnits(std::span<const uint8_t> hvcC, const HvcCUnitVisitor& visit)
 {
     ByteCursor c(hvcC);
     uint8_t lengthByte, arrayCount;
@@ -148,14 +160,20 @@ unsigned HevcParameterSets::AddFromHvcC(std::span<const uint8_t> hvcC)
             const size_t at = c.Position();
             if (!c.ReadBe16(size) || !c.Skip(size))
                 return lengthBytes;
-            const std::span<const uint8_t> unit = hvcC.subspan(at + sizeof size, size);
-            if (type == hevc::kSpsType)
-                AddSps(unit);
-            else if (type == hevc::kPpsType)
-                AddPps(unit);
+            visit(type, hvcC.subspan(at + sizeof size, size));
         }
     }
     return lengthBytes;
+}
+
+unsigned HevcParameterSets::AddFromHvcC(std::span<const uint8_t> hvcC)
+{
+    return VisitHvcCUnits(hvcC, [this](uint8_t type, std::span<const uint8_t> unit) {
+        if (type == hevc::kSpsType)
+            AddSps(unit);
+        else if (type == hevc::kPpsType)
+            AddPps(unit);
+    });
 }
 
 const HevcPps* HevcParameterSets::Pps(uint32_t id) const

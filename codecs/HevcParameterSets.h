@@ -1,14 +1,26 @@
 #pragma once
 
+#include "containers/common/DeclaredLimits.h"
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
-// What a slice segment header needs from an HEVC sequence parameter set.
+// What a slice segment header needs from an HEVC sequence parameter set, and
+// the delivery limits its VUI declares.
 struct HevcSps {
+    uint32_t id = 0;
     unsigned sliceAddressBits = 0; // Ceil(Log2(PicSizeInCtbsY))
+    // The highest sub-layer's NAL HRD schedule 0, else its VCL one; empty
+    // without either or when the fields before them are cut short.
+    DeclaredLimits limits;
 };
+
+// A whole SPS NAL unit, header included, still escaped; none when the fields
+// up to the coding block sizes cannot be read.
+std::optional<HevcSps> ParseHevcSps(std::span<const uint8_t> nal);
 
 // What a slice segment header needs from an HEVC picture parameter set.
 struct HevcPps {
@@ -16,6 +28,12 @@ struct HevcPps {
     bool dependentSliceSegmentsEnabled = false;
     unsigned extraSliceHeaderBits = 0;
 };
+
+// Calls `visit` with each unit of an hvcC record's arrays (the array's NAL
+// type, the whole unit) in stored order; returns the NAL size width the
+// record names, or 0 when the record is too short to say.
+using HvcCUnitVisitor = std::function<void(uint8_t nalType, std::span<const uint8_t> unit)>;
+unsigned VisitHvcCUnits(std::span<const uint8_t> hvcC, const HvcCUnitVisitor& visit);
 
 // The SPS and PPS of one HEVC stream, by id, as far as slice headers need
 // them; later sets of the same id replace earlier ones, and a set that cannot

@@ -49,6 +49,22 @@ void WriteTypeStatistics(NameValueFormat& format, const StreamStatistics& s)
     format.Text("gop_pattern", s.gopPattern);
 }
 
+constexpr uint64_t kPerKilo = 1000;
+constexpr unsigned kKiloDecimals = 3;
+
+// Bits or bits per second in thousands, with as many decimals as make the
+// figure exact (2500000 → 2500, 1234567 → 1234.567); left out where the
+// stream declares none.
+void WriteThousandths(NameValueFormat& format, std::string_view name, const std::optional<uint64_t>& value)
+{
+    if (!value)
+        return;
+    unsigned decimals = kKiloDecimals;
+    for (uint64_t rest = *value % kPerKilo; decimals > 0 && rest % 10 == 0; rest /= 10)
+        --decimals;
+    format.Decimal(name, Fraction{*value, kPerKilo}, decimals);
+}
+
 } // namespace
 
 void NameValueFormat::Begin()
@@ -201,4 +217,7 @@ void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)
     if (info.presentationStart && *info.presentationStart >= 0)
         format.Decimal("presentation_start_s", SecondsOf(static_cast<uint64_t>(*info.presentationStart), tb),
                        kFigureDecimals);
+    WriteThousandths(format, "hrd_bit_rate_kbps", info.limits.hrdBitRate);
+    WriteThousandths(format, "hrd_buffer_kbit", info.limits.hrdBufferBits);
+    WriteThousandths(format, "max_bit_rate_kbps", info.limits.maxBitRate);
 }

@@ -57,6 +57,8 @@ void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits,
 // none), rate (the nominal rate as "num/den", empty without one), time_base
 // ("scale/rate", the seconds of one tick), duration_s, AVI's handler and
 // compression, index, header_frames where the header's count differs from the
-// frames found, cut: true for a file that ends before its tables, and
-// presentation_start_s where an edit list moves the start.
+// frames found, cut: true for a file that ends before its tables,
+// presentation_start_s where an edit list moves the start, and where the
+// stream declares them hrd_bit_rate_kbps and hrd_buffer_kbit (the H.264/HEVC
+// HRD's first schedule) and max_bit_rate_kbps (MP4's btrt), exact.
 void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info);

@@ -2,6 +2,8 @@
 
 #include "containers/avi/AviCodec.h"
 #include "containers/common/FileReader.h"
+#include "codecs/SequenceLimits.h"
+#include "video/DeclaredLimitsOfFile.h"
 #include "video/OpenVideo.h"
 
 #include <algorithm>
@@ -61,14 +63,33 @@ bool CAviStream::Open(const char* path, long videoStream)
         return false;
     }
     m_service.StreamInfo(m_pStream, &m_info, sizeof m_info);
-    LearnFrameTypes();
+    AviStreamFormat format;
+    if (m_service.StreamFormat(m_pStream, &format) == kAviOk) {
+        LearnFrameTypes(format);
+        LearnDeclaredLimits(format);
+    }
     return true;
 }
 
-void CAviStream::LearnFrameTypes()
+void CAviStream::LearnDeclaredLimits(const AviStreamFormat& format)
 {
-    AviStreamFormat format;
-    if (!m_readFrameTypes || m_service.StreamFormat(m_pStream, &format) != kAviOk)
+    uint64_t offset = 0;
+    long bytes = 0;
+    if (!DeclaresSequenceLimits(CodecOfStream(format).id) ||
+        m_service.StreamSampleOffset(m_pStream, 0, &offset) != kAviOk ||
+        m_service.StreamSampleSize(m_pStream, 0, &bytes) != kAviOk || bytes <= 0)
+        return;
+    FileReader file;
+    if (file.Open(m_strPath.c_str()) != OpenError::None)
+        return;
+    // AVI has no configuration record: the SPS travels in the stream.
+    const FramePlace first{offset, static_cast<uint32_t>(std::min<long>(bytes, UINT32_MAX))};
+    AddSequenceLimits(m_limits, ReadSequenceLimits(file, Container::Avi, CodecOfStream(format).id, {}, first));
+}
+
+void CAviStream::LearnFrameTypes(const AviStreamFormat& format)
+{
+    if (!m_readFrameTypes)
         return;
     const LONG length = GetLength();
     const size_t count = length > 0 ? static_cast<size_t>(length) : 0;
@@ -126,6 +147,7 @@ void CAviStream::Close()
 {
     m_other.reset();
     m_types = {};
+    m_limits = {};
     if (m_pStream) {
         m_service.StreamRelease(m_pStream);
         m_pStream = nullptr;
@@ -237,6 +259,7 @@ VideoStreamInfo CAviStream::Info() const
     info.cut = format.cut;
     info.typed = m_readFrameTypes;
     info.keyFramesKnown = format.keyFramesKnown;
+    info.limits = m_limits;
     return info;
 }
 

@@ -67,7 +67,9 @@ public:
 
 private:
     bool OpenOtherContainer(const char* path, long videoStream);
-    void LearnFrameTypes();
+    void LearnFrameTypes(const AviStreamFormat& format);
+    // What frame 0's sequence parameter set declares of the stream's limits.
+    void LearnDeclaredLimits(const AviStreamFormat& format);
     Codec CodecOfStream(const AviStreamFormat& format) const;
 
     PAVISTREAM m_pStream = nullptr;
@@ -78,6 +80,7 @@ private:
     bool m_readFrameTypes;
     ReadProgress m_typingProgress;
     FrameTypes m_types; // the frames' types, read where asked
+    DeclaredLimits m_limits;
     OpenFailure m_openError;
     // The stream of a file of another container while one is open, and what
     // it said of itself, kept after Close as the AVI information is.

@@ -8,13 +8,13 @@ namespace {
 // Often enough that a stop is prompt, seldom enough to cost nothing.
 constexpr size_t kFramesBetweenProgress = 4096;
 
+} // namespace
+
 NalFraming FramingOf(Container container)
 {
     return container == Container::Avi || container == Container::MpegTs ? NalFraming::AnnexB
                                                                          : NalFraming::LengthPrefixed;
 }
-
-} // namespace
 
 void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
 {

@@ -34,6 +34,10 @@ private:
     FrameTypes m_types;
 };
 
+// How the container's H.264 and HEVC frames part their NAL units: start codes
+// in AVI and MPEG-TS, length prefixes elsewhere.
+NalFraming FramingOf(Container container);
+
 // Where frame N lies, or none where the reader cannot say.
 using FramePlaces = std::function<std::optional<FramePlace>(size_t frame)>;
 

@@ -7,6 +7,7 @@
 #include "containers/mpegts/MpegTsReader.h"
 #include "video/AviStream.h"
 #include "video/ContainerProbe.h"
+#include "video/DeclaredLimitsOfFile.h"
 #include "video/IndexedVideoStream.h"
 
 #include <algorithm>
@@ -57,6 +58,18 @@ std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo vi
     return std::make_unique<IndexedVideoStream>(std::move(video), std::move(types));
 }
 
+// The SPS's limits beside the container's own: MPEG-TS's reader takes them
+// from the first frame it meets; the others' frame 0 is placed only where
+// frame types are read (the readers keep no offsets otherwise).
+void AddDeclaredLimits(const FileReader& file, ParsedVideo& video)
+{
+    std::optional<FramePlace> first;
+    if (!video.frameOffsets.empty() && video.frames.Count() != 0)
+        first = FramePlace{video.frameOffsets[0], video.frames.Bytes(0)};
+    AddSequenceLimits(video.limits,
+                      ReadSequenceLimits(file, video.container, video.codec.id, video.codecConfig, first));
+}
+
 } // namespace
 
 OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
@@ -93,6 +106,7 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, c
     ReadResult read = reader(file, videoStream, options);
     if (!read.video)
         return {nullptr, read.failure};
+    AddDeclaredLimits(file, *read.video);
     if (frameTypes)
         return {TypedStream(file, std::move(*read.video), inBand.Take(), progress), {}};
     return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};

@@ -180,7 +180,7 @@ AviResult AviFileServiceImpl::StreamSampleOffset(PAVISTREAM stream, long positio
     const StreamFrames* frames = VideoFrames(stream);
     if (frames == nullptr || offset == nullptr)
         return kAviErrBadHandle;
-    if (!frames->table.HasOffsets() || position < 0 || static_cast<unsigned long>(position) >= frames->table.Count())
+    if (position < 0 || !frames->table.HasOffsetAt(static_cast<size_t>(position)))
         return kAviErrBadPosition;
     *offset = frames->table.OffsetAt(static_cast<size_t>(position));
     return kAviOk;

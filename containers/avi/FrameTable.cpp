@@ -16,6 +16,8 @@ bool FrameTable::Append(uint32_t size, bool key, uint64_t offset)
         return false;
     if (m_keepOffsets)
         m_offsets.push_back(offset);
+    if (m_sizes.empty())
+        m_firstOffset = offset;
     if (key)
         m_keys.push_back(static_cast<uint32_t>(m_sizes.size()));
     m_sizes.push_back(size);

@@ -41,9 +41,11 @@ public:
     // caller's own place in the key list: a walk frame by frame finds its key
     // there or one further, and only a jump pays for a binary search.
     long KeyAtOrBefore(long position, size_t& hint) const;
-    bool HasOffsets() const { return m_keepOffsets; }
-    // Asked only of a table that keeps them.
-    uint64_t OffsetAt(size_t position) const { return m_offsets[position]; }
+    // Every frame's offset where they are kept; the first frame's always
+    // (its first bytes may hold the stream's parameter sets).
+    bool HasOffsetAt(size_t position) const { return position < Count() && (m_keepOffsets || position == 0); }
+    // Asked only where HasOffsetAt.
+    uint64_t OffsetAt(size_t position) const { return m_keepOffsets ? m_offsets[position] : m_firstOffset; }
     // The frames' types, one a frame when appended typed; empty otherwise.
     const FrameTypes& Types() const { return m_types; }
 
@@ -52,5 +54,6 @@ private:
     std::vector<uint32_t> m_keys;
     std::vector<uint64_t> m_offsets; // empty unless kept
     FrameTypes m_types;
+    uint64_t m_firstOffset = 0;
     bool m_keepOffsets = false;
 };

@@ -118,6 +118,7 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptio
     video.timeBase = {track->timescale, 1};
     video.presentationStart = track->editStart;
     video.codecConfig.assign(track->codecConfig.begin(), track->codecConfig.end());
+    video.limits.maxBitRate = track->maxBitRate;
 
     // No more frames than the file has bytes, whatever a table claims: a real
     // frame is never empty, and this bounds the index by the file's size.

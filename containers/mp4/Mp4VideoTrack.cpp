@@ -92,6 +92,16 @@ std::optional<int64_t> ReadEditStart(std::span<const uint8_t> elst)
     return std::nullopt;
 }
 
+// btrt: bufferSizeDB, maxBitrate and avgBitrate, 32 bits each; a zero
+// maximum declares nothing.
+void ReadBitRateBox(std::span<const uint8_t> btrt, Mp4VideoTrack& track)
+{
+    ByteCursor c(btrt);
+    uint32_t bufferBytes = 0, maxBitRate = 0;
+    if (c.ReadBe32(bufferBytes) && c.ReadBe32(maxBitRate) && maxBitRate != 0)
+        track.maxBitRate = maxBitRate;
+}
+
 void ReadSampleDescription(std::span<const uint8_t> stsd, Mp4VideoTrack& track)
 {
     ByteCursor c(stsd);
@@ -115,10 +125,11 @@ void ReadSampleDescription(std::span<const uint8_t> stsd, Mp4VideoTrack& track)
     BoxList children(entry.body.subspan(kVisualEntryBytes));
     Box child;
     while (children.Next(child)) {
-        if (child.type == box::kAvcC || child.type == box::kHvcC || child.type == box::kAv1C) {
+        const bool config = child.type == box::kAvcC || child.type == box::kHvcC || child.type == box::kAv1C;
+        if (config && track.codecConfig.empty())
             track.codecConfig = child.body;
-            return;
-        }
+        else if (child.type == box::kBtrt)
+            ReadBitRateBox(child.body, track);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "containers/mpegts/PesFrameCollector.h"
 
+#include "codecs/SequenceLimits.h"
 #include "containers/mpegts/FrameStartKey.h"
 #include "containers/mpegts/PictureSize.h"
 
@@ -104,6 +105,13 @@ void PesFrameCollector::Close(bool atFileEnd)
     const std::span<const uint8_t> frameStart = head.subspan(header->headerBytes);
 
     const bool key = IsKey(m_randomAccess, frameStart);
+    // The first frame's start is kept in any case (no picture size is known
+    // yet), so its parameter sets give the stream's limits at no cost.
+    if (m_video.frames.Count() == 0 && !m_held) {
+        if (const std::optional<DeclaredLimits> limits =
+                SequenceLimitsFromFrame(m_video.codec.id, {}, frameStart, NalFraming::AnnexB))
+            m_video.limits = *limits;
+    }
     if (m_video.width == 0) {
         if (const std::optional<PictureSize> size = FindPictureSize(m_video.codec.id, frameStart)) {
             m_video.width = size->width;

@@ -1,6 +1,7 @@
 #include "containers/mpegts/PictureSize.h"
 
 #include "codecs/BitReader.h"
+#include "codecs/H264Sps.h"
 #include "containers/mpegts/StartCodes.h"
 
 #include <algorithm>
@@ -19,26 +20,6 @@ std::optional<PictureSize> Checked(int64_t width, int64_t height)
     return PictureSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
 }
 
-bool SkipScalingList(BitReader& r, int size)
-{
-    int32_t last = 8, next = 8, delta = 0;
-    for (int i = 0; i < size; ++i) {
-        if (next != 0) {
-            if (!r.ReadSe(delta))
-                return false;
-            next = static_cast<int32_t>((int64_t{last} + delta + 256) % 256);
-        }
-        last = next == 0 ? last : next;
-    }
-    return true;
-}
-
-bool HasChromaFields(uint32_t profile)
-{
-    constexpr std::array<uint32_t, 13> kProfiles = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
-    return std::find(kProfiles.begin(), kProfiles.end(), profile) != kProfiles.end();
-}
-
 struct Crop {
     uint32_t left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -51,54 +32,20 @@ bool ReadCrop(BitReader& r, Crop& crop)
     return !present || (r.ReadUe(crop.left) && r.ReadUe(crop.right) && r.ReadUe(crop.top) && r.ReadUe(crop.bottom));
 }
 
-std::optional<PictureSize> H264Sps(std::span<const uint8_t> unit)
+std::optional<PictureSize> H264Size(std::span<const uint8_t> unit)
 {
-    BitReader r(unit.subspan(1), BitReader::Escapes::Remove);
-    uint32_t profile = 0, unused = 0, chroma = kChroma420, pocType = 0;
-    bool separatePlanes = false, flag = false;
-    if (!r.ReadBits(8, profile) || !r.Skip(16) || !r.ReadUe(unused))
-        return std::nullopt;
-    if (HasChromaFields(profile)) {
-        if (!r.ReadUe(chroma) || chroma > kMaxChromaFormat)
-            return std::nullopt;
-        if (chroma == kChroma444 && !r.ReadFlag(separatePlanes))
-            return std::nullopt;
-        bool scalingMatrix = false;
-        if (!r.ReadUe(unused) || !r.ReadUe(unused) || !r.Skip(1) || !r.ReadFlag(scalingMatrix))
-            return std::nullopt;
-        const int lists = scalingMatrix ? (chroma == kChroma444 ? 12 : 8) : 0;
-        for (int i = 0; i < lists; ++i) {
-            if (!r.ReadFlag(flag) || (flag && !SkipScalingList(r, i < 6 ? 16 : 64)))
-                return std::nullopt;
-        }
-    }
-    if (!r.ReadUe(unused) || !r.ReadUe(pocType))
-        return std::nullopt;
-    if (pocType == 0 && !r.ReadUe(unused))
-        return std::nullopt;
-    if (pocType == 1) {
-        constexpr uint32_t kMaxPocCycle = 255;
-        int32_t offset = 0;
-        uint32_t cycle = 0;
-        if (!r.Skip(1) || !r.ReadSe(offset) || !r.ReadSe(offset) || !r.ReadUe(cycle) || cycle > kMaxPocCycle)
-            return std::nullopt;
-        for (uint32_t i = 0; i < cycle; ++i)
-            if (!r.ReadSe(offset))
-                return std::nullopt;
-    }
-    uint32_t widthMbs = 0, heightUnits = 0;
-    bool frameMbsOnly = false;
-    Crop crop;
-    if (!r.ReadUe(unused) || !r.Skip(1) || !r.ReadUe(widthMbs) || !r.ReadUe(heightUnits) || !r.ReadFlag(frameMbsOnly) ||
-        (!frameMbsOnly && !r.Skip(1)) || !r.Skip(1) || !ReadCrop(r, crop))
+    const std::optional<H264Sps> sps = ParseH264Sps(unit);
+    if (!sps)
         return std::nullopt;
     // Cropping counts in chroma samples, and in field pairs for interlaced coding.
-    const bool chromaSubsampled = chroma != 0 && !separatePlanes;
+    const uint32_t chroma = sps->chromaFormat;
+    const bool chromaSubsampled = chroma != 0 && !sps->separateColourPlanes;
     const int64_t cropX = chromaSubsampled && chroma != kChroma444 ? 2 : 1;
-    const int64_t fieldFactor = frameMbsOnly ? 1 : 2;
+    const int64_t fieldFactor = sps->frameMbsOnly ? 1 : 2;
     const int64_t cropY = (chromaSubsampled && chroma == kChroma420 ? 2 : 1) * fieldFactor;
-    const int64_t width = (int64_t{widthMbs} + 1) * 16 - cropX * (int64_t{crop.left} + crop.right);
-    const int64_t height = fieldFactor * (int64_t{heightUnits} + 1) * 16 - cropY * (int64_t{crop.top} + crop.bottom);
+    const int64_t width = (int64_t{sps->widthMbsMinus1} + 1) * 16 - cropX * (int64_t{sps->cropLeft} + sps->cropRight);
+    const int64_t height =
+        fieldFactor * (int64_t{sps->heightMapUnitsMinus1} + 1) * 16 - cropY * (int64_t{sps->cropTop} + sps->cropBottom);
     return Checked(width, height);
 }
 
@@ -171,7 +118,7 @@ std::optional<PictureSize> SizeFromUnit(CodecId codec, std::span<const uint8_t> 
 {
     constexpr uint8_t kH264Sps = 7, kHevcSps = 33, kSequenceHeader = 0xB3, kVolFirst = 0x20, kVolLast = 0x2F;
     switch (codec) {
-    case CodecId::H264: return (unit[0] & 0x1F) == kH264Sps ? H264Sps(unit) : std::nullopt;
+    case CodecId::H264: return (unit[0] & 0x1F) == kH264Sps ? H264Size(unit) : std::nullopt;
     case CodecId::Hevc: return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSps(unit) : std::nullopt;
     case CodecId::Mpeg1:
     case CodecId::Mpeg2: return unit[0] == kSequenceHeader ? MpegSequenceHeader(unit) : std::nullopt;

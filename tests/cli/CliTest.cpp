@@ -188,4 +188,27 @@ TEST(CliTest, InformationNamesTheStream)
     EXPECT_NE(text.find("idx1"), std::string::npos) << text;
 }
 
+// An x264 stream asked for a 2000 kbit/s rate and a 4000 kbit buffer declares
+// them in its HRD; the MPEG-4 sample declares nothing, so the names are left
+// out as presentation_start_s is.
+TEST(CliTest, InformationGivesTheDeclaredLimits)
+{
+    const std::filesystem::path x264 =
+        MakeFfmpegFile("cli-x264-hrd",
+                       "-f lavfi -i testsrc=size=160x120:rate=25 -frames:v 25 -c:v libx264 -preset ultrafast "
+                       "-x264-params nal-hrd=vbr -maxrate 2M -bufsize 4M",
+                       "matroska", "mkv");
+    const std::string text = RunReport("--info '" + x264.string() + "'").out;
+    EXPECT_NE(text.find("\nhrd_bit_rate_kbps: 2000\nhrd_buffer_kbit: 4000\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("max_bit_rate_kbps"), std::string::npos) << text;
+    const json info = json::parse(RunReport("--info --format json '" + x264.string() + "'").out);
+    EXPECT_EQ(info.at("hrd_bit_rate_kbps"), 2000);
+    EXPECT_EQ(info.at("hrd_buffer_kbit"), 4000);
+    EXPECT_FALSE(info.contains("max_bit_rate_kbps"));
+
+    const std::string mpeg4 = RunOnSample("--info").out;
+    EXPECT_EQ(mpeg4.find("hrd_"), std::string::npos) << mpeg4;
+    EXPECT_FALSE(json::parse(RunOnSample("--info --format json").out).contains("hrd_bit_rate_kbps"));
+}
+
 } // namespace

@@ -24,6 +24,13 @@ BitWriter& BitWriter::Ue(uint32_t value)
     return Bits(coded, width + 1);
 }
 
+BitWriter& BitWriter::Se(int32_t value)
+{
+    // 1, −1, 2, −2 … are the codes 1, 2, 3, 4 ….
+    const int64_t v = value;
+    return Ue(static_cast<uint32_t>(v > 0 ? 2 * v - 1 : -2 * v));
+}
+
 BitWriter& BitWriter::Bytes(std::initializer_list<uint8_t> bytes)
 {
     for (uint8_t b : bytes)

@@ -12,6 +12,7 @@ public:
     BitWriter& Bits(uint64_t value, unsigned count);
     BitWriter& Flag(bool value) { return Bits(value ? 1 : 0, 1); }
     BitWriter& Ue(uint32_t value);
+    BitWriter& Se(int32_t value);
     BitWriter& Bytes(std::initializer_list<uint8_t> bytes);
     // A stop bit and zeros to the byte's end (rbsp_trailing_bits).
     BitWriter& StopBit();

@@ -2,8 +2,13 @@
 // and the NAL framing, the second how many of the following bytes are the
 // codec configuration; the rest is cut into frames at every 0xFF 0xFE pair
 // (so that state carried from frame to frame is explored too), each read from
-// a heap copy of exactly its size, as start and as tail.
+// a heap copy of exactly its size, as start and as tail. The same bytes go to
+// the sequence-limit readers: the configuration as an avcC or hvcC record,
+// each frame as a frame's start, and each frame as one SPS NAL unit.
 #include "codecs/FrameTypeReader.h"
+#include "codecs/H264Sps.h"
+#include "codecs/HevcParameterSets.h"
+#include "codecs/SequenceLimits.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,6 +37,14 @@ void ReadFrame(FrameTypeReader& reader, std::span<const uint8_t> frame)
     (void)reader.Read(start, tail);
 }
 
+void ReadLimits(CodecId codec, std::span<const uint8_t> config, std::span<const uint8_t> frame, NalFraming framing)
+{
+    const std::vector<uint8_t> copy(frame.begin(), frame.end());
+    (void)SequenceLimitsFromFrame(codec, config, copy, framing);
+    (void)ParseH264Sps(copy);
+    (void)ParseHevcSps(copy);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -44,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t configSize = std::min<size_t>(data[1], rest.size());
     const std::vector<uint8_t> config(rest.begin(), rest.begin() + static_cast<ptrdiff_t>(configSize));
     FrameTypeReader reader(codec, config, framing);
+    (void)SequenceLimitsFromConfig(codec, config);
 
     std::span<const uint8_t> frames = rest.subspan(configSize);
     while (!frames.empty()) {
@@ -51,6 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::search(frames.begin(), frames.end(), std::begin(kFrameSeparator), std::end(kFrameSeparator));
         const size_t frameSize = static_cast<size_t>(cut - frames.begin());
         ReadFrame(reader, frames.first(frameSize));
+        ReadLimits(codec, config, frames.first(frameSize), framing);
         frames = frames.subspan(std::min(frames.size(), frameSize + std::size(kFrameSeparator)));
     }
     return 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -171,5 +172,75 @@ TEST(InfoFormatTest, HeaderCountOnlyWhereItDiffers)
     EXPECT_EQ(json["header_frames"], 2311);
     EXPECT_EQ(json["width"], 720);
 }
+
+// Declared limits in kilo = 1000 with exactly the decimals they need, in
+// both forms; a figure the stream does not declare is left out, as
+// presentation_start_s is.
+struct DeclaredLimitsCase {
+    const char* name;
+    DeclaredLimits limits;
+    const char* lines; // what follows "index: opendml\n"
+    const char* json; // the same figures as a JSON object's tail
+};
+
+void PrintTo(const DeclaredLimitsCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+DeclaredLimits Limits(std::optional<uint64_t> rate, std::optional<uint64_t> buffer, std::optional<uint64_t> max)
+{
+    DeclaredLimits limits;
+    limits.hrdBitRate = rate;
+    limits.hrdBufferBits = buffer;
+    limits.maxBitRate = max;
+    return limits;
+}
+
+const DeclaredLimitsCase kLimitsCases[] = {
+    {"WholeKilobits", Limits(2500000, 4000000, 2000000),
+     "hrd_bit_rate_kbps: 2500\nhrd_buffer_kbit: 4000\nmax_bit_rate_kbps: 2000\n",
+     "\"hrd_bit_rate_kbps\": 2500, \"hrd_buffer_kbit\": 4000, \"max_bit_rate_kbps\": 2000}"},
+    {"ThreeTwoAndOneDecimals", Limits(1234567, 1234560, 1234500),
+     "hrd_bit_rate_kbps: 1234.567\nhrd_buffer_kbit: 1234.56\nmax_bit_rate_kbps: 1234.5\n",
+     "\"hrd_bit_rate_kbps\": 1234.567, \"hrd_buffer_kbit\": 1234.56, \"max_bit_rate_kbps\": 1234.5}"},
+    {"BelowOneKilobit", Limits(64, 16, 1),
+     "hrd_bit_rate_kbps: 0.064\nhrd_buffer_kbit: 0.016\nmax_bit_rate_kbps: 0.001\n",
+     "\"hrd_bit_rate_kbps\": 0.064, \"hrd_buffer_kbit\": 0.016, \"max_bit_rate_kbps\": 0.001}"},
+    {"LargestHrdFigures", Limits(uint64_t{0xFFFFFFFF} << 21, uint64_t{0xFFFFFFFF} << 19, std::nullopt),
+     "hrd_bit_rate_kbps: 9007199252643.84\nhrd_buffer_kbit: 2251799813160.96\n",
+     "\"hrd_bit_rate_kbps\": 9007199252643.84, \"hrd_buffer_kbit\": 2251799813160.96}"},
+    {"BtrtOnly", Limits(std::nullopt, std::nullopt, 32492), "max_bit_rate_kbps: 32.492\n",
+     "\"max_bit_rate_kbps\": 32.492}"},
+    {"NothingDeclared", Limits(std::nullopt, std::nullopt, std::nullopt), "", "\"index\": \"opendml\"}"},
+};
+
+class InfoLimitsFormat : public testing::TestWithParam<DeclaredLimitsCase> {};
+
+TEST_P(InfoLimitsFormat, ExactKiloFiguresOnlyWhereDeclared)
+{
+    const DeclaredLimitsCase& c = GetParam();
+    VideoStreamInfo info = NtscInfo();
+    info.limits = c.limits;
+    const std::string lines = InfoLines(info);
+    const std::string after = "index: opendml\n";
+    ASSERT_NE(lines.find(after), std::string::npos);
+    EXPECT_EQ(lines.substr(lines.find(after) + after.size()), c.lines);
+
+    StringOutput out;
+    NameValueFormat format(out, NameValueFormat::Style::Json);
+    format.Begin();
+    WriteInfo(format, info);
+    format.End();
+    const std::string tail = c.json;
+    ASSERT_GE(out.text.size(), tail.size());
+    EXPECT_EQ(out.text.substr(out.text.size() - tail.size()), tail);
+    EXPECT_TRUE(Json::accept(out.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, InfoLimitsFormat, testing::ValuesIn(kLimitsCases),
+                         [](const testing::TestParamInfo<DeclaredLimitsCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/support/TempDir.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -206,4 +207,35 @@ std::filesystem::path TruncatedCopy(const std::filesystem::path& source, const s
     std::filesystem::copy_file(source, out, std::filesystem::copy_options::overwrite_existing);
     std::filesystem::resize_file(out, size);
     return out;
+}
+
+std::map<std::string, uint64_t> TraceSequenceHeaderFields(const std::filesystem::path& file)
+{
+    const std::string trace = Capture("ffmpeg -hide_banner -nostats -nostdin -i " + Quote(file.string()) +
+                                      " -map 0:v:0 -c copy -bsf:v trace_headers -f null - 2>&1");
+    // Lines read "[trace_headers @ 0x…] POSITION NAME BITS = VALUE", each
+    // section opened by a line naming it.
+    std::map<std::string, uint64_t> fields;
+    std::istringstream lines(trace);
+    std::string line;
+    bool inSps = false;
+    while (std::getline(lines, line)) {
+        const size_t tag = line.find("[trace_headers @ ");
+        const size_t close = tag == std::string::npos ? tag : line.find("] ", tag);
+        if (close == std::string::npos)
+            continue;
+        const std::string content = line.substr(close + 2);
+        if (content.empty() || !std::isdigit(static_cast<unsigned char>(content[0]))) {
+            if (inSps)
+                break;
+            inSps = content.find("Sequence Parameter Set") != std::string::npos;
+            continue;
+        }
+        std::istringstream words(content);
+        std::string position, name, bits, equals;
+        uint64_t value = 0;
+        if (inSps && words >> position >> name >> bits >> equals >> value && equals == "=")
+            fields.emplace(name, value);
+    }
+    return fields;
 }

@@ -66,5 +66,11 @@ std::map<int64_t, char> ProbeFramePictureTypes(const std::filesystem::path& file
 // an MP4's avcC record; empty when there is none.
 std::vector<uint8_t> ProbeExtradata(const std::filesystem::path& file);
 
+// The fields of the first sequence parameter set that ffmpeg's trace_headers
+// bitstream filter prints for the file's first video stream, by the name it
+// prints (e.g. "bit_rate_value_minus1[0]"), the first of each name. Throws
+// std::runtime_error when ffmpeg fails.
+std::map<std::string, uint64_t> TraceSequenceHeaderFields(const std::filesystem::path& file);
+
 // A copy of `source` cut to `size` bytes, named `name` in the test folder.
 std::filesystem::path TruncatedCopy(const std::filesystem::path& source, const std::string& name, uint64_t size);

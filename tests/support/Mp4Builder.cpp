@@ -122,9 +122,13 @@ Bytes ChunkOffsets(const Mp4Recipe& r, uint64_t dataStart)
     return MakeFullBox(r.wideChunkOffsets ? "co64" : "stco", 0, 0, body);
 }
 
-Bytes SampleDescription(std::string_view type, uint16_t width, uint16_t height)
+Bytes SampleDescription(std::string_view type, uint16_t width, uint16_t height, const std::vector<Bytes>& children = {})
 {
-    const Bytes entry = MakeBox(type, BeBytes().Zeros(6).U16(1).Zeros(16).U16(width).U16(height).Zeros(50));
+    BeBytes fields;
+    fields.Zeros(6).U16(1).Zeros(16).U16(width).U16(height).Zeros(50);
+    for (const Bytes& child : children)
+        fields.Append(child);
+    const Bytes entry = MakeBox(type, fields);
     return MakeFullBox("stsd", 0, 0, BeBytes().U32(1).Append(entry));
 }
 
@@ -180,7 +184,8 @@ Bytes VideoTrack(const Mp4Recipe& r, uint32_t id, uint64_t dataStart)
              allKey ? Bytes{} : MakeFullBox("stss", 0, 0, BeBytes().U32(keys).Append(sync)), SampleToChunk(r),
              SampleSizes(r), ChunkOffsets(r, dataStart)});
     }
-    const Bytes stbl = MakeBox("stbl", Concat({SampleDescription(r.entryType, r.width, r.height), tables}));
+    const Bytes stbl =
+        MakeBox("stbl", Concat({SampleDescription(r.entryType, r.width, r.height, r.entryChildren), tables}));
     const Bytes minf = MakeBox("minf", Concat({MakeFullBox("vmhd", 0, 1, BeBytes().Zeros(kVmhdBodyBytes)), stbl}));
     const Bytes mdia = MakeBox("mdia", Concat({MediaHeader(r.timescale), Handler("vide"), minf}));
     Bytes edts;

@@ -67,6 +67,7 @@ struct Mp4Recipe {
     std::string majorBrand = "isom"; // empty: no ftyp
     std::string entryType = "avc1";
     uint16_t width = 64, height = 48;
+    std::vector<std::vector<uint8_t>> entryChildren; // whole boxes after the sample entry's fields (avcC, btrt …)
     uint32_t timescale = 1000;
     uint32_t samplesPerChunk = 1;
     bool audioTrackFirst = false;

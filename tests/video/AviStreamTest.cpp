@@ -12,9 +12,10 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-// After the stream information, the format says whether the frames came from
-// an index or a scan, whose key frames must then come from the frames.
-const Calls kOpenCalls = {"FileOpen a.avi", "FileGetStream file vids 0", "StreamInfo stream 140"};
+// After the stream information, the format says where the frames came from
+// and what codec they are of.
+const Calls kOpenCalls = {"FileOpen a.avi", "FileGetStream file vids 0", "StreamInfo stream 140",
+                          "StreamFormat stream"};
 
 class AviStreamTest : public ::testing::Test {
 protected:
@@ -86,7 +87,7 @@ TEST_F(AviStreamTest, SecondOpenReleasesStreamThenFileBeforeOpening)
     service.info = FakeAviFileService::InfoWith(30000, 1001, {0, 0, 640, 360});
     ASSERT_TRUE(avi.Open("b.avi"));
     EXPECT_EQ(service.calls, (Calls{"StreamRelease stream", "FileRelease file", "FileOpen b.avi",
-                                    "FileGetStream file vids 0", "StreamInfo stream 140"}));
+                                    "FileGetStream file vids 0", "StreamInfo stream 140", "StreamFormat stream"}));
     EXPECT_EQ(avi.GetWidth(), 640);
     EXPECT_NEAR(avi.GetFrameRate(), 29.97, 0.001);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "containers/common/Codec.h"
+#include "containers/common/Container.h"
+#include "containers/common/DeclaredLimits.h"
+#include "containers/common/FileReader.h"
+#include "video/FrameTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+// The limits an H.264 or HEVC stream's sequence parameter set declares: from
+// the container's configuration record where it holds an SPS, else from the
+// first bytes of frame 0 (one read of at most kSequenceLimitsFrameBytes)
+// where its place is known. None for other codecs, or where neither holds
+// an SPS that can be read.
+std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, CodecId codec,
+                                                 std::span<const uint8_t> codecConfig,
+                                                 const std::optional<FramePlace>& firstFrame);
+
+// `limits` with the HRD figures of `sequence`, where there are any; what the
+// container declared itself (btrt) stays.
+void AddSequenceLimits(DeclaredLimits& limits, const std::optional<DeclaredLimits>& sequence);
