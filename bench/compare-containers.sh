@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Each container's reader against ffprobe's packet listing (not in CI: it makes
 # seven 100,000-frame files with ffmpeg, about 40 MB, and takes a few minutes).
-# Whole processes, timed by farm-bench in alternating pairs:
-#   A: quorvel-report --info FILE and --stats FILE (the reader, and the reader
-#      with a walk over every frame)
-#   B: ffprobe -v error -select_streams v:0 -show_packets FILE
-# Usage: bench/compare-containers.sh [BUILD_DIR] [WORK_DIR]
+# Whole processes in alternating runs; medians of wall and CPU (user + system)
+# seconds, and ffprobe's over quorvel-report's:
+#   quorvel-report --info FILE and --stats FILE (the reader, and the reader
+#   with a walk over every frame)
+#   against ffprobe -v error -select_streams v:0 -show_packets FILE
+# Usage: bench/compare-containers.sh [RUNS]    (default 7)
+# QUORVEL_REPORT names the binary (default build/cli/quorvel-report);
+# COMPARE_DIR names a folder to keep the files in (default
+# /tmp/quorvel-containers).
 set -euo pipefail
-build="${1:-build}"
-work="${2:-/tmp/quorvel-containers}"
-report="$(realpath "$build")/cli/quorvel-report"
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+source bench/timing.sh
+
+runs="${1:-7}"
+report="$(realpath "${QUORVEL_REPORT:-build/cli/quorvel-report}")"
+[ -x "$report" ] || { echo "no $report: build first (scripts/test.sh)" >&2; exit 1; }
+work="${COMPARE_DIR:-/tmp/quorvel-containers}"
 mkdir -p "$work"
-cd "$work"
 
 make() { # NAME MUXER [CODEC]
-  [[ -s $1 ]] || ffmpeg -v error -y -f lavfi -i testsrc=s=32x32:r=1000 -frames:v 100000 \
-    -c:v "${3:-mpeg4}" -bf 2 -g 250 -f "$2" "$1"
+  [[ -s $work/$1 ]] || ffmpeg -v error -y -f lavfi -i testsrc=s=32x32:r=1000 -frames:v 100000 \
+    -c:v "${3:-mpeg4}" -bf 2 -g 250 -f "$2" "$work/$1"
 }
 make big.avi avi
 make big.mp4 mp4
@@ -23,13 +31,20 @@ make big.mov mov
 make big.mkv matroska
 make big.ts mpegts
 make big.flv flv flv1
-[[ -s frag.mp4 ]] || ffmpeg -v error -y -i big.mp4 -c copy -movflags frag_keyframe+empty_moov frag.mp4
+[[ -s $work/frag.mp4 ]] ||
+  ffmpeg -v error -y -i "$work/big.mp4" -c copy -movflags frag_keyframe+empty_moov "$work/frag.mp4"
 
-for file in big.avi big.mp4 frag.mp4 big.mov big.mkv big.flv big.ts; do
+printf '%-9s %-8s %10s %10s %10s %10s %9s %9s\n' file asked q-wall q-cpu f-wall f-cpu wall-x cpu-x
+for name in big.avi big.mp4 frag.mp4 big.mov big.mkv big.flv big.ts; do
+  file="$work/$name"
   for ask in --info --stats; do
-    echo "== $file $ask"
-    farm-bench -n 7 --timeout 300 \
-      --vs "sh -c 'exec ffprobe -v error -select_streams v:0 -show_packets $file >/dev/null'" \
-      -- sh -c "exec $report $ask $file >/dev/null" | grep -E '^(A|B) (cpu|wall|peak)|^A/B (cpu|wall)'
+    : >"$work/q"; : >"$work/f"
+    for _ in $(seq "$runs"); do
+      timed "$work/q" "$report" "$ask" "$file"
+      timed "$work/f" ffprobe -v error -select_streams v:0 -show_packets "$file"
+    done
+    qw=$(median "$work/q" 1) qc=$(median "$work/q" 2) fw=$(median "$work/f" 1) fc=$(median "$work/f" 2)
+    printf '%-9s %-8s %10.3f %10.3f %10.3f %10.3f %9s %9s\n' "$name" "$ask" "$qw" "$qc" "$fw" "$fc" \
+      "$(ratio "$fw" "$qw")" "$(ratio "$fc" "$qc")"
   done
 done

@@ -31,16 +31,7 @@ encode() { ffmpeg -hide_banner -v error -nostdin -y "$@"; }
 [ -f "$mp4" ] || encode -i "$avi" -c copy "$mp4"
 [ -f "$piped" ] || { encode -i "$avi" -c copy -f avi pipe:1 >"$piped.part" && mv "$piped.part" "$piped"; }
 
-TIMEFORMAT='%3R %3U %3S'
-# Appends "wall cpu" of one run of the command to a file.
-timed() { # file, command...
-  local out="$1"; shift
-  { time "$@" >/dev/null 2>&1; } 2>&1 | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' >>"$out"
-}
-median() { # file, column
-  cut -d' ' -f"$2" "$1" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", (b > 0) ? a / b : 0 }'; }
+source bench/timing.sh
 
 decoded_runs=$(( runs < 3 ? runs : 3 ))
 printf '%-8s %12s %12s %12s %10s %10s\n' file quorvel-cpu packets-cpu decoded-cpu vs-packets vs-decoded
