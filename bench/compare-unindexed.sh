@@ -2,8 +2,8 @@
 # The reader's walk over a file without any index, against ffprobe listing the
 # same file's video packets: 100,000 MPEG-4 frames written through a pipe, so
 # that the writer could never go back to add an index and both tools must walk
-# every chunk. Runs alternate; medians of wall, user and system seconds, and
-# their ratio, are printed.
+# every chunk. Runs alternate; medians of wall and CPU seconds, and their
+# ratio, are printed.
 # Usage: bench/compare-unindexed.sh [RUNS]    (default 5; not part of CI: the
 # file takes a few minutes to encode)
 # QUORVEL_REPORT names the binary (default build/cli/quorvel-report);
@@ -41,21 +41,16 @@ frames=$("$report" --info "$file" | awk '/^frames:/ { print $2 }')
 packets=$("${probe[@]}" | wc -l)
 [ "$frames" = "$packets" ] || { echo "$frames frames but $packets packets" >&2; exit 1; }
 
-TIMEFORMAT='%3R %3U %3S'
+source bench/timing.sh
 : >"$work/q.runs"; : >"$work/f.runs"
 for _ in $(seq "$runs"); do
-  { time "$report" "$file" -o /dev/null >/dev/null; } 2>>"$work/q.runs"
-  { time "${probe[@]}" >/dev/null; } 2>>"$work/f.runs"
+  timed "$work/q.runs" "$report" "$file" -o /dev/null
+  timed "$work/f.runs" "${probe[@]}"
 done
-
-column_median() { # file, column
-  cut -d' ' -f"$2" "$1" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 echo "file: $frames frames, $(( $(stat -c %s "$file") / 1000000 )) MB, no index; $runs runs each, medians"
 printf '%-8s %10s %10s %8s\n' seconds quorvel ffprobe ratio
-for col in 1 2 3; do
-  q=$(column_median "$work/q.runs" "$col"); f=$(column_median "$work/f.runs" "$col")
-  printf '%-8s %10.3f %10.3f %7.1fx\n' "$(echo wall user system | cut -d' ' -f"$col")" "$q" "$f" \
-    "$(awk -v f="$f" -v q="$q" 'BEGIN { print (q > 0) ? f / q : 0 }')"
+for col in 1 2; do
+  q=$(median "$work/q.runs" "$col"); f=$(median "$work/f.runs" "$col")
+  printf '%-8s %10.3f %10.3f %8s\n' "$(echo wall cpu | cut -d' ' -f"$col")" "$q" "$f" "$(ratio "$f" "$q")"
 done

@@ -80,31 +80,14 @@ bool SkipPictureOrder(BitReader& bits)
     return true;
 }
 
-constexpr uint32_t kExtendedSar = 255;
-constexpr unsigned kSarBits = 2 * 16;
-constexpr unsigned kVideoFormatBits = 3 + 1; // video_format, video_full_range_flag
-constexpr unsigned kColourDescriptionBits = 3 * 8;
 constexpr unsigned kTimingBits = 32 + 32 + 1; // num_units_in_tick, time_scale, fixed_frame_rate_flag
 
 // vui_parameters() as far as the HRD sets: the NAL one, else the VCL one.
 std::optional<DeclaredLimits> ReadVuiLimits(BitReader& bits)
 {
+    if (!SkipVuiOpening(bits))
+        return std::nullopt;
     bool present;
-    uint32_t value;
-    if (!bits.ReadFlag(present) ||
-        (present && (!bits.ReadBits(8, value) || (value == kExtendedSar && !bits.Skip(kSarBits)))))
-        return std::nullopt;
-    if (!bits.ReadFlag(present) || (present && !bits.Skip(1))) // overscan
-        return std::nullopt;
-    if (!bits.ReadFlag(present))
-        return std::nullopt;
-    if (present) {
-        bool colour;
-        if (!bits.Skip(kVideoFormatBits) || !bits.ReadFlag(colour) || (colour && !bits.Skip(kColourDescriptionBits)))
-            return std::nullopt;
-    }
-    if (!bits.ReadFlag(present) || (present && (!bits.ReadUe(value) || !bits.ReadUe(value)))) // chroma location
-        return std::nullopt;
     if (!bits.ReadFlag(present) || (present && !bits.Skip(kTimingBits)))
         return std::nullopt;
     bool nalHrd, vclHrd;

@@ -103,32 +103,16 @@ bool SkipReferenceSets(BitReader& bits, uint64_t log2MaxPocLsb)
     return bits.Skip(uint64_t{longTermPics} * (log2MaxPocLsb + 1));
 }
 
-constexpr uint32_t kExtendedSar = 255;
-constexpr unsigned kSarBits = 2 * 16;
-constexpr unsigned kVideoFormatBits = 3 + 1;
-constexpr unsigned kColourDescriptionBits = 3 * 8;
 // neutral_chroma_indication_flag, field_seq_flag, frame_field_info_present_flag.
 constexpr unsigned kFieldFlagBits = 3;
 constexpr unsigned kTimingBits = 32 + 32; // vui_num_units_in_tick, vui_time_scale
 
 std::optional<DeclaredLimits> ReadVuiLimits(BitReader& bits, unsigned maxSubLayersMinus1)
 {
+    if (!SkipVuiOpening(bits))
+        return std::nullopt;
     bool present;
     uint32_t value;
-    if (!bits.ReadFlag(present) ||
-        (present && (!bits.ReadBits(8, value) || (value == kExtendedSar && !bits.Skip(kSarBits)))))
-        return std::nullopt;
-    if (!bits.ReadFlag(present) || (present && !bits.Skip(1))) // overscan
-        return std::nullopt;
-    if (!bits.ReadFlag(present))
-        return std::nullopt;
-    if (present) {
-        bool colour;
-        if (!bits.Skip(kVideoFormatBits) || !bits.ReadFlag(colour) || (colour && !bits.Skip(kColourDescriptionBits)))
-            return std::nullopt;
-    }
-    if (!bits.ReadFlag(present) || (present && (!bits.ReadUe(value) || !bits.ReadUe(value)))) // chroma location
-        return std::nullopt;
     if (!bits.Skip(kFieldFlagBits) || !bits.ReadFlag(present)) // default display window
         return std::nullopt;
     for (int i = 0; present && i < 4; ++i) {

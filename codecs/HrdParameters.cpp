@@ -107,3 +107,27 @@ std::optional<DeclaredLimits> ReadHevcHrd(BitReader& bits, unsigned maxSubLayers
     }
     return highest;
 }
+
+bool SkipVuiOpening(BitReader& bits)
+{
+    constexpr uint32_t kExtendedSar = 255;
+    constexpr unsigned kSarBits = 2 * 16;
+    constexpr unsigned kVideoFormatBits = 3 + 1; // video_format, video_full_range_flag
+    constexpr unsigned kColourDescriptionBits = 3 * 8;
+    bool present;
+    uint32_t value;
+    if (!bits.ReadFlag(present) ||
+        (present && (!bits.ReadBits(8, value) || (value == kExtendedSar && !bits.Skip(kSarBits)))))
+        return false;
+    if (!bits.ReadFlag(present) || (present && !bits.Skip(1))) // overscan
+        return false;
+    if (!bits.ReadFlag(present))
+        return false;
+    if (present) {
+        bool colour;
+        if (!bits.Skip(kVideoFormatBits) || !bits.ReadFlag(colour) || (colour && !bits.Skip(kColourDescriptionBits)))
+            return false;
+    }
+    // chroma location
+    return bits.ReadFlag(present) && (!present || (bits.ReadUe(value) && bits.ReadUe(value)));
+}

@@ -17,3 +17,7 @@
 // common part: the highest sub-layer's NAL schedule, or its VCL schedule
 // where there is no NAL one. An empty DeclaredLimits when neither is present.
 [[nodiscard]] std::optional<DeclaredLimits> ReadHevcHrd(BitReader& bits, unsigned maxSubLayersMinus1);
+
+// Skips the fields H.264 and HEVC VUIs open with alike: aspect ratio,
+// overscan, video signal type and chroma location. False when cut short.
+[[nodiscard]] bool SkipVuiOpening(BitReader& bits);
