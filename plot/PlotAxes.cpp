@@ -124,11 +124,16 @@ void DrawTimeAxis(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& wo
     const double viewSeconds = geometry.SecondsAt(view.end) - geometry.SecondsAt(view.first);
     const double roughSeconds = view.end > view.first ? viewSeconds * roughFrames / (view.end - view.first) : 1;
     const double step = hasRate ? TimeStep(roughSeconds) : std::max(1.0, NiceStep(roughFrames));
+    // Units are the stream's own seconds or frame numbers, counted from
+    // where a range of it starts.
+    const PlotSource& source = geometry.Model().source;
+    const double unitOffset = hasRate ? static_cast<double>(source.startTicks) * secondsPerTick : source.firstFrame;
     const auto frameOf = [&](double unit) {
-        return hasRate ? geometry.Model().FramePositionAt(unit / secondsPerTick) : unit;
+        return hasRate ? geometry.Model().FramePositionAt((unit - unitOffset) / secondsPerTick) : unit - unitOffset;
     };
-    const double firstUnit = std::ceil((hasRate ? geometry.SecondsAt(view.first) : view.first) / step - 1e-9) * step;
-    const double lastUnit = hasRate ? static_cast<double>(geometry.Model().source.endTicks) * secondsPerTick : view.end;
+    const double firstUnit =
+        std::ceil(((hasRate ? geometry.SecondsAt(view.first) : view.first) + unitOffset) / step - 1e-9) * step;
+    const double lastUnit = (hasRate ? static_cast<double>(source.endTicks) * secondsPerTick : view.end) + unitOffset;
     const int decimals = DecimalsFor(step);
     const char* timeName = hasRate ? words.time : words.frameNumber;
     SetColor(cr, kFaintInkColor);
@@ -149,7 +154,7 @@ void DrawTimeAxis(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& wo
         cairo_move_to(cr, x, area.Bottom());
         cairo_line_to(cr, x, area.Bottom() + kTickLength);
         cairo_stroke(cr);
-        const std::string frameText = GroupedDigits(FloorFrame(frame + 1e-6));
+        const std::string frameText = GroupedDigits(source.firstFrame + FloorFrame(frame + 1e-6));
         if (hasRate) {
             label(ClockTime(unit, decimals), x, timeBaseline);
             SetColor(cr, kFaintInkColor);

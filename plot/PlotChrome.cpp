@@ -172,7 +172,7 @@ void PlotChrome::DrawStrip()
         items.push_back(std::string(w.average) + " " + GroupedRounded(*s.averageKbps, kRoundedDecimals) + kbps);
     if (s.peakKbps)
         items.push_back(std::string(w.peak) + " " + GroupedRounded(*s.peakKbps, kRoundedDecimals) + kbps +
-                        w.peakFrom.With(GroupedDigits(s.peakFirstFrame)));
+                        w.peakFrom.With(GroupedDigits(m_geometry.Model().source.firstFrame + s.peakFirstFrame)));
     if (s.gopCount > 0)
         items.push_back(std::string(w.gop) + " " + w.min + " " + GroupedDigits(s.gopMin) + " / " + w.average + " " +
                         GroupedRounded(s.gopAverage, kRoundedDecimals) + " / " + w.max + " " + GroupedDigits(s.gopMax));

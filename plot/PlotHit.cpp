@@ -57,9 +57,9 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit, PlotLanguage
     std::string text;
     if (hit.kind == PlotKind::Frames) {
         const uint32_t f = hit.index;
-        text = std::string(words.frame) + " " + GroupedDigits(f);
+        text = std::string(words.frame) + " " + GroupedDigits(model.source.firstFrame + f);
         if (hasRate)
-            text += kGap + StreamClock(model.frames.Start(f), timeBase);
+            text += kGap + StreamClock(model.source.startTicks + model.frames.Start(f), timeBase);
         text += kGap + GroupedDigits(model.frames.Bytes(f)) + " B" + kGap;
         text += model.frames.Key(f) ? words.key : words.notKey;
         if (model.frames.Typed())
@@ -73,10 +73,11 @@ std::string DescribeHit(const PlotModel& model, const PlotHit& hit, PlotLanguage
     const GroupBar& bar = groups.Bar(hit.index);
     const uint32_t last = bar.firstFrame + bar.frames - 1;
     text = (hit.kind == PlotKind::Gops ? std::string(words.gop) + " " : std::string()) + words.frames + " " +
-           GroupedDigits(bar.firstFrame) + words.range + GroupedDigits(last);
+           GroupedDigits(model.source.firstFrame + bar.firstFrame) + words.range +
+           GroupedDigits(model.source.firstFrame + last);
     text += kGap + words.length + " " + words.frameCount.With(GroupedDigits(bar.frames));
     if (hasRate) {
-        const uint64_t start = model.frames.Start(bar.firstFrame);
+        const uint64_t start = model.source.startTicks + model.frames.Start(bar.firstFrame);
         text += kGap + StreamClock(start, timeBase) + words.range + StreamClock(start + bar.ticks, timeBase);
         if (const auto rate = KbpsOf(bar.bytes, bar.ticks, timeBase))
             text += kGap + GroupedRounded(*rate, kRoundedDecimals) + kbps;

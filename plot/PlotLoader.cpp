@@ -83,7 +83,9 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
                      info.headerFrames,
                      info.cut,
                      info.nominalRate,
-                     info.keyFramesKnown};
+                     info.keyFramesKnown,
+                     info.firstFrame,
+                     info.startTicks};
 
     const uint64_t windowTicks = BitrateWindowTicks(info.timeBase, info.nominalRate, window);
     StatisticsGatherer statistics(windowTicks);

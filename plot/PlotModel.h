@@ -25,6 +25,11 @@ struct PlotSource {
     bool cut = false; // the file ends before its tables do
     FrameRate nominalRate; // the container's own, for the bitrate window's whole frames
     bool keyFramesKnown = true; // false: no index tells them and the frames cannot be typed
+    // Where the frames drawn start in the stream, when they are a range of
+    // it: the model counts frames and ticks from the range's first, the
+    // words the stream's own numbers and times.
+    uint32_t firstFrame = 0;
+    uint64_t startTicks = 0;
 
     bool HasRate() const { return timeBase.HasRate(); }
 };

@@ -44,8 +44,10 @@ std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, P
     if (figures.Frames() == 0)
         return {};
     const std::string kbps = std::string(" ") + words.kbps;
-    std::string text = std::string(words.frames) + " " + GroupedDigits(figures.first) + words.range +
-                       GroupedDigits(figures.end - 1) + kGap + words.frameCount.With(GroupedDigits(figures.Frames()));
+    const uint32_t offset = model.source.firstFrame;
+    std::string text = std::string(words.frames) + " " + GroupedDigits(offset + figures.first) + words.range +
+                       GroupedDigits(offset + figures.end - 1) + kGap +
+                       words.frameCount.With(GroupedDigits(figures.Frames()));
     if (model.source.HasRate())
         text += kGap + words.length + " " + StreamClock(figures.ticks, model.source.timeBase);
     text += kGap + GroupedDigits(figures.bytes) + " B";

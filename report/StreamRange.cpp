@@ -41,6 +41,8 @@ std::optional<RangeView> RangeView::Of(const IVideoStream& stream, const FrameRa
         return std::nullopt;
     info.firstFrame = first;
     info.frameCount = end - first;
+    // What the headers promise is of the whole stream, not of the range.
+    info.headerFrames = 0;
     info.startTicks = stream.FrameStart(first);
     info.endTicks = end < count ? stream.FrameStart(end) : std::max(info.endTicks, stream.FrameStart(end - 1));
     return RangeView(stream, info);

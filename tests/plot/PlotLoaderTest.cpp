@@ -1,5 +1,8 @@
+#include "plot/PlotHit.h"
 #include "plot/PlotLoader.h"
 #include "plot/PlotText.h"
+#include "plot/RangeFigures.h"
+#include "report/StreamRange.h"
 #include "tests/plot/PlotFixtures.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +136,27 @@ TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
     EXPECT_EQ(model->source.name, "test.avi");
     EXPECT_EQ(model->source.width, 320);
     EXPECT_EQ(model->source.codec, "TEST");
+}
+
+// A range of a stream is drawn from its first frame, but read out in the
+// stream's own frame numbers and times; what the headers promise is of the
+// whole stream, so no frames are missing from the range.
+TEST(PlotLoaderTest, ARangeSpeaksInTheStreamsNumbers)
+{
+    MemoryVideoStream stream(IrregularFrames(), 2, 1);
+    const auto range = RangeView::Of(stream, {FrameRange::Kind::Frames, 5, 8});
+    ASSERT_TRUE(range);
+    const auto model = LoadPlotModel(*range, "test.avi");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->frames.Count(), 4U);
+    EXPECT_EQ(model->source.headerFrames, 0U);
+    // Frame 6 of the stream starts at 3 s.
+    const std::string frame = DescribeHit(*model, {PlotKind::Frames, 1}, PlotLanguage::English);
+    EXPECT_EQ(frame.substr(0, frame.find("00:00:03.00") + 11), "Frame 6   00:00:03.00") << frame;
+    const std::string gop = DescribeHit(*model, {PlotKind::Gops, 1}, PlotLanguage::English);
+    EXPECT_NE(gop.find("Frames 6–8"), std::string::npos) << gop;
+    const std::string picked = DescribeRange(*model, FiguresOf(*model, 1, 3), PlotLanguage::English);
+    EXPECT_EQ(picked.rfind("Frames 6–7", 0), 0U) << picked;
 }
 
 // A model measured anew over another window says what a model loaded with
