@@ -17,7 +17,8 @@
 // seconds view holds, T seconds or N frames. window: the sliding bitrate's
 // span. buffer: the buffer whose fullness the model keeps, when asked.
 // A range of a stream (Info().firstFrame) is drawn from its own first frame
-// and start: the graph counts frames and time from there.
+// and start; the model keeps where that is, for words in the stream's own
+// numbers and times.
 std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::string& name,
                                          uint32_t* unreadableFrame = nullptr,
                                          const Grouping& secondsBars = kOneSecondBars, const WindowSeconds& window = {},
