@@ -101,7 +101,13 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, c
     ReadOptions options{frameTypes, {}, {}};
     if (frameTypes) {
         options.frameStarts = [&](CodecId codec, std::span<const uint8_t> start) { inBand.Read(codec, start); };
-        options.progress = progress;
+        // MPEG-TS types its frames as it walks them, so its walk is the
+        // typing's progress; the other readers' walks come before the typing
+        // and only ask whether to go on.
+        if (progress)
+            options.progress = probe.kind == ProbedKind::MpegTs
+                                   ? progress
+                                   : ReadProgress([&progress](uint64_t, uint64_t total) { return progress(0, total); });
     }
     ReadResult read = reader(file, videoStream, options);
     if (!read.video)

@@ -63,8 +63,8 @@ using ReadProgress = std::function<bool(uint64_t done, uint64_t total)>;
 struct ReadOptions {
     bool frameOffsets = false; // ParsedVideo::frameOffsets, for reading the frames' first bytes
     FrameStartSink frameStarts; // when set, readers of scattered frames call it instead
-    // With frameStarts, the reader that walks the whole file for them reports
-    // the bytes walked; stopped, it gives no video.
+    // Readers that walk the whole file (MPEG-TS, Matroska, FLV) report the
+    // bytes walked; stopped, they give no video.
     ReadProgress progress;
 };
 

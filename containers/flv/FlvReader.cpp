@@ -15,6 +15,8 @@ namespace {
 
 constexpr char kSignature[] = "FLV";
 constexpr TimeBase kMilliseconds{1000, 1};
+// A caller's progress is told every this many tags.
+constexpr uint64_t kTagsBetweenProgress = 8192;
 
 // The offset of the first tag's header, past the file header and the first
 // back-pointer; none when the file is not FLV or its header cannot be right.
@@ -93,7 +95,9 @@ ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptio
     bool sawVideo = false, sawCodec = false, sawMetadata = false;
     FlvTagWalker walker(window, *firstTag);
     FlvTag tag;
-    while (walker.Next(tag)) {
+    for (uint64_t tags = 0; walker.Next(tag); ++tags) {
+        if (options.progress && tags % kTagsBetweenProgress == 0 && !options.progress(tag.data, file.Size()))
+            return ReadResult::Failed(OpenError::Unreadable);
         if (tag.type == flv::kTagScript && !sawMetadata) {
             if (std::optional<FlvMetadata> meta = ReadMetadata(window, tag)) {
                 video.width = meta->width;

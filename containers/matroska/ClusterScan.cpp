@@ -23,8 +23,13 @@ int64_t AsTicks(uint64_t timestamp)
 } // namespace
 
 ClusterScan::ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale,
-                         BlockFrames& frames, std::vector<uint64_t>* frameOffsets)
-    : m_reader(reader), m_track(track), m_timestampScale(timestampScale), m_frames(frames), m_frameOffsets(frameOffsets)
+                         BlockFrames& frames, std::vector<uint64_t>* frameOffsets, const ReadProgress* progress)
+    : m_reader(reader),
+      m_track(track),
+      m_timestampScale(timestampScale),
+      m_frames(frames),
+      m_frameOffsets(frameOffsets),
+      m_progress(progress)
 {
 }
 
@@ -51,6 +56,10 @@ void ClusterScan::Walk(uint64_t pos, uint64_t end)
             return;
         }
         if (e.id == mkv::kCluster) {
+            if (m_progress && *m_progress && !(*m_progress)(pos, m_reader.FileSize())) {
+                m_stop = m_stopped = true;
+                return;
+            }
             pos = WalkCluster(e, end);
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "containers/common/ParsedVideo.h"
 #include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/BlockHeader.h"
 #include "containers/matroska/EbmlReader.h"
@@ -22,8 +23,9 @@ class ClusterScan {
 public:
     // `frameOffsets`, when given, receives where each added frame's data
     // start in the file (each lace's own start).
+    // `progress`, when set, is told the bytes walked at each cluster.
     ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames,
-                std::vector<uint64_t>* frameOffsets = nullptr);
+                std::vector<uint64_t>* frameOffsets = nullptr, const ReadProgress* progress = nullptr);
 
     // Walks the segment's level from `pos` to `end` (at most the file's end).
     void Walk(uint64_t pos, uint64_t end);
@@ -31,6 +33,8 @@ public:
     // off by it: where `end` is where the file ends, the file is cut. The
     // frames before are complete; the ones that element held are not counted.
     bool RanPastEnd() const { return m_ranPastEnd; }
+    // The progress said stop: the frames are unfinished.
+    bool Stopped() const { return m_stopped; }
 
 private:
     // Where the walk of the segment's level goes on after this cluster.
@@ -47,8 +51,10 @@ private:
     uint64_t m_timestampScale;
     BlockFrames& m_frames;
     std::vector<uint64_t>* m_frameOffsets;
+    const ReadProgress* m_progress;
     BlockHeader m_block;
     uint64_t m_end = 0;
     bool m_ranPastEnd = false;
     bool m_stop = false;
+    bool m_stopped = false;
 };

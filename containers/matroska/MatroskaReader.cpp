@@ -148,8 +148,11 @@ ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const Read
         // Where header stripping took each frame's first bytes, what is stored
         // cannot be typed: no offsets, so those frames stay untyped.
         const bool placed = options.frameOffsets && !track->framesStripped;
-        ClusterScan scan(reader, *track, headers.timestampScale, frames, placed ? &video.frameOffsets : nullptr);
+        ClusterScan scan(reader, *track, headers.timestampScale, frames, placed ? &video.frameOffsets : nullptr,
+                         &options.progress);
         scan.Walk(*headers.firstCluster, segmentEnd);
+        if (scan.Stopped())
+            return ReadResult::Failed(OpenError::Unreadable);
         if (segment->unknownSize)
             video.cut = scan.RanPastEnd();
     }

@@ -1,3 +1,7 @@
+#include "containers/common/FileReader.h"
+#include "containers/flv/FlvReader.h"
+#include "containers/matroska/MatroskaReader.h"
+#include "containers/mpegts/MpegTsReader.h"
 #include "tests/support/FfmpegFixtures.h"
 #include "video/OpenVideo.h"
 #include "video/StreamFrameTypes.h"
@@ -80,7 +84,39 @@ INSTANTIATE_TEST_SUITE_P(Containers, StreamFrameTypesTest,
                                            Case{"AviThroughItsService", kShort, "avi", "avi", 1},
                                            Case{"MkvAtTheFirstReport", kShort, "matroska", "mkv", 1},
                                            Case{"TsDuringItsWalk", kShort, "mpegts", "ts", 1},
+                                           Case{"Flv", kShort, "flv", "flv", 1},
                                            Case{"Mp4PartWay", kLong, "mp4", "mp4", 2}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The readers that walk a whole file ask along the way whether to go on, and
+// give no video once told to stop.
+struct WalkCase {
+    const char* muxer;
+    const char* extension;
+    ReadResult (*read)(const FileReader&, uint32_t, const ReadOptions&);
+};
+
+TEST(ReaderWalkTest, StopsWhenProgressSaysSo)
+{
+    if (!FfmpegAvailable())
+        GTEST_SKIP() << "ffmpeg not found";
+    for (const WalkCase& c : {WalkCase{"matroska", "mkv", ReadMatroska}, WalkCase{"flv", "flv", ReadFlv},
+                              WalkCase{"mpegts", "ts", ReadMpegTs}}) {
+        const auto path = MakeFfmpegFile(std::string("walk_") + c.extension, std::string(kShort) + kH264BFrames,
+                                         c.muxer, c.extension);
+        FileReader file;
+        ASSERT_EQ(file.Open(path.c_str()), OpenError::None) << c.muxer;
+        ASSERT_TRUE(c.read(file, 0, {}).video) << c.muxer;
+        int reports = 0;
+        ReadOptions options;
+        options.progress = [&](uint64_t done, uint64_t total) {
+            ++reports;
+            EXPECT_LE(done, total) << c.muxer;
+            return false;
+        };
+        EXPECT_FALSE(c.read(file, 0, options).video) << c.muxer;
+        EXPECT_EQ(reports, 1) << c.muxer;
+    }
+}
 
 } // namespace
