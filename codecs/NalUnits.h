@@ -9,7 +9,9 @@
 
 // The NAL units of an H.264 or HEVC frame, each including its header bytes
 // and still escaped. With length prefixes, a unit whose size runs past the
-// bytes given is cut there and ends the walk; every step moves forward.
+// bytes given is cut there and ends the walk; every step moves forward. A
+// frame given as AnnexB that opens with no start code but with a four-byte
+// length that fits is walked as length-prefixed.
 class NalWalker {
 public:
     // lengthBytes is 1, 2 or 4 for LengthPrefixed (anything else finds nothing)

@@ -84,7 +84,7 @@ void CAviStream::LearnDeclaredLimits(const AviStreamFormat& format)
         return;
     // AVI has no configuration record: the SPS travels in the stream.
     const FramePlace first{offset, static_cast<uint32_t>(std::min<long>(bytes, UINT32_MAX))};
-    AddSequenceLimits(m_limits, ReadSequenceLimits(file, Container::Avi, CodecOfStream(format).id, {}, first));
+    AddSequenceLimits(m_limits, ReadSequenceLimits(file, Container::Avi, CodecOfStream(format), {}, first));
 }
 
 void CAviStream::LearnFrameTypes(const AviStreamFormat& format)
@@ -117,7 +117,7 @@ void CAviStream::LearnFrameTypes(const AviStreamFormat& format)
         return FramePlace{offset, static_cast<uint32_t>(bytes)};
     };
     // AVI writers repeat the decoder configuration in the stream itself.
-    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format).id, {}, count, places, m_typingProgress);
+    m_types = ReadFrameTypes(file, Container::Avi, CodecOfStream(format), {}, count, places, m_typingProgress);
 }
 
 Codec CAviStream::CodecOfStream(const AviStreamFormat& format) const

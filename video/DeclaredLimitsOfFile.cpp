@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <array>
 
-std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, CodecId codec,
+std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, const Codec& codec,
                                                  std::span<const uint8_t> codecConfig,
                                                  const std::optional<FramePlace>& firstFrame)
 {
-    if (!DeclaresSequenceLimits(codec))
+    if (!DeclaresSequenceLimits(codec.id))
         return std::nullopt;
-    if (std::optional<DeclaredLimits> fromConfig = SequenceLimitsFromConfig(codec, codecConfig))
+    if (std::optional<DeclaredLimits> fromConfig = SequenceLimitsFromConfig(codec.id, codecConfig))
         return fromConfig;
     if (!firstFrame || firstFrame->bytes == 0)
         return std::nullopt;
@@ -19,7 +19,7 @@ std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Contain
     const std::span<uint8_t> start(head.data(), std::min<size_t>(head.size(), firstFrame->bytes));
     if (!file.ReadAt(firstFrame->offset, start))
         return std::nullopt;
-    return SequenceLimitsFromFrame(codec, codecConfig, start, FramingOf(container));
+    return SequenceLimitsFromFrame(codec.id, codecConfig, start, FramingOf(container, codec));
 }
 
 void AddSequenceLimits(DeclaredLimits& limits, const std::optional<DeclaredLimits>& sequence)

@@ -15,7 +15,7 @@
 // first bytes of frame 0 (one read of at most kSequenceLimitsFrameBytes)
 // where its place is known. None for other codecs, or where neither holds
 // an SPS that can be read.
-std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, CodecId codec,
+std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, const Codec& codec,
                                                  std::span<const uint8_t> codecConfig,
                                                  const std::optional<FramePlace>& firstFrame);
 

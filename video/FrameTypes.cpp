@@ -1,6 +1,7 @@
 #include "video/FrameTypes.h"
 
 #include "codecs/FileFrameTyper.h"
+#include "containers/avi/AviCodec.h"
 #include "containers/common/FileWindow.h"
 
 namespace {
@@ -10,10 +11,11 @@ constexpr size_t kFramesBetweenProgress = 4096;
 
 } // namespace
 
-NalFraming FramingOf(Container container)
+NalFraming FramingOf(Container container, const Codec& codec)
 {
-    return container == Container::Avi || container == Container::MpegTs ? NalFraming::AnnexB
-                                                                         : NalFraming::LengthPrefixed;
+    if (container == Container::Avi)
+        return AviNalFraming(codec.fourcc);
+    return container == Container::MpegTs ? NalFraming::AnnexB : NalFraming::LengthPrefixed;
 }
 
 void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
@@ -23,11 +25,11 @@ void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
     m_types.Append(m_reader->Read(frameStart));
 }
 
-FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,
+FrameTypes ReadFrameTypes(const FileReader& file, Container container, const Codec& codec,
                           std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
                           const ReadProgress& progress)
 {
-    FileFrameTyper typer(codec, codecConfig, FramingOf(container));
+    FileFrameTyper typer(codec.id, codecConfig, FramingOf(container, codec));
     FileWindow window(file);
     FrameTypes types;
     types.Reserve(count);

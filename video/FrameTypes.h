@@ -34,9 +34,10 @@ private:
     FrameTypes m_types;
 };
 
-// How the container's H.264 and HEVC frames part their NAL units: start codes
-// in AVI and MPEG-TS, length prefixes elsewhere.
-NalFraming FramingOf(Container container);
+// How the container's H.264 and HEVC frames of this codec part their NAL
+// units: start codes in AVI (see AviNalFraming) and MPEG-TS, length prefixes
+// elsewhere.
+NalFraming FramingOf(Container container, const Codec& codec);
 
 // Where frame N lies, or none where the reader cannot say.
 using FramePlaces = std::function<std::optional<FramePlace>(size_t frame)>;
@@ -45,10 +46,9 @@ using FramePlaces = std::function<std::optional<FramePlace>(size_t frame)>;
 // bytes), in stored order, and types each. Frames close together cost one
 // large read between them; a frame that cannot be read has no type.
 // codecConfig: the container's avcC, hvcC, av1C or VOL; empty where the
-// stream carries it in band. AVI and MPEG-TS frames use start codes, the
-// other containers length-prefixed NAL units. progress, when given, is asked
+// stream carries it in band. NAL units are parted as FramingOf says. progress, when given, is asked
 // every few thousand frames; when it stops the read, fewer than `count`
 // frames are typed.
-FrameTypes ReadFrameTypes(const FileReader& file, Container container, CodecId codec,
+FrameTypes ReadFrameTypes(const FileReader& file, Container container, const Codec& codec,
                           std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
                           const ReadProgress& progress = {});

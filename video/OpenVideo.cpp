@@ -54,7 +54,7 @@ std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo vi
         return FramePlace{offsets[frame], frames.Bytes(frame)};
     };
     FrameTypes types =
-        ReadFrameTypes(file, video.container, video.codec.id, video.codecConfig, frames.Count(), places, progress);
+        ReadFrameTypes(file, video.container, video.codec, video.codecConfig, frames.Count(), places, progress);
     return std::make_unique<IndexedVideoStream>(std::move(video), std::move(types));
 }
 
@@ -66,8 +66,7 @@ void AddDeclaredLimits(const FileReader& file, ParsedVideo& video)
     std::optional<FramePlace> first;
     if (!video.frameOffsets.empty() && video.frames.Count() != 0)
         first = FramePlace{video.frameOffsets[0], video.frames.Bytes(0)};
-    AddSequenceLimits(video.limits,
-                      ReadSequenceLimits(file, video.container, video.codec.id, video.codecConfig, first));
+    AddSequenceLimits(video.limits, ReadSequenceLimits(file, video.container, video.codec, video.codecConfig, first));
 }
 
 } // namespace

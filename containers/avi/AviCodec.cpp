@@ -14,3 +14,12 @@ Codec AviStreamCodec(uint32_t handler, uint32_t compression)
     const Codec codec = CodecFromFourCc(compression);
     return codec.id != CodecId::Unknown || handler == 0 ? codec : CodecFromFourCc(handler);
 }
+
+NalFraming AviNalFraming(uint32_t fourcc)
+{
+    for (const uint32_t mp4Code :
+         {FourCc("avc1"), FourCc("AVC1"), FourCc("hvc1"), FourCc("HVC1"), FourCc("hev1"), FourCc("HEV1")})
+        if (fourcc == mp4Code)
+            return NalFraming::LengthPrefixed;
+    return NalFraming::AnnexB;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/FrameType.h"
 #include "containers/common/Codec.h"
 
 #include <cstdint>
@@ -7,3 +8,8 @@
 // The codec of an AVI video stream from its header's handler and its format's
 // compression code.
 Codec AviStreamCodec(uint32_t handler, uint32_t compression);
+
+// How an AVI stream of this four-character code parts its H.264 or HEVC NAL
+// units: start codes, except where a file remuxed from MP4 kept MP4's length
+// prefixes under MP4's own code (avc1, hvc1, hev1).
+NalFraming AviNalFraming(uint32_t fourcc);

@@ -77,10 +77,12 @@ bool ScanMovi(const FileReader& file, const AviFileLayout& layout, const std::ve
     // One typer a stream for all the RIFF parts: it keeps what earlier frames
     // told it (an MPEG-4 VOL comes with the first frame only).
     std::vector<std::optional<FileFrameTyper>> typers(tables.size());
-    for (size_t s = 0; s < tables.size() && s < layout.streams.size(); ++s)
-        if (tables[s] != nullptr)
-            typers[s].emplace(AviStreamCodec(layout.streams[s].info.fccHandler, layout.streams[s].compression).id,
-                              std::span<const uint8_t>{}, NalFraming::AnnexB);
+    for (size_t s = 0; s < tables.size() && s < layout.streams.size(); ++s) {
+        if (tables[s] == nullptr)
+            continue;
+        const Codec codec = AviStreamCodec(layout.streams[s].info.fccHandler, layout.streams[s].compression);
+        typers[s].emplace(codec.id, std::span<const uint8_t>{}, AviNalFraming(codec.fourcc));
+    }
     ScanTargets targets{tables, typers};
     for (const MoviList& movi : layout.movis) {
         if (!ScanOneMovi(file, movi, targets))

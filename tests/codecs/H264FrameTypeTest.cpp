@@ -96,11 +96,19 @@ std::vector<FrameTypeRow> Rows()
         AnnexBRow("NoSliceIsUnknown", AnnexB({Aud(), Sps(), Pps()}), kUnknown),
         AnnexBRow("SliceCutAfterItsHeaderByteIsUnknown", AnnexB({cutSlice}), kUnknown),
         AnnexBRow("NoStartCodeIsUnknown", Slice(kIdr, 7), kUnknown),
+        // AVI files remuxed from MP4 keep its four-byte lengths where start codes belong.
+        AnnexBRow("FourByteLengthsWhereStartCodesBelong", LengthPrefixed({Aud(), Sps(), Pps(), Slice(kIdr, 7)}, 4),
+                  kIdrPicture),
+        AnnexBRow("ExtraLeadingZerosBeforeAStartCode", Concat({{0x00, 0x00}, AnnexB({Slice(kNonIdr, 1)})}), kB),
+        AnnexBRow("LengthLongerThanTheFrameIsNoPrefix", Concat({{0x00, 0x10, 0x00, 0x00}, Slice(kNonIdr, 0)}),
+                  kUnknown),
         PrefixedRow("OneByteLengths", 1, LengthPrefixed({Sps(), Pps(), Slice(kIdr, 7)}, 1), kIdrPicture),
         PrefixedRow("TwoByteLengths", 2, LengthPrefixed({RecoveryPointSei(), Slice(kNonIdr, 6)}, 2), kB),
         PrefixedRow("FourByteLengths", 4, LengthPrefixed({Aud(), Slice(kNonIdr, 0)}, 4), kP),
         PrefixedRow("EscapeInsideSliceHeaderPrefixed", 4, LengthPrefixed({Slice(kNonIdr, 2, kFirstMbNeedingEscape)}, 4),
                     kI),
+        // An AVI labelled with MP4's code that holds start codes after all.
+        PrefixedRow("StartCodesWhereLengthsBelong", 4, AnnexB({Aud(), Slice(kNonIdr, 1)}), kB),
         // The size claims more than the frame's first bytes hold: the unit is read as far as it goes.
         PrefixedRow("LengthRunningPastTheBytesGiven", 4, Concat({{0x00, 0x00, 0x40, 0x00}, Slice(kNonIdr, 1)}), kB),
     };

@@ -40,13 +40,9 @@ std::filesystem::path Make(const Case& c)
     return MakeFfmpegFile(std::string("types_") + c.name, std::string(c.source) + c.ffmpegArgs, c.muxer, c.extension);
 }
 
-class FrameTypesTest : public ::testing::TestWithParam<Case> {};
-
-TEST_P(FrameTypesTest, EachFrameHasTheTypeItsDecoderGives)
+// Opens the file with types and checks each frame's against the decoder's.
+void ExpectTheDecodersTypes(const std::filesystem::path& file)
 {
-    if (!FfmpegAvailable())
-        GTEST_SKIP() << "ffmpeg not found";
-    const std::filesystem::path file = Make(GetParam());
     const ProbedStream probed = ProbeTimedPackets(file);
     const std::map<int64_t, char> decoded = ProbeFramePictureTypes(file);
     const OpenedVideo opened = OpenVideo(file.c_str(), 0, true);
@@ -63,6 +59,26 @@ TEST_P(FrameTypesTest, EachFrameHasTheTypeItsDecoderGives)
         typed += expected != FrameType::Unknown ? 1 : 0;
     }
     EXPECT_EQ(typed, info.frameCount); // every frame of these files decodes to a type
+}
+
+class FrameTypesTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FrameTypesTest, EachFrameHasTheTypeItsDecoderGives)
+{
+    if (!FfmpegAvailable())
+        GTEST_SKIP() << "ffmpeg not found";
+    ExpectTheDecodersTypes(Make(GetParam()));
+}
+
+// An MP4's H.264 copied into AVI keeps its length prefixes (handler avc1).
+// A timescale of the frame rate keeps the copy free of padding frames.
+TEST(FrameTypesCopiedTest, H264FromMp4IntoAviIsTyped)
+{
+    if (!FfmpegAvailable())
+        GTEST_SKIP() << "ffmpeg not found";
+    const std::filesystem::path mp4 =
+        MakeFfmpegFile("types_copy_source", std::string(kSource) + "-c:v libx264 -bf 0 -g 24 -video_track_timescale 25", "mp4", "mp4");
+    ExpectTheDecodersTypes(MakeFfmpegFile("types_copied", "-i " + mp4.string() + " -c copy", "avi", "avi"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
