@@ -52,5 +52,12 @@ std::optional<int64_t> FrameIndex::PresentationTicks(size_t frame) const
 {
     if (m_presentationOffsets.empty())
         return std::nullopt;
-    return static_cast<int64_t>(DecodeTicks(frame)) + m_presentationOffsets[frame];
+    // A hostile file's times may lie past what a signed tick count holds:
+    // such a frame has no presentation time.
+    const uint64_t decode = DecodeTicks(frame);
+    int64_t ticks = 0;
+    if (decode > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ||
+        __builtin_add_overflow(static_cast<int64_t>(decode), m_presentationOffsets[frame], &ticks))
+        return std::nullopt;
+    return ticks;
 }
