@@ -145,7 +145,9 @@ std::optional<MatroskaVideoTrack> ReadVideoTrack(EbmlReader& reader, const EbmlE
         v.width = Dimension(t.width);
         v.height = Dimension(t.height);
         v.defaultDuration = t.defaultDuration;
-        if (HoldsConfigRecord(v.codec.id))
+        // V_MPEG4/ISO/* keeps the VOL in CodecPrivate; under V_MS/VFW/FOURCC
+        // a bitmap header comes first, and such streams carry their VOL in band.
+        if (HoldsConfigRecord(v.codec.id) || (v.codec.id == CodecId::Mpeg4Part2 && !CarriesBitmapInfo(t.codecId)))
             v.codecConfig = ConfigRecord(reader, t.codecPrivate);
         v.framesStripped = t.strippedBytes != 0;
         uint64_t stripped = t.strippedBytes;

@@ -20,6 +20,7 @@ constexpr uint32_t kAvcC = FourCc("avcC");
 constexpr uint32_t kHvcC = FourCc("hvcC");
 constexpr uint32_t kBtrt = FourCc("btrt");
 constexpr uint32_t kAv1C = FourCc("av1C");
+constexpr uint32_t kEsds = FourCc("esds");
 constexpr uint32_t kTrak = FourCc("trak");
 constexpr uint32_t kTkhd = FourCc("tkhd");
 constexpr uint32_t kEdts = FourCc("edts");

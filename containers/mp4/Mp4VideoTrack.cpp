@@ -2,6 +2,7 @@
 
 #include "containers/mp4/Box.h"
 #include "containers/mp4/BoxTypes.h"
+#include "containers/mp4/EsDescriptor.h"
 
 namespace {
 
@@ -128,6 +129,9 @@ void ReadSampleDescription(std::span<const uint8_t> stsd, Mp4VideoTrack& track)
         const bool config = child.type == box::kAvcC || child.type == box::kHvcC || child.type == box::kAv1C;
         if (config && track.codecConfig.empty())
             track.codecConfig = child.body;
+        else if (child.type == box::kEsds && track.codecConfig.empty())
+            // MPEG-4 visual keeps its VOL there.
+            track.codecConfig = DecoderSpecificInfo(child.body).value_or(std::span<const uint8_t>{});
         else if (child.type == box::kBtrt)
             ReadBitRateBox(child.body, track);
     }

@@ -13,7 +13,7 @@ struct Mp4VideoTrack {
     uint32_t sampleEntryType = 0; // the first sample entry's type; 0 when there is none
     int32_t width = 0, height = 0;
     std::optional<int64_t> editStart; // the first non-empty edit's media time
-    std::span<const uint8_t> codecConfig; // the sample entry's avcC, hvcC or av1C body; empty without one
+    std::span<const uint8_t> codecConfig; // the sample entry's avcC, hvcC or av1C body, or its esds's VOL; empty without one
     std::optional<uint32_t> maxBitRate; // the sample entry's btrt maxBitrate, bit/s, where non-zero
     std::span<const uint8_t> stts, ctts, stsc, stsz, stz2, stco, co64, stss;
 };

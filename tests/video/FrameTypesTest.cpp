@@ -76,8 +76,8 @@ TEST(FrameTypesCopiedTest, H264FromMp4IntoAviIsTyped)
 {
     if (!FfmpegAvailable())
         GTEST_SKIP() << "ffmpeg not found";
-    const std::filesystem::path mp4 =
-        MakeFfmpegFile("types_copy_source", std::string(kSource) + "-c:v libx264 -bf 0 -g 24 -video_track_timescale 25", "mp4", "mp4");
+    const std::filesystem::path mp4 = MakeFfmpegFile(
+        "types_copy_source", std::string(kSource) + "-c:v libx264 -bf 0 -g 24 -video_track_timescale 25", "mp4", "mp4");
     ExpectTheDecodersTypes(MakeFfmpegFile("types_copied", "-i " + mp4.string() + " -c copy", "avi", "avi"));
 }
 
@@ -88,6 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"HevcInMp4", kSource, "-c:v libx265 -x265-params log-level=none:bframes=3 -g 24", "mp4",
                            "mp4"},
                       Case{"Mpeg4InAvi", kSource, "-c:v mpeg4 -bf 2 -g 12", "avi", "avi"},
+                      // The VOL only in the esds or CodecPrivate, none in the frames.
+                      Case{"Mpeg4InMp4", kSource, "-c:v mpeg4 -bf 2 -g 12", "mp4", "mp4"},
+                      Case{"Mpeg4InMkv", kTinySource, "-c:v mpeg4 -bf 2 -g 12", "matroska", "mkv"},
                       Case{"H264BFramesInMkv", kTinySource, kH264BFrames, "matroska", "mkv"},
                       Case{"H264BFramesInFlv", kTinySource, kH264BFrames, "flv", "flv"},
                       Case{"H264BFramesInTs", kTinySource, kH264BFrames, "mpegts", "ts"},
