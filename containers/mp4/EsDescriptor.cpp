@@ -14,8 +14,22 @@ constexpr int kMostSizeBytes = 4;
 constexpr uint8_t kMoreSizeBit = 0x80;
 constexpr uint8_t kSizeBits = 0x7F;
 constexpr uint8_t kStreamDependenceFlag = 0x80, kUrlFlag = 0x40, kOcrStreamFlag = 0x20;
-// objectTypeIndication, streamType, bufferSizeDB, maxBitrate, avgBitrate.
-constexpr size_t kDecoderConfigFields = 1 + 1 + 3 + 4 + 4;
+// After objectTypeIndication: streamType, bufferSizeDB, maxBitrate, avgBitrate.
+constexpr size_t kDecoderConfigFields = 1 + 3 + 4 + 4;
+
+// The visual codecs objectTypeIndication names.
+CodecId CodecOfObjectType(uint8_t objectType)
+{
+    constexpr uint8_t kMpeg4Visual = 0x20, kFirstMpeg2Visual = 0x60, kLastMpeg2Visual = 0x65, kMpeg1Visual = 0x6A,
+                      kJpeg = 0x6C;
+    if (objectType == kMpeg4Visual)
+        return CodecId::Mpeg4Part2;
+    if (objectType >= kFirstMpeg2Visual && objectType <= kLastMpeg2Visual)
+        return CodecId::Mpeg2;
+    if (objectType == kMpeg1Visual)
+        return CodecId::Mpeg1;
+    return objectType == kJpeg ? CodecId::Mjpeg : CodecId::Unknown;
+}
 
 // The body of the descriptor of `tag` at the cursor, which moves past it.
 std::optional<std::span<const uint8_t>> ReadDescriptor(ByteCursor& c, std::span<const uint8_t> bytes, uint8_t tag)
@@ -37,7 +51,7 @@ std::optional<std::span<const uint8_t>> ReadDescriptor(ByteCursor& c, std::span<
 
 } // namespace
 
-std::optional<std::span<const uint8_t>> DecoderSpecificInfo(std::span<const uint8_t> esds)
+std::optional<EsDescriptor> ReadEsDescriptor(std::span<const uint8_t> esds)
 {
     ByteCursor box(esds);
     uint8_t version = 0;
@@ -60,7 +74,16 @@ std::optional<std::span<const uint8_t>> DecoderSpecificInfo(std::span<const uint
     if (!config)
         return std::nullopt;
     ByteCursor d(*config);
-    if (!d.Skip(kDecoderConfigFields))
+    uint8_t objectType = 0;
+    if (!d.ReadU8(objectType) || !d.Skip(kDecoderConfigFields))
         return std::nullopt;
-    return ReadDescriptor(d, *config, kDecoderSpecificTag);
+    EsDescriptor descriptor{CodecOfObjectType(objectType), {}};
+    // The specific information is optional; one that runs past its descriptor is not.
+    if (d.Remaining() != 0) {
+        const auto specific = ReadDescriptor(d, *config, kDecoderSpecificTag);
+        if (!specific)
+            return std::nullopt;
+        descriptor.specificInfo = *specific;
+    }
+    return descriptor;
 }

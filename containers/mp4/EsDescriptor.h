@@ -1,11 +1,17 @@
 #pragma once
 
+#include "containers/common/Codec.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
 
-// The decoder specific information of an esds box (ISO/IEC 14496-1
-// ES_Descriptor → DecoderConfigDescriptor → DecoderSpecificInfo): for MPEG-4
-// visual streams, the VOL and what precedes it. None where the box holds none
-// or its descriptors run past it.
-std::optional<std::span<const uint8_t>> DecoderSpecificInfo(std::span<const uint8_t> esds);
+// What an esds box (ISO/IEC 14496-1 ES_Descriptor → DecoderConfigDescriptor)
+// says of the stream: the codec its objectTypeIndication names, and its
+// DecoderSpecificInfo (for MPEG-4 visual, the VOL and what precedes it; empty
+// where there is none). None where the descriptors run past the box.
+struct EsDescriptor {
+    CodecId codec = CodecId::Unknown;
+    std::span<const uint8_t> specificInfo;
+};
+std::optional<EsDescriptor> ReadEsDescriptor(std::span<const uint8_t> esds);

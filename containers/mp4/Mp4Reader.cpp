@@ -113,6 +113,8 @@ ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptio
     if (!track)
         return ReadResult::Failed(OpenError::NoVideoStream);
     video.codec = CodecFromFourCc(track->sampleEntryType);
+    if (track->esdsCodec != CodecId::Unknown)
+        video.codec.id = track->esdsCodec;
     video.width = track->width;
     video.height = track->height;
     video.timeBase = {track->timescale, 1};

@@ -103,6 +103,17 @@ void ReadBitRateBox(std::span<const uint8_t> btrt, Mp4VideoTrack& track)
         track.maxBitRate = maxBitRate;
 }
 
+// mp4v names MPEG-1, MPEG-2 and MPEG-4 visual alike; the esds tells them
+// apart, and MPEG-4 visual keeps its VOL there.
+void ReadEsdsBox(std::span<const uint8_t> esds, Mp4VideoTrack& track)
+{
+    const std::optional<EsDescriptor> descriptor = ReadEsDescriptor(esds);
+    if (!descriptor)
+        return;
+    track.esdsCodec = descriptor->codec;
+    track.codecConfig = descriptor->specificInfo;
+}
+
 void ReadSampleDescription(std::span<const uint8_t> stsd, Mp4VideoTrack& track)
 {
     ByteCursor c(stsd);
@@ -130,8 +141,7 @@ void ReadSampleDescription(std::span<const uint8_t> stsd, Mp4VideoTrack& track)
         if (config && track.codecConfig.empty())
             track.codecConfig = child.body;
         else if (child.type == box::kEsds && track.codecConfig.empty())
-            // MPEG-4 visual keeps its VOL there.
-            track.codecConfig = DecoderSpecificInfo(child.body).value_or(std::span<const uint8_t>{});
+            ReadEsdsBox(child.body, track);
         else if (child.type == box::kBtrt)
             ReadBitRateBox(child.body, track);
     }

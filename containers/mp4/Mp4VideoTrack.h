@@ -1,5 +1,7 @@
 #pragma once
 
+#include "containers/common/Codec.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -11,9 +13,11 @@ struct Mp4VideoTrack {
     uint32_t trackId = 0;
     uint32_t timescale = 0;
     uint32_t sampleEntryType = 0; // the first sample entry's type; 0 when there is none
+    CodecId esdsCodec = CodecId::Unknown; // what an esds names, where the entry has one
     int32_t width = 0, height = 0;
     std::optional<int64_t> editStart; // the first non-empty edit's media time
-    std::span<const uint8_t> codecConfig; // the sample entry's avcC, hvcC or av1C body, or its esds's VOL; empty without one
+    std::span<const uint8_t>
+        codecConfig; // the sample entry's avcC, hvcC or av1C body, or its esds's VOL; empty without one
     std::optional<uint32_t> maxBitRate; // the sample entry's btrt maxBitrate, bit/s, where non-zero
     std::span<const uint8_t> stts, ctts, stsc, stsz, stz2, stco, co64, stss;
 };

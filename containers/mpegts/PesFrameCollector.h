@@ -16,8 +16,9 @@
 class PesFrameCollector {
 public:
     // Bytes of a frame's start looked at: enough to pass the parameter sets
-    // and the long SEI some encoders put before the first slice.
-    static constexpr size_t kFrameStartBytes = 2048;
+    // and the long SEI some encoders put before the first slice (x265 repeats
+    // 2.3 KB of its settings before every IRAP picture).
+    static constexpr size_t kFrameStartBytes = 4096;
 
     // Frames go to video.frames; video.width, height and cut are set as found.
     // `frameStarts`, when set, gets each frame's first bytes.

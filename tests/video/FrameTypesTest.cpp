@@ -91,12 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // The VOL only in the esds or CodecPrivate, none in the frames.
                       Case{"Mpeg4InMp4", kSource, "-c:v mpeg4 -bf 2 -g 12", "mp4", "mp4"},
                       Case{"Mpeg4InMkv", kTinySource, "-c:v mpeg4 -bf 2 -g 12", "matroska", "mkv"},
+                      // mp4v, told apart by its esds.
+                      Case{"Mpeg2InMp4", kTinySource, "-c:v mpeg2video -bf 2 -g 12", "mp4", "mp4"},
                       Case{"H264BFramesInMkv", kTinySource, kH264BFrames, "matroska", "mkv"},
                       Case{"H264BFramesInFlv", kTinySource, kH264BFrames, "flv", "flv"},
                       Case{"H264BFramesInTs", kTinySource, kH264BFrames, "mpegts", "ts"},
                       Case{"Mpeg2BFramesInTs", kTinySource, "-c:v mpeg2video -bf 2 -g 12", "mpegts", "ts"},
                       Case{"Vp9InWebm", kTinySource, "-c:v libvpx-vp9 -g 12 -deadline realtime", "webm", "webm"},
                       Case{"HevcInMkv", kTinySource, kHevcBFrames, "matroska", "mkv"},
+                      // x265 puts 2.3 KB of settings before each IRAP picture's slice.
+                      Case{"HevcInTs", kTinySource, kHevcBFrames, "mpegts", "ts"},
                       Case{"Av1InWebm", kTinySource, "-c:v libaom-av1 -cpu-used 8 -g 12", "webm", "webm"},
                       Case{"Vp8InWebm", kTinySource, "-c:v libvpx -g 12 -deadline realtime", "webm", "webm"},
                       Case{"SorensonInFlv", kTinySource, "-c:v flv -g 12", "flv", "flv"}),
