@@ -1,6 +1,6 @@
 #include "containers/mpegts/FrameStartKey.h"
 
-#include "containers/mpegts/StartCodes.h"
+#include "codecs/StartCodes.h"
 
 namespace {
 
@@ -67,8 +67,10 @@ bool FrameStartIsKey(CodecId codec, std::span<const uint8_t> start)
     case CodecId::Vc1: judge = Vc1Unit; break;
     default: return false;
     }
-    for (size_t pos = NextStartCode(start, 0); pos < start.size(); pos = NextStartCode(start, pos)) {
-        const Verdict verdict = judge(start.subspan(pos));
+    StartCodeWalker walker(start);
+    StartCodeUnit unit;
+    while (walker.Next(unit)) {
+        const Verdict verdict = judge(unit.bytes);
         if (verdict != Verdict::ReadOn)
             return verdict == Verdict::Key;
     }

@@ -2,7 +2,7 @@
 
 #include "codecs/BitReader.h"
 #include "codecs/H264Sps.h"
-#include "containers/mpegts/StartCodes.h"
+#include "codecs/StartCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -132,10 +132,10 @@ std::optional<PictureSize> SizeFromUnit(CodecId codec, std::span<const uint8_t> 
 
 std::optional<PictureSize> FindPictureSize(CodecId codec, std::span<const uint8_t> bytes)
 {
-    for (size_t pos = NextStartCode(bytes, 0); pos < bytes.size(); pos = NextStartCode(bytes, pos)) {
-        // A unit runs to the next start code; a few zero bytes before it do no harm.
-        const size_t end = NextStartCode(bytes, pos);
-        if (std::optional<PictureSize> size = SizeFromUnit(codec, bytes.subspan(pos, end - pos)))
+    StartCodeWalker walker(bytes);
+    StartCodeUnit unit;
+    while (walker.Next(unit)) {
+        if (std::optional<PictureSize> size = SizeFromUnit(codec, unit.bytes))
             return size;
     }
     return std::nullopt;
