@@ -44,7 +44,6 @@ constexpr uint32_t kMaxPpsId = 63;
 constexpr uint32_t kMaxSpsId = 15;
 constexpr uint32_t kChroma444 = 3;
 constexpr uint32_t kMaxChromaFormat = 3;
-constexpr uint32_t kConformanceWindowOffsets = 4;
 constexpr uint32_t kMaxLog2MinCbSizeMinus3 = 3;
 constexpr uint32_t kMinCbLog2Offset = 3;
 constexpr uint32_t kMaxCtbLog2 = 6;
@@ -59,22 +58,23 @@ std::optional<HevcSps> ParseHevcSps(std::span<const uint8_t> nal)
     if (nal.size() < hevc::kNalHeaderBytes)
         return std::nullopt;
     BitReader bits(nal.subspan(hevc::kNalHeaderBytes), BitReader::Escapes::Remove);
-    uint32_t vpsId, maxSubLayersMinus1, id, chromaFormat, width, height;
+    HevcSps sps;
+    uint32_t vpsId, maxSubLayersMinus1;
     bool temporalIdNesting, conformanceWindow, subLayerOrderingInfo;
     if (!bits.ReadBits(4, vpsId) || !bits.ReadBits(3, maxSubLayersMinus1) || !bits.ReadFlag(temporalIdNesting) ||
         maxSubLayersMinus1 > kMaxSubLayersMinus1 || !SkipProfileTierLevel(bits, maxSubLayersMinus1) ||
-        !bits.ReadUe(id) || id > kMaxSpsId || !bits.ReadUe(chromaFormat) || chromaFormat > kMaxChromaFormat)
+        !bits.ReadUe(sps.id) || sps.id > kMaxSpsId || !bits.ReadUe(sps.chromaFormat) ||
+        sps.chromaFormat > kMaxChromaFormat)
         return std::nullopt;
-    if (chromaFormat == kChroma444 && !bits.Skip(1)) // separate_colour_plane_flag
+    if (sps.chromaFormat == kChroma444 && !bits.ReadFlag(sps.separateColourPlanes))
         return std::nullopt;
-    if (!bits.ReadUe(width) || !bits.ReadUe(height) || width == 0 || height == 0 || width > kMaxPictureDimension ||
-        height > kMaxPictureDimension || !bits.ReadFlag(conformanceWindow))
+    if (!bits.ReadUe(sps.width) || !bits.ReadUe(sps.height) || sps.width == 0 || sps.height == 0 ||
+        sps.width > kMaxPictureDimension || sps.height > kMaxPictureDimension || !bits.ReadFlag(conformanceWindow))
+        return std::nullopt;
+    if (conformanceWindow && (!bits.ReadUe(sps.cropLeft) || !bits.ReadUe(sps.cropRight) || !bits.ReadUe(sps.cropTop) ||
+                              !bits.ReadUe(sps.cropBottom)))
         return std::nullopt;
     uint32_t unused;
-    for (uint32_t i = 0; conformanceWindow && i < kConformanceWindowOffsets; ++i) {
-        if (!bits.ReadUe(unused))
-            return std::nullopt;
-    }
     uint32_t log2PocLsbMinus4;
     // Bit depths, then log2_max_pic_order_cnt_lsb_minus4.
     if (!bits.ReadUe(unused) || !bits.ReadUe(unused) || !bits.ReadUe(log2PocLsbMinus4) ||
@@ -93,9 +93,7 @@ std::optional<HevcSps> ParseHevcSps(std::span<const uint8_t> nal)
     if (ctbLog2 > kMaxCtbLog2)
         return std::nullopt;
     const uint64_t ctb = uint64_t{1} << ctbLog2;
-    const uint64_t ctbs = ((width + ctb - 1) / ctb) * ((height + ctb - 1) / ctb);
-    HevcSps sps;
-    sps.id = id;
+    const uint64_t ctbs = ((sps.width + ctb - 1) / ctb) * ((sps.height + ctb - 1) / ctb);
     sps.sliceAddressBits = ctbs <= 1 ? 0u : static_cast<unsigned>(std::bit_width(ctbs - 1));
     // Slices need nothing further: a tail that cannot be read only costs the limits.
     const HevcSpsTailContext tail{maxSubLayersMinus1, uint64_t{log2PocLsbMinus4} + kPocLsbLog2Offset};

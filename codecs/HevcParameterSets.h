@@ -12,6 +12,12 @@
 // the delivery limits its VUI declares.
 struct HevcSps {
     uint32_t id = 0;
+    uint32_t chromaFormat = 1;
+    bool separateColourPlanes = false;
+    // The coded picture in luma samples, and the conformance window's offsets
+    // (in chroma units) that crop it.
+    uint32_t width = 0, height = 0;
+    uint32_t cropLeft = 0, cropRight = 0, cropTop = 0, cropBottom = 0;
     unsigned sliceAddressBits = 0; // Ceil(Log2(PicSizeInCtbsY))
     // The highest sub-layer's NAL HRD schedule 0, else its VCL one; empty
     // without either or when the fields before them are cut short.

@@ -2,15 +2,14 @@
 
 #include "codecs/BitReader.h"
 #include "codecs/H264Sps.h"
+#include "codecs/HevcParameterSets.h"
 #include "codecs/StartCodes.h"
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
 constexpr int64_t kMaxDimension = 65535;
-constexpr uint32_t kMaxChromaFormat = 3;
 constexpr uint32_t kChroma420 = 1, kChroma444 = 3;
 
 std::optional<PictureSize> Checked(int64_t width, int64_t height)
@@ -18,18 +17,6 @@ std::optional<PictureSize> Checked(int64_t width, int64_t height)
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension)
         return std::nullopt;
     return PictureSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-}
-
-struct Crop {
-    uint32_t left = 0, right = 0, top = 0, bottom = 0;
-};
-
-bool ReadCrop(BitReader& r, Crop& crop)
-{
-    bool present = false;
-    if (!r.ReadFlag(present))
-        return false;
-    return !present || (r.ReadUe(crop.left) && r.ReadUe(crop.right) && r.ReadUe(crop.top) && r.ReadUe(crop.bottom));
 }
 
 std::optional<PictureSize> H264Size(std::span<const uint8_t> unit)
@@ -49,36 +36,17 @@ std::optional<PictureSize> H264Size(std::span<const uint8_t> unit)
     return Checked(width, height);
 }
 
-std::optional<PictureSize> HevcSps(std::span<const uint8_t> unit)
+std::optional<PictureSize> HevcSize(std::span<const uint8_t> unit)
 {
-    constexpr unsigned kProfileBits = 88, kLevelBits = 8, kMaxSubLayers = 8;
-    if (unit.size() < 2)
+    const std::optional<HevcSps> sps = ParseHevcSps(unit);
+    if (!sps)
         return std::nullopt;
-    BitReader r(unit.subspan(2), BitReader::Escapes::Remove);
-    uint32_t subLayers = 0, unused = 0, chroma = 0, width = 0, height = 0;
-    if (!r.Skip(4) || !r.ReadBits(3, subLayers) || !r.Skip(1) || !r.Skip(kProfileBits + kLevelBits))
-        return std::nullopt;
-    std::array<bool, kMaxSubLayers> profilePresent{}, levelPresent{};
-    for (uint32_t i = 0; i < subLayers; ++i)
-        if (!r.ReadFlag(profilePresent[i]) || !r.ReadFlag(levelPresent[i]))
-            return std::nullopt;
-    if (subLayers > 0 && !r.Skip(2 * (kMaxSubLayers - subLayers)))
-        return std::nullopt;
-    for (uint32_t i = 0; i < subLayers; ++i)
-        if ((profilePresent[i] && !r.Skip(kProfileBits)) || (levelPresent[i] && !r.Skip(kLevelBits)))
-            return std::nullopt;
-    bool separatePlanes = false;
-    if (!r.ReadUe(unused) || !r.ReadUe(chroma) || chroma > kMaxChromaFormat ||
-        (chroma == kChroma444 && !r.ReadFlag(separatePlanes)))
-        return std::nullopt;
-    Crop crop;
-    if (!r.ReadUe(width) || !r.ReadUe(height) || !ReadCrop(r, crop))
-        return std::nullopt;
-    const bool subsampled = !separatePlanes && (chroma == 1 || chroma == 2);
+    // The conformance window counts in chroma samples.
+    const bool subsampled = !sps->separateColourPlanes && (sps->chromaFormat == 1 || sps->chromaFormat == 2);
     const int64_t unitX = subsampled ? 2 : 1;
-    const int64_t unitY = !separatePlanes && chroma == kChroma420 ? 2 : 1;
-    return Checked(width - unitX * (int64_t{crop.left} + crop.right),
-                   height - unitY * (int64_t{crop.top} + crop.bottom));
+    const int64_t unitY = !sps->separateColourPlanes && sps->chromaFormat == kChroma420 ? 2 : 1;
+    return Checked(sps->width - unitX * (int64_t{sps->cropLeft} + sps->cropRight),
+                   sps->height - unitY * (int64_t{sps->cropTop} + sps->cropBottom));
 }
 
 std::optional<PictureSize> MpegSequenceHeader(std::span<const uint8_t> unit)
@@ -119,7 +87,7 @@ std::optional<PictureSize> SizeFromUnit(CodecId codec, std::span<const uint8_t> 
     constexpr uint8_t kH264Sps = 7, kHevcSps = 33, kSequenceHeader = 0xB3, kVolFirst = 0x20, kVolLast = 0x2F;
     switch (codec) {
     case CodecId::H264: return (unit[0] & 0x1F) == kH264Sps ? H264Size(unit) : std::nullopt;
-    case CodecId::Hevc: return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSps(unit) : std::nullopt;
+    case CodecId::Hevc: return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSize(unit) : std::nullopt;
     case CodecId::Mpeg1:
     case CodecId::Mpeg2: return unit[0] == kSequenceHeader ? MpegSequenceHeader(unit) : std::nullopt;
     case CodecId::Mpeg4Part2:
