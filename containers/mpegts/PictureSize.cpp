@@ -1,11 +1,9 @@
 #include "containers/mpegts/PictureSize.h"
 
-#include "codecs/BitReader.h"
 #include "codecs/H264Sps.h"
 #include "codecs/HevcParameterSets.h"
+#include "codecs/Mpeg4Vol.h"
 #include "codecs/StartCodes.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -58,40 +56,21 @@ std::optional<PictureSize> MpegSequenceHeader(std::span<const uint8_t> unit)
 
 std::optional<PictureSize> Mpeg4VideoObjectLayer(std::span<const uint8_t> unit)
 {
-    constexpr uint32_t kExtendedPar = 0x0F, kRectangular = 0, kGrayscale = 3;
-    constexpr unsigned kVbvParameterBits = 79;
-    BitReader r(unit.subspan(1), BitReader::Escapes::Keep);
-    uint32_t version = 1, aspect = 0, shape = 0, resolution = 0, width = 0, height = 0;
-    bool identified = false, control = false, vbv = false, fixedRate = false;
-    if (!r.Skip(1 + 8) || !r.ReadFlag(identified) || (identified && (!r.ReadBits(4, version) || !r.Skip(3))) ||
-        !r.ReadBits(4, aspect) || (aspect == kExtendedPar && !r.Skip(16)) || !r.ReadFlag(control))
-        return std::nullopt;
-    if (control && (!r.Skip(3) || !r.ReadFlag(vbv) || (vbv && !r.Skip(kVbvParameterBits))))
-        return std::nullopt;
-    if (!r.ReadBits(2, shape) || (shape == kGrayscale && version != 1 && !r.Skip(4)) || !r.Skip(1) ||
-        !r.ReadBits(16, resolution) || resolution == 0 || !r.Skip(1) || !r.ReadFlag(fixedRate))
-        return std::nullopt;
-    // The fixed increment takes as many bits as resolution - 1 needs, at least one.
-    unsigned incrementBits = 1;
-    while (incrementBits < 16 && (resolution - 1) >> incrementBits != 0)
-        ++incrementBits;
-    if ((fixedRate && !r.Skip(incrementBits)) || shape != kRectangular)
-        return std::nullopt;
-    if (!r.Skip(1) || !r.ReadBits(13, width) || !r.Skip(1) || !r.ReadBits(13, height))
-        return std::nullopt;
-    return Checked(width, height);
+    const std::optional<Mpeg4Vol> vol = ParseMpeg4Vol(unit.subspan(1));
+    return vol ? Checked(vol->width, vol->height) : std::nullopt;
 }
 
 std::optional<PictureSize> SizeFromUnit(CodecId codec, std::span<const uint8_t> unit)
 {
-    constexpr uint8_t kH264Sps = 7, kHevcSps = 33, kSequenceHeader = 0xB3, kVolFirst = 0x20, kVolLast = 0x2F;
+    constexpr uint8_t kH264Sps = 7, kHevcSps = 33, kSequenceHeader = 0xB3;
     switch (codec) {
     case CodecId::H264: return (unit[0] & 0x1F) == kH264Sps ? H264Size(unit) : std::nullopt;
     case CodecId::Hevc: return (unit[0] >> 1 & 0x3F) == kHevcSps ? HevcSize(unit) : std::nullopt;
     case CodecId::Mpeg1:
     case CodecId::Mpeg2: return unit[0] == kSequenceHeader ? MpegSequenceHeader(unit) : std::nullopt;
     case CodecId::Mpeg4Part2:
-        return unit[0] >= kVolFirst && unit[0] <= kVolLast ? Mpeg4VideoObjectLayer(unit) : std::nullopt;
+        return unit[0] >= kFirstMpeg4VolCode && unit[0] <= kLastMpeg4VolCode ? Mpeg4VideoObjectLayer(unit)
+                                                                             : std::nullopt;
     default: return std::nullopt;
     }
 }
