@@ -89,21 +89,11 @@ void CAviStream::LearnDeclaredLimits(const AviStreamFormat& format)
 
 void CAviStream::LearnFrameTypes(const AviStreamFormat& format)
 {
-    if (!m_readFrameTypes)
+    // A scan typed the frames as it walked them: the service keeps those.
+    if (!m_readFrameTypes || format.index == IndexSource::Scan)
         return;
     const LONG length = GetLength();
     const size_t count = length > 0 ? static_cast<size_t>(length) : 0;
-    // A scan typed the frames as it walked them.
-    if (format.index == IndexSource::Scan) {
-        m_types.Reserve(count);
-        for (size_t frame = 0; frame < count; ++frame) {
-            FrameTypeInfo type;
-            if (m_service.StreamSampleType(m_pStream, static_cast<long>(frame), &type) != kAviOk)
-                type = {};
-            m_types.Append(type);
-        }
-        return;
-    }
     FileReader file;
     if (file.Open(m_strPath.c_str()) != OpenError::None)
         return;
@@ -275,8 +265,17 @@ bool CAviStream::ReadFrame(uint32_t frame, VideoFrame& out) const
         return false;
     out.bytes = static_cast<uint32_t>(info.lBytes);
     out.key = info.bKeyFrame;
-    out.type = m_readFrameTypes ? m_types.At(frame).type : FrameType::Unknown;
+    out.type = m_readFrameTypes ? TypeOf(frame) : FrameType::Unknown;
     return true;
+}
+
+FrameType CAviStream::TypeOf(uint32_t frame) const
+{
+    if (m_types.Count() != 0)
+        return m_types.At(frame).type;
+    FrameTypeInfo type;
+    return m_service.StreamSampleType(m_pStream, static_cast<long>(frame), &type) == kAviOk ? type.type
+                                                                                            : FrameType::Unknown;
 }
 
 uint64_t CAviStream::FrameStart(uint32_t frame) const

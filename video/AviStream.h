@@ -68,6 +68,7 @@ public:
 private:
     bool OpenOtherContainer(const char* path, long videoStream);
     void LearnFrameTypes(const AviStreamFormat& format);
+    FrameType TypeOf(uint32_t frame) const;
     // What frame 0's sequence parameter set declares of the stream's limits.
     void LearnDeclaredLimits(const AviStreamFormat& format);
     Codec CodecOfStream(const AviStreamFormat& format) const;
@@ -79,7 +80,9 @@ private:
     IAviFileService& m_service;
     bool m_readFrameTypes;
     ReadProgress m_typingProgress;
-    FrameTypes m_types; // the frames' types, read where asked
+    // The frames' types, read where asked from an indexed file; a scanned
+    // file's the service keeps.
+    FrameTypes m_types;
     DeclaredLimits m_limits;
     OpenFailure m_openError;
     // The stream of a file of another container while one is open, and what

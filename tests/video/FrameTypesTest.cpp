@@ -137,7 +137,10 @@ TEST_P(UnindexedAviKeyFramesTest, KeyFramesAreTheDecodersIntraFrames)
     for (uint32_t frame = 0; frame < info.frameCount; ++frame) {
         VideoFrame data;
         ASSERT_TRUE(opened.stream->ReadFrame(frame, data));
-        EXPECT_EQ(data.key, DecodedType(decoded, probed.packets[frame].pos) == FrameType::I) << "frame " << frame;
+        const FrameType decodedType = DecodedType(decoded, probed.packets[frame].pos);
+        EXPECT_EQ(data.key, decodedType == FrameType::I) << "frame " << frame;
+        if (GetParam().frameTypes)
+            EXPECT_EQ(data.type, decodedType) << "frame " << frame;
     }
 }
 
