@@ -4,6 +4,7 @@
 #include "bench/BenchFiles.h"
 #include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
+#include "video/AviStream.h"
 #include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/OpenError.h"
+#include "base/OpenError.h"
 #include "platform/file/FileError.h"
 
 #include <string>

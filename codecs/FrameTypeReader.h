@@ -4,7 +4,7 @@
 #include "codecs/FrameType.h"
 #include "codecs/HevcParameterSets.h"
 #include "codecs/Mpeg4FrameType.h"
-#include "containers/common/Codec.h"
+#include "codecs/Codec.h"
 
 #include <cstddef>
 #include <cstdint>

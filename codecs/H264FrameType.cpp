@@ -2,7 +2,7 @@
 
 #include "codecs/BitReader.h"
 #include "codecs/NalUnits.h"
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 namespace {
 

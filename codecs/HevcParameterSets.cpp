@@ -3,7 +3,7 @@
 #include "codecs/BitReader.h"
 #include "codecs/HevcSpsTail.h"
 #include "codecs/NalUnits.h"
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 #include <bit>
 

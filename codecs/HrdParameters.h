@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/BitReader.h"
-#include "containers/common/DeclaredLimits.h"
+#include "base/DeclaredLimits.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 #include "codecs/H264Sps.h"
 #include "codecs/HevcParameterSets.h"
 #include "codecs/NalUnits.h"
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 namespace {
 

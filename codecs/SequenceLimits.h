@@ -1,8 +1,8 @@
 #pragma once
 
 #include "codecs/FrameType.h"
-#include "containers/common/Codec.h"
-#include "containers/common/DeclaredLimits.h"
+#include "codecs/Codec.h"
+#include "base/DeclaredLimits.h"
 
 #include <cstddef>
 #include <cstdint>

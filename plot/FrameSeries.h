@@ -3,7 +3,7 @@
 #include "codecs/FrameType.h"
 #include "containers/common/Timeline.h"
 #include "plot/SpanPyramid.h"
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "report/BitrateWindow.h"
 
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 
 #include <algorithm>
 #include <limits>

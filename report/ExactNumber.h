@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 #include "video/VideoStream.h"
 
 #include <cstddef>

@@ -3,16 +3,12 @@
 #include "platform/file/ReportFile.h"
 #include "report/TsvFormat.h"
 
-FrameReport::FrameReport(ReportFile& file, const CAviStream& avi) : m_file(file), m_avi(avi)
+FrameReport::FrameReport(ReportFile& file, const IVideoStream& stream) : m_file(file), m_stream(stream)
 {
     // The header, then the count: the order the window has always taken
     // them in, before it reads its settings. The count is asked once.
     WriteTsvHeader(m_file.Text());
-    m_info.timeBase = m_avi.GetTimeBase();
-    // A negative count from the reader means there is nothing to export.
-    const LONG length = m_avi.GetLength();
-    m_info.frameCount = length > 0 ? static_cast<uint32_t>(length) : 0;
-    m_info.endTicks = m_avi.EndOf(length);
+    m_info = m_stream.Info();
 }
 
 ExportOutcome FrameReport::Write(const ReportSettings& settings)
@@ -20,7 +16,7 @@ ExportOutcome FrameReport::Write(const ReportSettings& settings)
     TsvFormat tsv(m_file.Text(), m_info.timeBase, settings.unit, settings.mode);
     WalkResult result = WalkResult::Completed;
     try {
-        result = WalkRows(m_avi, m_info, settings.grouping, tsv);
+        result = WalkRows(m_stream, m_info, settings.grouping, tsv);
     } catch (const FileError& failure) {
         m_file.Close();
         return {ExportResult::PassFailed, failure};

@@ -3,7 +3,7 @@
 #include "platform/file/FileError.h"
 #include "report/ReportSettings.h"
 #include "report/ReportRows.h"
-#include "video/AviStream.h"
+#include "video/VideoStream.h"
 
 #include <optional>
 
@@ -20,14 +20,12 @@ struct ExportOutcome {
     std::optional<FileError> failure;
 };
 
-// The tab-separated report of `avi` (which must be open) into `file` (open
-// and empty), in the two steps the window takes: the header and the frame
-// count first, then, with the settings the window reads after those, a line
-// per group of frames.
+// The tab-separated report of `stream` into `file` (open and empty), in the two steps the window takes: the header and
+// the frame count first, then, with the settings the window reads after those, a line per group of frames.
 class FrameReport {
 public:
     // Writes the header and asks the count. A FileError from the header leaves here.
-    FrameReport(ReportFile& file, const CAviStream& avi);
+    FrameReport(ReportFile& file, const IVideoStream& stream);
 
     // The lines. The file is closed before this returns on every path that
     // returns; a FileError from the final close leaves this function (the
@@ -36,6 +34,6 @@ public:
 
 private:
     ReportFile& m_file;
-    const CAviStream& m_avi;
+    const IVideoStream& m_stream;
     VideoStreamInfo m_info;
 };

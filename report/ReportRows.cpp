@@ -1,6 +1,6 @@
 #include "report/ReportRows.h"
 
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 
 #include <algorithm>
 

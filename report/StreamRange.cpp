@@ -1,6 +1,6 @@
 #include "report/StreamRange.h"
 
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/DeclaredLimits.h"
+#include "base/DeclaredLimits.h"
 #include "report/BufferModel.h"
 
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "platform/dialog/EscapedException.h"
 #include "platform/file/ReportFile.h"
+#include "report/ExactNumber.h"
 #include "report/FrameReport.h"
 #include "report/ReportSettings.h"
 #include "res/MainDialogTemplate.h"
@@ -12,6 +13,8 @@
 #include "ui/OpenFailureText.h"
 #include "ui/ReportChoices.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -25,6 +28,14 @@ constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,   IDC_SIZE_MODE, IDC_SAVE_FRAME
 constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
 constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
+// The stream's frames per second, as the statistics give them: for AVI the
+// header's dwRate / dwScale, divided in double precision.
+double ShownFrameRate(const VideoStreamInfo& info)
+{
+    const std::optional<Fraction> rate = FrameRateOf(info);
+    return rate ? static_cast<double>(rate->num) / static_cast<double>(rate->den) : 0.0;
+}
+
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CMainDlg, CDialog) EVT_BUTTON(IDC_OPEN, CMainDlg::OnOpen)
@@ -32,9 +43,11 @@ wxBEGIN_EVENT_TABLE(CMainDlg, CDialog) EVT_BUTTON(IDC_OPEN, CMainDlg::OnOpen)
         EVT_RADIOBUTTON(IDC_EVERY_N_FRAMES, CMainDlg::OnEveryNFrames) EVT_BUTTON(IDC_SHOW_GRAPH, CMainDlg::OnShowGraph)
             wxEND_EVENT_TABLE()
 
-                CMainDlg::CMainDlg(IModalServices& modal, IAviFileService& aviService)
-    : CDialog(kMainDialogTemplate, modal), m_avi(aviService)
+                CMainDlg::CMainDlg(IModalServices& modal, VideoOpener opener)
+    : CDialog(kMainDialogTemplate, modal), m_opener(std::move(opener))
 {
+    if (!m_opener)
+        m_opener = [](const std::string& path) { return OpenVideo(path.c_str()); };
 }
 
 CMainDlg::~CMainDlg()
@@ -72,6 +85,7 @@ void CMainDlg::ShowNoFile()
     for (const int id : kNoFileDisabled)
         EnableDlgItem(id, false);
     m_strPath.clear();
+    m_pStream.reset();
     // The graph follows the file: no file, no graph.
     if (m_pGraph)
         m_pGraph->Destroy();
@@ -94,18 +108,23 @@ void CMainDlg::OnDropFiles(wxDropFilesEvent& event)
 
 void CMainDlg::OpenFile(const std::string& path)
 {
-    if (!m_avi.Open(path.c_str())) {
+    // The file open before is let go first, as a new open always has.
+    m_pStream.reset();
+    OpenedVideo opened = m_opener(path);
+    if (!opened.stream) {
         // The window shows no file while the box says why.
         ShowNoFile();
-        Modal().ShowMessage(this, OpenFailureText(path, m_avi.GetOpenError()), MessageIcon::Error);
+        Modal().ShowMessage(this, OpenFailureText(path, opened.failure), MessageIcon::Error);
         return;
     }
+    m_pStream = std::move(opened.stream);
 
     const bool fromNoFile = !GetDlgItem(IDC_SAVE_FRAME_INFO)->IsEnabled();
-    SetDlgItemInt(IDC_WIDTH, m_avi.GetWidth());
-    SetDlgItemInt(IDC_HEIGHT, m_avi.GetHeight());
-    SetDlgItemInt(IDC_FRAME_COUNT, m_avi.GetLength());
-    SetDlgItemText(IDC_FRAME_RATE, FrameRateText(m_avi.GetFrameRate()));
+    const VideoStreamInfo info = m_pStream->Info();
+    SetDlgItemInt(IDC_WIDTH, info.width);
+    SetDlgItemInt(IDC_HEIGHT, info.height);
+    SetDlgItemInt(IDC_FRAME_COUNT, static_cast<int>(std::min<uint32_t>(info.frameCount, INT32_MAX)));
+    SetDlgItemText(IDC_FRAME_RATE, FrameRateText(ShownFrameRate(info)));
     for (const int id : kFileEnabled)
         EnableDlgItem(id, true);
     m_strPath = path;
@@ -142,7 +161,7 @@ void CMainDlg::OnShowGraph(wxCommandEvent&)
 
 void CMainDlg::ShowGraph()
 {
-    if (!m_pGraph->ShowStream(m_avi, std::filesystem::path(m_strPath).filename().string(), m_strPath)) {
+    if (!m_pGraph->ShowStream(*m_pStream, std::filesystem::path(m_strPath).filename().string(), m_strPath)) {
         m_pGraph->Destroy();
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         return;
@@ -175,7 +194,7 @@ SizeMode CMainDlg::GetSizeMode()
 // the application's exception hook reports it and the dialog runs on.
 void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
 {
-    if (!m_avi.IsOpen()) {
+    if (!m_pStream) {
         MessageBox(IDS_NOT_OPENED, MessageIcon::Error);
         return;
     }
@@ -192,7 +211,7 @@ void CMainDlg::OnSaveFrameInfo(wxCommandEvent&)
     // The header and the count, then the settings from the controls, as the
     // window has always read them. The file is closed whenever the report
     // returns, so every box below comes after the close.
-    FrameReport report(file, m_avi);
+    FrameReport report(file, *m_pStream);
     const SizeUnit unit = GetSizeUnit();
     const auto frames = static_cast<uint32_t>(GetGroupFrameCount());
     const ExportOutcome outcome = report.Write({unit, {Grouping::Kind::Frames, frames}, GetSizeMode()});

@@ -3,20 +3,26 @@
 #include "platform/dialog/Dialog.h"
 #include "report/ReportSettings.h"
 #include "ui/GraphWindow.h"
-#include "video/AviStream.h"
+#include "video/OpenVideo.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/weakref.h>
 
-// The program's one window: opens an AVI file, shows its video stream's
-// picture size, frame count and frame rate, and exports the frame report with
-// the options chosen in its controls. Everything the user sees lives in the
-// controls; the dialog keeps only the reader.
+// How the dialog opens the file the user picks: OpenVideo, or what a test
+// puts in its place.
+using VideoOpener = std::function<OpenedVideo(const std::string& path)>;
+
+// The program's one window: opens a video file, shows its first video
+// stream's picture size, frame count and frame rate, and exports the frame
+// report with the options chosen in its controls. Everything the user sees
+// lives in the controls; the dialog keeps only the stream.
 class CMainDlg : public CDialog {
 public:
-    explicit CMainDlg(IModalServices& modal, IAviFileService& aviService = DefaultAviFileService());
+    explicit CMainDlg(IModalServices& modal, VideoOpener opener = {});
     // The graph window goes with the dialog.
     ~CMainDlg() override;
 
@@ -54,7 +60,8 @@ private:
     // Draws the open file in the graph window; says so when a frame cannot be read.
     void ShowGraph();
 
-    CAviStream m_avi;
+    VideoOpener m_opener;
+    std::unique_ptr<IVideoStream> m_pStream; // the open file's first video stream, or none
     std::string m_strPath; // the open file as opened; a report never replaces it
     wxWeakRef<CGraphWindow> m_pGraph; // empty once the user closes it
 

@@ -1,10 +1,9 @@
 #include "video/AviStream.h"
 
 #include "containers/avi/AviCodec.h"
-#include "containers/common/FileReader.h"
+#include "base/FileReader.h"
 #include "codecs/SequenceLimits.h"
 #include "video/DeclaredLimitsOfFile.h"
-#include "video/OpenVideo.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,14 +45,11 @@ bool CAviStream::Open(const char* path, long videoStream)
     m_strPath = path;
     m_openError = {};
     const AviResult opened = m_service.FileOpen(&m_pFile, m_strPath.c_str());
-    if (opened == kAviErrNotAvi)
-        return OpenOtherContainer(path, videoStream);
     if (opened != kAviOk) {
         m_pFile = nullptr;
         m_openError = {OpenErrorOf(opened), {}};
         return false;
     }
-    m_lastWasOther = false;
     const AviResult found = m_service.FileGetStream(m_pFile, &m_pStream, kStreamTypeVideo, videoStream);
     if (found != kAviOk) {
         m_pStream = nullptr;
@@ -115,27 +111,8 @@ Codec CAviStream::CodecOfStream(const AviStreamFormat& format) const
     return AviStreamCodec(m_info.fccHandler, format.compression);
 }
 
-bool CAviStream::OpenOtherContainer(const char* path, long videoStream)
-{
-    OpenedVideo opened = OpenVideo(path, static_cast<uint32_t>(videoStream), m_readFrameTypes, m_typingProgress);
-    if (!opened.stream) {
-        // What the other readers know of the file says more than "not AVI";
-        // where they know nothing, it is not a video file we read.
-        const OpenError error = opened.failure.error;
-        const bool known =
-            error == OpenError::Unsupported || error == OpenError::Damaged || error == OpenError::NoVideoStream;
-        m_openError = known ? opened.failure : OpenFailure{OpenError::NotVideo, {}};
-        return false;
-    }
-    m_other = std::move(opened.stream);
-    m_otherInfo = m_other->Info();
-    m_lastWasOther = true;
-    return true;
-}
-
 void CAviStream::Close()
 {
-    m_other.reset();
     m_types = {};
     m_limits = {};
     if (m_pStream) {
@@ -150,34 +127,21 @@ void CAviStream::Close()
 
 bool CAviStream::IsOpen() const
 {
-    return m_other != nullptr || (m_pFile != nullptr && m_pStream != nullptr);
+    return m_pFile != nullptr && m_pStream != nullptr;
 }
 
 LONG CAviStream::GetLength() const
 {
-    if (m_other)
-        return static_cast<LONG>(std::min<uint32_t>(m_otherInfo.frameCount, INT32_MAX));
     return static_cast<LONG>(m_service.StreamLength(m_pStream));
 }
 
 TimeBase CAviStream::GetTimeBase() const
 {
-    if (m_lastWasOther)
-        return m_otherInfo.timeBase;
     return {m_info.dwRate, m_info.dwScale};
 }
 
 double CAviStream::GetFrameRate() const
 {
-    if (m_lastWasOther) {
-        // Frames over the time they last: the nominal rate for a stream of
-        // constant frame duration, the average for one of varying duration.
-        const TimeBase tb = m_otherInfo.timeBase;
-        const uint64_t end = m_other ? m_otherInfo.endTicks : 0;
-        if (!tb.HasRate() || end == 0)
-            return 0.0;
-        return static_cast<double>(m_otherInfo.frameCount) * tb.rate / (static_cast<double>(end) * tb.scale);
-    }
     if (m_info.dwScale == 0)
         return 0.0;
     return static_cast<double>(m_info.dwRate) / static_cast<double>(m_info.dwScale);
@@ -185,27 +149,16 @@ double CAviStream::GetFrameRate() const
 
 int CAviStream::GetWidth() const
 {
-    if (m_lastWasOther)
-        return m_otherInfo.width;
     return static_cast<int>(int64_t{m_info.rcFrame.right} - m_info.rcFrame.left);
 }
 
 int CAviStream::GetHeight() const
 {
-    if (m_lastWasOther)
-        return m_otherInfo.height;
     return static_cast<int>(int64_t{m_info.rcFrame.bottom} - m_info.rcFrame.top);
 }
 
 bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
 {
-    if (m_other) {
-        VideoFrame frameData;
-        if (frame < 0 || !m_other->ReadFrame(static_cast<uint32_t>(frame), frameData))
-            return false;
-        info = {frame, static_cast<LONG>(frameData.bytes), frameData.key};
-        return true;
-    }
     if (!IsOpen())
         return false;
     long bytes = 0;
@@ -220,12 +173,6 @@ bool CAviStream::GetFrameInfo(LONG frame, FRAMEINFO& info) const
 
 VideoStreamInfo CAviStream::Info() const
 {
-    if (m_lastWasOther) {
-        VideoStreamInfo info = m_otherInfo;
-        if (!m_other)
-            info.frameCount = 0;
-        return info;
-    }
     VideoStreamInfo info;
     info.container = Container::Avi;
     info.nominalRate = {m_info.dwRate, m_info.dwScale};
@@ -258,8 +205,6 @@ bool CAviStream::ReadFrame(uint32_t frame, VideoFrame& out) const
     // Frames past what a LONG can number do not exist in this stream.
     if (frame > static_cast<uint32_t>(INT32_MAX))
         return false;
-    if (m_other)
-        return m_other->ReadFrame(frame, out);
     FRAMEINFO info;
     if (!GetFrameInfo(static_cast<LONG>(frame), info))
         return false;
@@ -280,17 +225,10 @@ FrameType CAviStream::TypeOf(uint32_t frame) const
 
 uint64_t CAviStream::FrameStart(uint32_t frame) const
 {
-    return m_other ? m_other->FrameStart(frame) : frame;
+    return frame;
 }
 
 uint64_t CAviStream::EndOf(LONG length) const
 {
-    if (m_other)
-        return m_otherInfo.endTicks;
     return length > 0 ? static_cast<uint64_t>(length) : 0;
-}
-
-std::optional<int64_t> CAviStream::PresentationTime(uint32_t frame) const
-{
-    return m_other ? m_other->PresentationTime(frame) : std::nullopt;
 }

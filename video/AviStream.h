@@ -5,7 +5,6 @@
 #include "video/VideoStream.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 using LONG = int32_t;
@@ -18,12 +17,9 @@ struct FRAMEINFO {
 };
 
 // The first video stream of one AVI file. Every answer comes from the file
-// service; no frame data is ever read. Failures are results, never messages.
-// As a video stream, one tick is one frame: frame k starts at tick k.
-//
-// A file of another container (MP4, Matroska, FLV, MPEG-TS) opens too: the
-// same questions are then answered from that container's reader, so the window
-// works on every file the command line reads.
+// service, which answers from what the AVI reader read of the file; no frame
+// data is ever read. Failures are results, never messages. As a video stream,
+// one tick is one frame: frame k starts at tick k.
 class CAviStream : public IVideoStream {
 public:
     CAviStream();
@@ -49,8 +45,7 @@ public:
     double GetFrameRate() const;
     int GetWidth() const;
     int GetHeight() const;
-    // dwRate and dwScale of the stream information, as they are; for another
-    // container, its own time base.
+    // dwRate and dwScale of the stream information, as they are.
     TimeBase GetTimeBase() const;
 
     bool GetFrameInfo(LONG frame, FRAMEINFO& info) const;
@@ -63,10 +58,8 @@ public:
     // Where the last of `length` frames ends: for AVI one tick a frame, so
     // the service is not asked again.
     uint64_t EndOf(LONG length) const;
-    std::optional<int64_t> PresentationTime(uint32_t frame) const override;
 
 private:
-    bool OpenOtherContainer(const char* path, long videoStream);
     void LearnFrameTypes(const AviStreamFormat& format);
     FrameType TypeOf(uint32_t frame) const;
     // What frame 0's sequence parameter set declares of the stream's limits.
@@ -85,9 +78,4 @@ private:
     FrameTypes m_types;
     DeclaredLimits m_limits;
     OpenFailure m_openError;
-    // The stream of a file of another container while one is open, and what
-    // it said of itself, kept after Close as the AVI information is.
-    std::unique_ptr<IVideoStream> m_other;
-    VideoStreamInfo m_otherInfo;
-    bool m_lastWasOther = false;
 };

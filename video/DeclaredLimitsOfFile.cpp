@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, const Codec& codec,
+std::optional<DeclaredLimits> ReadSequenceLimits(const ByteSource& file, Container container, const Codec& codec,
                                                  std::span<const uint8_t> codecConfig,
                                                  const std::optional<FramePlace>& firstFrame)
 {

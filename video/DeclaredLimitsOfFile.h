@@ -1,9 +1,9 @@
 #pragma once
 
-#include "containers/common/Codec.h"
-#include "containers/common/Container.h"
-#include "containers/common/DeclaredLimits.h"
-#include "containers/common/FileReader.h"
+#include "codecs/Codec.h"
+#include "base/Container.h"
+#include "base/DeclaredLimits.h"
+#include "base/ByteSource.h"
 #include "video/FrameTypes.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 // first bytes of frame 0 (one read of at most kSequenceLimitsFrameBytes)
 // where its place is known. None for other codecs, or where neither holds
 // an SPS that can be read.
-std::optional<DeclaredLimits> ReadSequenceLimits(const FileReader& file, Container container, const Codec& codec,
+std::optional<DeclaredLimits> ReadSequenceLimits(const ByteSource& file, Container container, const Codec& codec,
                                                  std::span<const uint8_t> codecConfig,
                                                  const std::optional<FramePlace>& firstFrame);
 

@@ -1,8 +1,8 @@
 #include "video/FrameTypes.h"
 
-#include "codecs/FileFrameTyper.h"
+#include "containers/common/FileFrameTyper.h"
 #include "containers/avi/AviCodec.h"
-#include "containers/common/FileWindow.h"
+#include "base/FileWindow.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void InBandFrameTypes::Read(CodecId codec, std::span<const uint8_t> frameStart)
     m_types.Append(m_reader->Read(frameStart));
 }
 
-FrameTypes ReadFrameTypes(const FileReader& file, Container container, const Codec& codec,
+FrameTypes ReadFrameTypes(const ByteSource& file, Container container, const Codec& codec,
                           std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
                           const ReadProgress& progress)
 {

@@ -3,9 +3,9 @@
 #include "codecs/FrameType.h"
 #include "codecs/FrameTypeReader.h"
 #include "codecs/FrameTypes.h"
-#include "containers/common/Codec.h"
-#include "containers/common/Container.h"
-#include "containers/common/FileReader.h"
+#include "codecs/Codec.h"
+#include "base/Container.h"
+#include "base/ByteSource.h"
 #include "containers/common/ParsedVideo.h"
 
 #include <cstddef>
@@ -49,6 +49,6 @@ using FramePlaces = std::function<std::optional<FramePlace>(size_t frame)>;
 // stream carries it in band. NAL units are parted as FramingOf says. progress, when given, is asked
 // every few thousand frames; when it stops the read, fewer than `count`
 // frames are typed.
-FrameTypes ReadFrameTypes(const FileReader& file, Container container, const Codec& codec,
+FrameTypes ReadFrameTypes(const ByteSource& file, Container container, const Codec& codec,
                           std::span<const uint8_t> codecConfig, size_t count, const FramePlaces& places,
                           const ReadProgress& progress = {});

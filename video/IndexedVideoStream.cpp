@@ -35,9 +35,13 @@ IndexedVideoStream::IndexedVideoStream(ParsedVideo video) : m_video(std::move(vi
     m_info.index = m_video.index;
     m_info.presentationStart = m_video.presentationStart;
     m_info.limits = m_video.limits;
+    m_info.handler = m_video.handler;
+    m_info.compression = m_video.compression;
+    m_info.keyFramesKnown = m_video.keyFramesKnown;
     m_info.endTicks = EndOf(m_video);
     // The offsets have served once the types are read.
     m_video.frameOffsets = {};
+    m_video.frameTypes = {};
 }
 
 IndexedVideoStream::IndexedVideoStream(ParsedVideo video, FrameTypes types) : IndexedVideoStream(std::move(video))

@@ -1,38 +1,16 @@
 #include "video/OpenVideo.h"
 
-#include "containers/common/FileReader.h"
-#include "containers/flv/FlvReader.h"
-#include "containers/matroska/MatroskaReader.h"
-#include "containers/mp4/Mp4Reader.h"
-#include "containers/mpegts/MpegTsReader.h"
-#include "video/AviStream.h"
-#include "video/ContainerProbe.h"
+#include "base/FileReader.h"
 #include "video/DeclaredLimitsOfFile.h"
 #include "video/IndexedVideoStream.h"
+#include "video/ReaderTable.h"
 
 #include <algorithm>
-#include <array>
-#include <climits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
-
-using Reader = ReadResult (*)(const FileReader&, uint32_t, const ReadOptions&);
-
-// The readers of the containers other than AVI, by what the probe found.
-Reader ReaderFor(ProbedKind kind)
-{
-    switch (kind) {
-    case ProbedKind::Mp4: return ReadMp4;
-    case ProbedKind::Matroska: return ReadMatroska;
-    case ProbedKind::Flv: return ReadFlv;
-    case ProbedKind::MpegTs: return ReadMpegTs;
-    case ProbedKind::Avi: // read through the AVI service, as the window does
-    case ProbedKind::Unsupported:
-    case ProbedKind::Unknown: break;
-    }
-    return nullptr;
-}
 
 OpenedVideo Failed(OpenError error, std::string format = {})
 {
@@ -40,12 +18,16 @@ OpenedVideo Failed(OpenError error, std::string format = {})
 }
 
 // Types the frames from their places in the file, unless the reader typed
-// them in band already.
-std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo video, FrameTypes inBand,
+// them as it walked them already.
+std::unique_ptr<IVideoStream> TypedStream(const ByteSource& file, ParsedVideo video, FrameTypes inBand,
                                           const ReadProgress& progress)
 {
     if (inBand.Count() != 0)
         return std::make_unique<IndexedVideoStream>(std::move(video), std::move(inBand));
+    if (video.frameTypes.Count() != 0) {
+        FrameTypes walked = std::move(video.frameTypes);
+        return std::make_unique<IndexedVideoStream>(std::move(video), std::move(walked));
+    }
     const std::vector<uint64_t>& offsets = video.frameOffsets;
     const FrameIndex& frames = video.frames;
     const FramePlaces places = [&](size_t frame) -> std::optional<FramePlace> {
@@ -59,60 +41,77 @@ std::unique_ptr<IVideoStream> TypedStream(const FileReader& file, ParsedVideo vi
 }
 
 // The SPS's limits beside the container's own: MPEG-TS's reader takes them
-// from the first frame it meets; the others' frame 0 is placed only where
-// frame types are read (the readers keep no offsets otherwise).
-void AddDeclaredLimits(const FileReader& file, ParsedVideo& video)
+// from the first frame it meets; the others' frame 0 is placed where frame
+// types are read or where the reader keeps its place anyway (AVI, whose SPS
+// travels in the stream).
+void AddDeclaredLimits(const ByteSource& file, ParsedVideo& video)
 {
     std::optional<FramePlace> first;
-    if (!video.frameOffsets.empty() && video.frames.Count() != 0)
-        first = FramePlace{video.frameOffsets[0], video.frames.Bytes(0)};
+    const std::optional<uint64_t> offset =
+        !video.frameOffsets.empty() ? std::optional(video.frameOffsets[0]) : video.firstFrameOffset;
+    if (offset && video.frames.Count() != 0)
+        first = FramePlace{*offset, video.frames.Bytes(0)};
     AddSequenceLimits(video.limits, ReadSequenceLimits(file, video.container, video.codec, video.codecConfig, first));
 }
 
-} // namespace
-
-OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
+// The head the probes look at.
+std::optional<std::vector<uint8_t>> ReadHead(const ByteSource& source)
 {
-    FileReader file;
-    if (const OpenError error = file.Open(path); error != OpenError::None)
-        return Failed(error);
-    std::array<uint8_t, kProbeBytes> head{};
-    const auto headBytes = static_cast<size_t>(std::min<uint64_t>(file.Size(), head.size()));
-    if (!file.ReadAt(0, std::span(head.data(), headBytes)))
-        return Failed(OpenError::Unreadable);
-    const Probe probe = ProbeContainer(std::span(head.data(), headBytes));
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(source.Size(), kProbeBytes)));
+    if (!source.ReadAt(0, head))
+        return std::nullopt;
+    return head;
+}
 
-    if (probe.kind == ProbedKind::Avi) {
-        if (videoStream > static_cast<uint32_t>(LONG_MAX))
-            return Failed(OpenError::NoVideoStream);
-        auto avi = frameTypes ? std::make_unique<CAviStream>(FrameReadingAviFileService(), true, progress)
-                              : std::make_unique<CAviStream>();
-        if (!avi->Open(path, static_cast<long>(videoStream)))
-            return Failed(avi->GetOpenError().error, avi->GetOpenError().format);
-        return {std::move(avi), {}};
-    }
-    if (probe.kind == ProbedKind::Unsupported)
-        return Failed(OpenError::Unsupported, std::string(probe.format));
-    const Reader reader = ReaderFor(probe.kind);
-    if (reader == nullptr)
-        return Failed(OpenError::NotVideo);
+OpenedVideo ReadWith(const ReaderRow& row, const ByteSource& file, uint32_t videoStream, bool frameTypes,
+                     const ReadProgress& progress)
+{
     InBandFrameTypes inBand;
     ReadOptions options{frameTypes, {}, {}};
     if (frameTypes) {
         options.frameStarts = [&](CodecId codec, std::span<const uint8_t> start) { inBand.Read(codec, start); };
-        // MPEG-TS types its frames as it walks them, so its walk is the
-        // typing's progress; the other readers' walks come before the typing
-        // and only ask whether to go on.
+        // A reader that types as it walks reports its walk as the typing's
+        // progress; the other readers' walks come before the typing and
+        // only ask whether to go on.
         if (progress)
-            options.progress = probe.kind == ProbedKind::MpegTs
+            options.progress = row.typesInWalk
                                    ? progress
                                    : ReadProgress([&progress](uint64_t, uint64_t total) { return progress(0, total); });
     }
-    ReadResult read = reader(file, videoStream, options);
+    ReadResult read = row.read(file, videoStream, options);
     if (!read.video)
         return {nullptr, read.failure};
     AddDeclaredLimits(file, *read.video);
     if (frameTypes)
         return {TypedStream(file, std::move(*read.video), inBand.Take(), progress), {}};
     return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};
+}
+
+} // namespace
+
+OpenedVideo OpenVideo(const ByteSource& source, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
+{
+    const std::optional<std::vector<uint8_t>> head = ReadHead(source);
+    if (!head)
+        return Failed(OpenError::Unreadable);
+    const ReaderRow* row = FindReader(*head);
+    if (row == nullptr)
+        return Failed(OpenError::NotVideo);
+    if (row->read == nullptr)
+        return Failed(OpenError::Unsupported, std::string(row->name));
+    return ReadWith(*row, source, videoStream, frameTypes, progress);
+}
+
+OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
+{
+    FileReader file;
+    if (const OpenError error = file.Open(path); error != OpenError::None)
+        return Failed(error);
+    const std::optional<std::vector<uint8_t>> head = ReadHead(file);
+    if (!head)
+        return Failed(OpenError::Unreadable);
+    const ReaderRow* row = FindReader(*head);
+    if (row != nullptr && row->read != nullptr && row->openPath != nullptr)
+        return row->openPath(path, videoStream, frameTypes, progress);
+    return OpenVideo(file, videoStream, frameTypes, progress);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "containers/common/OpenError.h"
+#include "base/ByteSource.h"
+#include "base/OpenError.h"
+#include "containers/common/ParsedVideo.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>
@@ -19,4 +21,9 @@ struct OpenedVideo {
 // typing is; when it stops it, the stream's types are unfinished (those
 // frames have none), which only the caller that stopped it knows.
 OpenedVideo OpenVideo(const char* path, uint32_t videoStream = 0, bool frameTypes = false,
+                      const ReadProgress& progress = {});
+
+// The same for bytes that are no file on disk (memory, in tests and fuzzing):
+// every container is read by its reader of the neutral model.
+OpenedVideo OpenVideo(const ByteSource& source, uint32_t videoStream = 0, bool frameTypes = false,
                       const ReadProgress& progress = {});

@@ -1,6 +1,6 @@
 #include "video/VideoStream.h"
 
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 
 std::optional<uint64_t> NominalFrameTicks(const TimeBase& timeBase, const FrameRate& rate)
 {

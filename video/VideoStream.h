@@ -1,10 +1,10 @@
 #pragma once
 
 #include "codecs/FrameType.h"
-#include "containers/common/Codec.h"
-#include "containers/common/Container.h"
+#include "codecs/Codec.h"
+#include "base/Container.h"
 #include "containers/common/ParsedVideo.h"
-#include "containers/common/TimeBase.h"
+#include "base/TimeBase.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "containers/avi/AviCodec.h"
 
-#include "containers/common/FourCc.h"
+#include "base/FourCc.h"
 
 // Uncompressed frames carry compression 0; otherwise the compression names
 // the codec better than the handler, which some writers leave blank.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/FrameType.h"
-#include "containers/common/Codec.h"
+#include "codecs/Codec.h"
 
 #include <cstdint>
 

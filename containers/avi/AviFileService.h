@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/FrameType.h"
-#include "containers/common/OpenError.h"
+#include "base/OpenError.h"
 
 #include <cstdint>
 

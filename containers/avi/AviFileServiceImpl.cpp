@@ -1,7 +1,7 @@
 #include "containers/avi/AviFileServiceImpl.h"
 
-#include "containers/avi/AviHeaderParser.h"
-#include "containers/common/FileReader.h"
+#include "base/FileReader.h"
+#include "containers/avi/AviReader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,18 +10,8 @@
 #include <mutex>
 #include <unordered_set>
 
-namespace {
-
-// What FileOpen learned; shared by the file and its streams, so that either
+// What FileOpen read is shared by the file and its streams, so that either
 // may be released first.
-struct ParsedAvi {
-    std::vector<StreamHeaders> streams;
-    std::vector<StreamFrames> frames;
-    bool cut = false;
-};
-
-} // namespace
-
 struct AviFileObject {
     std::shared_ptr<const ParsedAvi> avi;
     std::unique_ptr<FileReader> file; // held open (and share-locked) until released
@@ -30,7 +20,9 @@ struct AviFileObject {
 struct AviStreamObject {
     std::shared_ptr<const ParsedAvi> avi;
     size_t stream = 0;
-    size_t keyHint = 0; // where the last key search of this handle ended
+    // The handle's last key search: a walk frame by frame continues from it.
+    long searched = -1;
+    long keyFound = -1;
 };
 
 namespace {
@@ -75,11 +67,24 @@ HandleRegistry& Handles()
     return registry;
 }
 
-const StreamFrames* VideoFrames(PAVISTREAM stream)
+const ParsedVideo* VideoOf(PAVISTREAM stream)
 {
     if (!Handles().Contains(stream))
         return nullptr;
-    return &stream->avi->frames[stream->stream];
+    const std::optional<ParsedVideo>& video = stream->avi->streams[stream->stream].video;
+    return video ? &*video : nullptr;
+}
+
+IndexSource IndexSourceOf(const ParsedVideo& video)
+{
+    switch (video.index) {
+    case FrameIndexKind::OpenDml: return IndexSource::OpenDml;
+    case FrameIndexKind::Idx1: return IndexSource::Idx1;
+    case FrameIndexKind::Scan:
+    case FrameIndexKind::Table:
+    case FrameIndexKind::Fragments: break;
+    }
+    return IndexSource::Scan;
 }
 
 } // namespace
@@ -94,13 +99,9 @@ AviResult AviFileServiceImpl::FileOpen(PAVIFILE* file, const char* path)
     auto reader = std::make_unique<FileReader>();
     if (const OpenError opened = reader->Open(path); opened != OpenError::None)
         return AviResultOf(opened);
-    AviFileLayout layout;
-    if (const AviResult parsed = ParseAviLayout(*reader, layout); parsed != kAviOk)
-        return parsed;
     auto avi = std::make_shared<ParsedAvi>();
-    avi->frames = LoadFrameTables(*reader, layout, m_keepOffsets);
-    avi->streams = std::move(layout.streams);
-    avi->cut = layout.cut;
+    if (const AviResult read = ReadAviStreams(*reader, {m_keepOffsets, {}, {}}, *avi); read != kAviOk)
+        return read;
     auto object = new AviFileObject{std::move(avi), std::move(reader)};
     Handles().Add(object);
     *file = object;
@@ -117,7 +118,7 @@ AviResult AviFileServiceImpl::FileGetStream(PAVIFILE file, PAVISTREAM* stream, u
     if (index < 0)
         return kAviErrNoStream;
     long seen = 0;
-    const std::vector<StreamHeaders>& streams = file->avi->streams;
+    const std::vector<AviStream>& streams = file->avi->streams;
     for (size_t s = 0; s < streams.size(); ++s) {
         if (streams[s].info.fccType != fccType)
             continue;
@@ -147,51 +148,57 @@ AviResult AviFileServiceImpl::StreamInfo(PAVISTREAM stream, AviStreamInfo* info,
 
 long AviFileServiceImpl::StreamLength(PAVISTREAM stream)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    return frames ? static_cast<long>(frames->table.Count()) : 0;
+    const ParsedVideo* video = VideoOf(stream);
+    return video ? static_cast<long>(video->frames.Count()) : 0;
 }
 
 AviResult AviFileServiceImpl::StreamSampleSize(PAVISTREAM stream, long position, long* bytes)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    if (frames == nullptr)
+    const ParsedVideo* video = VideoOf(stream);
+    if (video == nullptr)
         return kAviErrBadHandle;
-    if (position < 0 || static_cast<unsigned long>(position) >= frames->table.Count())
+    if (position < 0 || static_cast<unsigned long>(position) >= video->frames.Count())
         return kAviErrBadPosition;
     if (bytes)
-        *bytes = static_cast<long>(frames->table.SizeAt(static_cast<size_t>(position)));
+        *bytes = static_cast<long>(video->frames.Bytes(static_cast<size_t>(position)));
     return kAviOk;
 }
 
 AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* format)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    if (frames == nullptr || format == nullptr)
+    const ParsedVideo* video = VideoOf(stream);
+    if (video == nullptr || format == nullptr)
         return kAviErrBadHandle;
-    format->compression = stream->avi->streams[stream->stream].compression;
-    format->index = frames->source;
-    format->cut = stream->avi->cut;
-    format->keyFramesKnown = frames->source != IndexSource::Scan || frames->table.Types().AnyKnown();
+    format->compression = video->compression;
+    format->index = IndexSourceOf(*video);
+    format->cut = video->cut;
+    format->keyFramesKnown = video->keyFramesKnown;
     return kAviOk;
 }
 
 AviResult AviFileServiceImpl::StreamSampleOffset(PAVISTREAM stream, long position, uint64_t* offset)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    if (frames == nullptr || offset == nullptr)
+    const ParsedVideo* video = VideoOf(stream);
+    if (video == nullptr || offset == nullptr)
         return kAviErrBadHandle;
-    if (position < 0 || !frames->table.HasOffsetAt(static_cast<size_t>(position)))
+    if (position < 0)
         return kAviErrBadPosition;
-    *offset = frames->table.OffsetAt(static_cast<size_t>(position));
+    const auto frame = static_cast<size_t>(position);
+    if (frame < video->frameOffsets.size())
+        *offset = video->frameOffsets[frame];
+    else if (frame == 0 && video->firstFrameOffset)
+        *offset = *video->firstFrameOffset;
+    else
+        return kAviErrBadPosition;
     return kAviOk;
 }
 
 AviResult AviFileServiceImpl::StreamSampleType(PAVISTREAM stream, long position, FrameTypeInfo* type)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    if (frames == nullptr || type == nullptr)
+    const ParsedVideo* video = VideoOf(stream);
+    if (video == nullptr || type == nullptr)
         return kAviErrBadHandle;
-    const FrameTypes& types = frames->table.Types();
+    const FrameTypes& types = video->frameTypes;
     if (position < 0 || static_cast<unsigned long>(position) >= types.Count())
         return kAviErrBadPosition;
     *type = types.At(static_cast<size_t>(position));
@@ -200,10 +207,31 @@ AviResult AviFileServiceImpl::StreamSampleType(PAVISTREAM stream, long position,
 
 long AviFileServiceImpl::StreamFindSample(PAVISTREAM stream, long position, long flags)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    if (frames == nullptr || (flags & (kFindKey | kFindPrev)) != (kFindKey | kFindPrev))
+    const ParsedVideo* video = VideoOf(stream);
+    if (video == nullptr || (flags & (kFindKey | kFindPrev)) != (kFindKey | kFindPrev))
         return -1; // only the search the reader needs is supported
-    return frames->table.KeyAtOrBefore(position, stream->keyHint);
+    const FrameIndex& frames = video->frames;
+    if (position < 0 || frames.Count() == 0)
+        return -1;
+    // Positions past the end are answered as the last frame would be.
+    const long last = static_cast<long>(std::min<size_t>(static_cast<size_t>(position), frames.Count() - 1));
+    // A walk frame by frame looks at one frame a call; a jump back searches back.
+    long key = -1;
+    long from = last;
+    if (stream->searched >= 0 && stream->searched <= last) {
+        key = stream->keyFound;
+        from = stream->searched + 1;
+        for (long f = from; f <= last; ++f)
+            if (frames.Key(static_cast<size_t>(f)))
+                key = f;
+    } else {
+        for (long f = last; f >= 0 && key < 0; --f)
+            if (frames.Key(static_cast<size_t>(f)))
+                key = f;
+    }
+    stream->searched = last;
+    stream->keyFound = key;
+    return key;
 }
 
 unsigned long AviFileServiceImpl::StreamRelease(PAVISTREAM stream)
@@ -224,8 +252,8 @@ unsigned long AviFileServiceImpl::FileRelease(PAVIFILE file)
 
 IndexSource AviFileServiceImpl::StreamIndexSource(PAVISTREAM stream)
 {
-    const StreamFrames* frames = VideoFrames(stream);
-    return frames ? frames->source : IndexSource::None;
+    const ParsedVideo* video = VideoOf(stream);
+    return video ? IndexSourceOf(*video) : IndexSource::None;
 }
 
 IAviFileService& DefaultAviFileService()

@@ -99,7 +99,7 @@ bool WalkPart(FileWindow& file, const ChunkRef& riff, bool first, AviFileLayout&
 
 } // namespace
 
-AviResult ParseAviLayout(const FileReader& reader, AviFileLayout& layout)
+AviResult ParseAviLayout(const ByteSource& reader, AviFileLayout& layout)
 {
     FileWindow file(reader);
     layout = AviFileLayout{};

@@ -4,11 +4,11 @@
 
 namespace {
 
-using WholeFileSource = bool (*)(const FileReader&, const AviFileLayout&, const std::vector<FrameTable*>&);
+using WholeFileSource = bool (*)(const ByteSource&, const AviFileLayout&, const std::vector<FrameTable*>&);
 
 // Fills the tables of the streams still waiting from a source that indexes
 // every stream at once; on damage, leaves them empty and waiting.
-void TryWholeFileSource(WholeFileSource read, IndexSource source, const FileReader& file, const AviFileLayout& layout,
+void TryWholeFileSource(WholeFileSource read, IndexSource source, const ByteSource& file, const AviFileLayout& layout,
                         std::vector<StreamFrames>& frames)
 {
     std::vector<FrameTable*> waiting(frames.size(), nullptr);
@@ -34,7 +34,7 @@ void TryWholeFileSource(WholeFileSource read, IndexSource source, const FileRead
 
 } // namespace
 
-std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileLayout& layout, bool keepOffsets)
+std::vector<StreamFrames> LoadFrameTables(const ByteSource& file, const AviFileLayout& layout, bool keepOffsets)
 {
     std::vector<StreamFrames> frames(layout.streams.size());
     if (keepOffsets)

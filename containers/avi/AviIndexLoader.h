@@ -1,7 +1,7 @@
 #pragma once
 
 #include "containers/avi/AviLayout.h"
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 #include "containers/avi/FrameTable.h"
 
 #include <vector>
@@ -16,4 +16,4 @@ struct StreamFrames {
 // empty, so memory goes to video frames only. A scan types each frame from
 // its first bytes as it walks, since only the frames can tell its key frames.
 // Each frame's offset is kept only with `keepOffsets`.
-std::vector<StreamFrames> LoadFrameTables(const FileReader& file, const AviFileLayout& layout, bool keepOffsets);
+std::vector<StreamFrames> LoadFrameTables(const ByteSource& file, const AviFileLayout& layout, bool keepOffsets);

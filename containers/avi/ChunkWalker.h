@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileWindow.h"
+#include "base/FileWindow.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@ namespace {
 constexpr size_t kBlockBytes = 64 * 1024;
 }
 
-EntryReader::EntryReader(const FileReader& file, uint64_t offset, uint64_t count, size_t stride)
+EntryReader::EntryReader(const ByteSource& file, uint64_t offset, uint64_t count, size_t stride)
     : m_file(file), m_offset(offset), m_left(count), m_stride(stride)
 {
     if (m_stride == 0)

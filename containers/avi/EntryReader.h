@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 
 #include <cstdint>
 #include <span>
@@ -11,14 +11,14 @@
 // caller has checked that count * stride bytes are there.
 class EntryReader {
 public:
-    EntryReader(const FileReader& file, uint64_t offset, uint64_t count, size_t stride);
+    EntryReader(const ByteSource& file, uint64_t offset, uint64_t count, size_t stride);
 
     // The next entry, or false at the end or on a read error (see Failed).
     [[nodiscard]] bool Next(std::span<const uint8_t>& entry);
     bool Failed() const { return m_failed; }
 
 private:
-    const FileReader& m_file;
+    const ByteSource& m_file;
     uint64_t m_offset;
     uint64_t m_left;
     size_t m_stride;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FourCc.h"
+#include "base/FourCc.h"
 
 #include <cstdint>
 #include <optional>

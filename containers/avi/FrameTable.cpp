@@ -4,23 +4,20 @@
 
 void FrameTable::Reserve(const FrameCounts& counts)
 {
-    m_sizes.reserve(std::min(counts.frames, kMaxFrames));
+    m_frames.Reserve(counts.frames);
     if (m_keepOffsets)
         m_offsets.reserve(std::min(counts.frames, kMaxFrames));
-    m_keys.reserve(std::min(counts.keys, kMaxFrames));
 }
 
 bool FrameTable::Append(uint32_t size, bool key, uint64_t offset)
 {
-    if (m_sizes.size() >= kMaxFrames)
+    const size_t frame = m_frames.Count();
+    if (!m_frames.Append(size, key, static_cast<int64_t>(frame)))
         return false;
     if (m_keepOffsets)
         m_offsets.push_back(offset);
-    if (m_sizes.empty())
+    if (frame == 0)
         m_firstOffset = offset;
-    if (key)
-        m_keys.push_back(static_cast<uint32_t>(m_sizes.size()));
-    m_sizes.push_back(size);
     return true;
 }
 
@@ -35,36 +32,20 @@ bool FrameTable::AppendTyped(uint32_t size, const FrameTypeInfo& type, uint64_t 
 void FrameTable::Finish()
 {
     m_types.ShrinkToFit();
-    m_sizes.shrink_to_fit();
-    m_keys.shrink_to_fit();
+    m_frames.Finish();
     m_offsets.shrink_to_fit();
 }
 
 void FrameTable::Clear()
 {
-    m_sizes = {};
-    m_keys = {};
+    m_frames = {};
     m_offsets = {};
     m_types.Clear();
 }
 
-long FrameTable::KeyAtOrBefore(long position, size_t& hint) const
+std::optional<uint64_t> FrameTable::FirstOffset() const
 {
-    if (position < 0 || m_keys.empty())
-        return -1;
-    // Positions past the end are answered as the last frame would be.
-    const auto limit = static_cast<uint64_t>(position);
-    // Key `i` is the answer when it lies at or before the position and the next one after it.
-    const auto answers = [&](size_t i) {
-        return i < m_keys.size() && m_keys[i] <= limit && (i + 1 == m_keys.size() || limit < m_keys[i + 1]);
-    };
-    if (answers(hint))
-        return static_cast<long>(m_keys[hint]);
-    if (answers(hint + 1))
-        return static_cast<long>(m_keys[++hint]);
-    auto it = std::upper_bound(m_keys.begin(), m_keys.end(), limit, [](uint64_t p, uint32_t key) { return p < key; });
-    if (it == m_keys.begin())
-        return -1;
-    hint = static_cast<size_t>(it - m_keys.begin()) - 1;
-    return static_cast<long>(m_keys[hint]);
+    if (m_frames.Count() == 0)
+        return std::nullopt;
+    return m_firstOffset;
 }

@@ -1,4 +1,4 @@
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/avi/ChunkHeader.h"
 #include "containers/avi/EntryReader.h"
 #include "containers/avi/FourCC.h"
@@ -36,7 +36,7 @@ bool IsStreamChunk(const Idx1Entry& e)
 // Hands each stream-chunk entry of idx1 to `visit`, in order, until it
 // answers false. False when the index itself could not be read.
 template <typename Visit>
-bool ForEachStreamEntry(const FileReader& file, const ChunkSpan& idx1, Visit visit)
+bool ForEachStreamEntry(const ByteSource& file, const ChunkSpan& idx1, Visit visit)
 {
     EntryReader entries(file, idx1.header + kChunkHeaderBytes, idx1.size / kIdx1EntryBytes, kIdx1EntryBytes);
     std::span<const uint8_t> bytes;
@@ -51,7 +51,7 @@ bool ForEachStreamEntry(const FileReader& file, const ChunkSpan& idx1, Visit vis
 // idx1 offsets count from the 'movi' fourcc in most files and from the start
 // of the file in some. The first stream chunk tells which: its header must be
 // found where the entry says.
-std::optional<uint64_t> OffsetBaseFor(const FileReader& file, const AviFileLayout& layout, const Idx1Entry& e)
+std::optional<uint64_t> OffsetBaseFor(const ByteSource& file, const AviFileLayout& layout, const Idx1Entry& e)
 {
     std::array<uint64_t, 2> candidates{layout.movis.empty() ? UINT64_MAX : layout.movis.front().fourcc, 0};
     for (uint64_t base : candidates) {
@@ -75,7 +75,7 @@ FrameTable* TableFor(const std::vector<FrameTable*>& tables, const Idx1Entry& e)
 
 } // namespace
 
-bool ReadIdx1(const FileReader& file, const AviFileLayout& layout, const std::vector<FrameTable*>& tables)
+bool ReadIdx1(const ByteSource& file, const AviFileLayout& layout, const std::vector<FrameTable*>& tables)
 {
     if (!layout.idx1)
         return false;

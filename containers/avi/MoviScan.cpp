@@ -1,4 +1,4 @@
-#include "codecs/FileFrameTyper.h"
+#include "containers/common/FileFrameTyper.h"
 #include "containers/avi/AviCodec.h"
 #include "containers/avi/ChunkHeader.h"
 #include "containers/avi/ChunkWalker.h"
@@ -55,7 +55,7 @@ bool ScanRange(FileWindow& file, uint64_t begin, uint64_t end, int depth, ScanTa
     return true;
 }
 
-bool ScanOneMovi(const FileReader& file, const MoviList& movi, ScanTargets& targets)
+bool ScanOneMovi(const ByteSource& file, const MoviList& movi, ScanTargets& targets)
 {
     FileWindow window(file);
     return ScanRange(window, movi.fourcc + kListTypeBytes, movi.end, 0, targets);
@@ -63,14 +63,14 @@ bool ScanOneMovi(const FileReader& file, const MoviList& movi, ScanTargets& targ
 
 } // namespace
 
-bool ScanMoviList(const FileReader& file, const MoviList& movi, const std::vector<FrameTable*>& tables)
+bool ScanMoviList(const ByteSource& file, const MoviList& movi, const std::vector<FrameTable*>& tables)
 {
     std::vector<std::optional<FileFrameTyper>> untyped(tables.size());
     ScanTargets targets{tables, untyped};
     return ScanOneMovi(file, movi, targets);
 }
 
-bool ScanMovi(const FileReader& file, const AviFileLayout& layout, const std::vector<FrameTable*>& tables)
+bool ScanMovi(const ByteSource& file, const AviFileLayout& layout, const std::vector<FrameTable*>& tables)
 {
     if (layout.movis.empty())
         return false;

@@ -1,4 +1,4 @@
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/avi/ChunkHeader.h"
 #include "containers/avi/EntryReader.h"
 #include "containers/avi/FourCC.h"
@@ -34,7 +34,7 @@ struct IndexHeader {
 
 // Reads and checks the chunk at `header`: its header, its index header, and
 // that the entries it claims fit in it.
-bool ReadIndexChunk(const FileReader& file, uint64_t header, IndexHeader& h, uint32_t& chunkSize)
+bool ReadIndexChunk(const ByteSource& file, uint64_t header, IndexHeader& h, uint32_t& chunkSize)
 {
     uint32_t id = 0;
     if (!ReadChunkHeader(file, header, id, chunkSize))
@@ -83,7 +83,7 @@ bool ChunkIdIsStream(uint32_t chunkId, unsigned stream)
 
 // One ix## (or a standard index in the strl's indx): frames with their sizes
 // and key bits. dwOffset points at the chunk's data, counted from qwBaseOffset.
-bool ReadStandardIndex(const FileReader& file, uint64_t header, unsigned stream, DisjointRanges& ranges,
+bool ReadStandardIndex(const ByteSource& file, uint64_t header, unsigned stream, DisjointRanges& ranges,
                        FrameTable& table, bool& full)
 {
     IndexHeader h;
@@ -129,7 +129,7 @@ bool ReadStandardIndex(const FileReader& file, uint64_t header, unsigned stream,
 
 } // namespace
 
-bool ReadOpenDmlIndex(const FileReader& file, const AviFileLayout& layout, unsigned stream, FrameTable& table)
+bool ReadOpenDmlIndex(const ByteSource& file, const AviFileLayout& layout, unsigned stream, FrameTable& table)
 {
     if (stream >= layout.streams.size() || !layout.streams[stream].indx)
         return false;

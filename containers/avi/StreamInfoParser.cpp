@@ -1,6 +1,6 @@
 #include "containers/avi/StreamInfoParser.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/avi/FourCC.h"
 
 #include <algorithm>

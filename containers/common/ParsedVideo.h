@@ -1,11 +1,12 @@
 #pragma once
 
-#include "containers/common/Codec.h"
-#include "containers/common/DeclaredLimits.h"
-#include "containers/common/Container.h"
+#include "codecs/Codec.h"
+#include "base/DeclaredLimits.h"
+#include "base/Container.h"
+#include "codecs/FrameTypes.h"
 #include "containers/common/FrameIndex.h"
-#include "containers/common/OpenError.h"
-#include "containers/common/TimeBase.h"
+#include "base/OpenError.h"
+#include "base/TimeBase.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,15 @@ struct ParsedVideo {
     // Where each frame's bytes start in the file, frame by frame: filled only
     // when ReadOptions asks, eight bytes a frame.
     std::vector<uint64_t> frameOffsets;
+    // Where frame 0 starts, where a reader knows it without frameOffsets.
+    std::optional<uint64_t> firstFrameOffset;
+    // Types a reader read as it walked the frames (an AVI without an index,
+    // whose key frames only the frames tell); empty otherwise.
+    FrameTypes frameTypes;
+    // False where nothing tells the key frames: an AVI without an index whose
+    // codec's frames cannot be typed. Every frame then reads as no key frame.
+    bool keyFramesKnown = true;
+    uint32_t handler = 0, compression = 0; // AVI's own four-character codes; 0 elsewhere
 };
 
 // Where a reader whose frames do not lie whole in the file (MPEG-TS, whose

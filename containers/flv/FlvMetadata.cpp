@@ -1,6 +1,6 @@
 #include "containers/flv/FlvMetadata.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 #include <bit>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/TimeBase.h"
+#include "base/TimeBase.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "containers/flv/FlvReader.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/flv/FlvLayout.h"
 #include "containers/flv/FlvMetadata.h"
 #include "containers/flv/FlvTagWalker.h"
@@ -78,7 +78,7 @@ bool AppendPicture(FrameIndex& frames, const FlvTag& tag, const FlvVideoHeader& 
 
 } // namespace
 
-ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadFlv(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
 {
     FileWindow window(file);
     OpenError failure = OpenError::None;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 #include "containers/common/ParsedVideo.h"
 
 #include <cstdint>
@@ -10,4 +10,4 @@
 // size the tag's data after the video header. Picture size and nominal rate
 // come from onMetaData where the file has one. FLV holds one video stream:
 // any `videoStream` but 0 is NoVideoStream.
-ReadResult ReadFlv(const FileReader& file, uint32_t videoStream, const ReadOptions& options = {});
+ReadResult ReadFlv(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});

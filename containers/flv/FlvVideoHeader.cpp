@@ -1,6 +1,6 @@
 #include "containers/flv/FlvVideoHeader.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/flv/FlvLayout.h"
 
 namespace {

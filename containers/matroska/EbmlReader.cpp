@@ -1,6 +1,6 @@
 #include "containers/matroska/EbmlReader.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/matroska/EbmlVarint.h"
 
 #include <algorithm>

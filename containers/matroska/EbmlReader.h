@@ -1,7 +1,7 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
-#include "containers/common/FileWindow.h"
+#include "base/ByteSource.h"
+#include "base/FileWindow.h"
 
 #include <cstdint>
 #include <span>
@@ -31,7 +31,7 @@ enum class HeaderStatus {
 // walk over many close headers costs few reads and frame data is never read.
 class EbmlReader {
 public:
-    explicit EbmlReader(const FileReader& file) : m_window(file) {}
+    explicit EbmlReader(const ByteSource& file) : m_window(file) {}
 
     uint64_t FileSize() const { return m_window.Size(); }
 

@@ -1,6 +1,6 @@
 #include "containers/matroska/MatroskaReader.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/ClusterScan.h"
 #include "containers/matroska/EbmlReader.h"
@@ -102,7 +102,7 @@ bool StartsWithEbmlId(EbmlReader& reader)
 
 } // namespace
 
-ReadResult ReadMatroska(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadMatroska(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
 {
     EbmlReader reader(file);
     EbmlElement ebml;

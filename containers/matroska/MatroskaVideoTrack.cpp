@@ -1,6 +1,6 @@
 #include "containers/matroska/MatroskaVideoTrack.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/common/ParsedVideo.h"
 #include "containers/matroska/MatroskaCodec.h"
 #include "containers/matroska/MatroskaIds.h"

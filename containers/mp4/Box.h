@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 #include <cstdint>
 #include <optional>

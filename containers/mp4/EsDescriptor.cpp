@@ -1,6 +1,6 @@
 #include "containers/mp4/EsDescriptor.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/mp4/Box.h"
 
 namespace {

@@ -32,5 +32,5 @@ bool FileBoxWalker<Source>::Next(FileBox& box)
     return true;
 }
 
-template class FileBoxWalker<const FileReader>;
+template class FileBoxWalker<const ByteSource>;
 template class FileBoxWalker<FileWindow>;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
-#include "containers/common/FileWindow.h"
+#include "base/ByteSource.h"
+#include "base/FileWindow.h"
 
 #include <cstdint>
 
@@ -18,7 +18,7 @@ struct FileBox {
 // headers, so that a large mdat costs one small read. Each step moves forward
 // by at least one header, so a walk ends. A box that runs past the end of the
 // file is given once, incomplete, and ends the walk; so does a header that
-// cannot be read. `Source` is the FileReader itself, where boxes lie far apart
+// cannot be read. `Source` is the ByteSource itself, where boxes lie far apart
 // (an mdat, then the moov), or a FileWindow, where they may lie close together
 // (small fragments).
 template <typename Source>
@@ -35,5 +35,5 @@ private:
     bool m_done = false;
 };
 
-extern template class FileBoxWalker<const FileReader>;
+extern template class FileBoxWalker<const ByteSource>;
 extern template class FileBoxWalker<FileWindow>;

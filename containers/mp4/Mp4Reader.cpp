@@ -1,6 +1,6 @@
 #include "containers/mp4/Mp4Reader.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 #include "containers/mp4/BoxTypes.h"
 #include "containers/mp4/FileBoxWalker.h"
 #include "containers/mp4/MovieFragment.h"
@@ -45,7 +45,7 @@ bool ReadBody(Source& file, const FileBox& b, uint64_t maxBytes, std::vector<uin
     return file.ReadAt(b.bodyBegin, body);
 }
 
-Container ContainerOfBrand(const FileReader& file, const FileBox& ftyp)
+Container ContainerOfBrand(const ByteSource& file, const FileBox& ftyp)
 {
     std::array<uint8_t, sizeof(uint32_t)> brand{};
     if (ftyp.end - ftyp.bodyBegin < brand.size() || !file.ReadAt(ftyp.bodyBegin, brand))
@@ -57,7 +57,7 @@ Container ContainerOfBrand(const FileReader& file, const FileBox& ftyp)
 
 // Appends the track's samples from every moof from `begin` on. Fragments may
 // be small, so their headers are read through a window.
-void ReadFragments(const FileReader& file, uint64_t begin, const FragmentTrack& track, int64_t firstDecode,
+void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& track, int64_t firstDecode,
                    ParsedVideo& video, uint64_t& promised)
 {
     FileWindow window(file);
@@ -83,11 +83,11 @@ void ReadFragments(const FileReader& file, uint64_t begin, const FragmentTrack& 
 
 } // namespace
 
-ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadMp4(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
 {
     // The moov is found with a small read per top-level box: before it lies at
     // most an ftyp and one large mdat.
-    FileBoxWalker<const FileReader> walker(file);
+    FileBoxWalker<const ByteSource> walker(file);
     FileBox b;
     if (!walker.Next(b) || !CanOpenFile(b.type))
         return ReadResult::Failed(OpenError::NotVideo);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 #include "containers/common/ParsedVideo.h"
 
 #include <cstdint>
@@ -8,4 +8,4 @@
 // Reads the `videoStream`-th video track (0 = the first) of an MP4, MOV, 3GP
 // or M4V file from its sample tables, or from its movie fragments, never from
 // its frame data.
-ReadResult ReadMp4(const FileReader& file, uint32_t videoStream, const ReadOptions& options = {});
+ReadResult ReadMp4(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});

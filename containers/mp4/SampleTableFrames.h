@@ -1,7 +1,7 @@
 #pragma once
 
 #include "containers/common/FrameIndex.h"
-#include "containers/common/TimeBase.h"
+#include "base/TimeBase.h"
 #include "containers/mp4/Mp4VideoTrack.h"
 
 #include <cstdint>

@@ -68,7 +68,7 @@ void ReadTables(const TsPacket& p, uint32_t videoStream, TableState& t)
 
 } // namespace
 
-ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadMpegTs(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
 {
     std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kLayoutProbeBytes)));
     if (!file.ReadAt(0, head))

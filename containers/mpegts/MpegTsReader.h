@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 #include "containers/common/ParsedVideo.h"
 
 #include <cstdint>
@@ -16,4 +16,4 @@
 // Fails with NotVideo when the bytes are not packets, Damaged when no PAT or
 // PMT can be read, NoVideoStream when the PMT lists no such video stream or no
 // packet of its PID is in the file.
-ReadResult ReadMpegTs(const FileReader& file, uint32_t videoStream, const ReadOptions& options = {});
+ReadResult ReadMpegTs(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/Codec.h"
+#include "codecs/Codec.h"
 
 #include <cstdint>
 #include <optional>

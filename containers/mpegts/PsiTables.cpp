@@ -1,6 +1,6 @@
 #include "containers/mpegts/PsiTables.h"
 
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 namespace {
 

@@ -44,7 +44,7 @@ std::optional<TsLayout> FindTsLayout(std::span<const uint8_t> head)
     return std::nullopt;
 }
 
-TsPacketSource::TsPacketSource(const FileReader& file, TsLayout layout)
+TsPacketSource::TsPacketSource(const ByteSource& file, TsLayout layout)
     : m_file(file),
       m_stride(layout.stride),
       // A small file fits in one read, and needs no more room than that.

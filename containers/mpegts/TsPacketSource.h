@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ class TsPacketSource {
 public:
     static constexpr size_t kBufferBytes = 1024 * 1024;
 
-    TsPacketSource(const FileReader& file, TsLayout layout);
+    TsPacketSource(const ByteSource& file, TsLayout layout);
 
     // The next packet's kTsPacketBytes bytes, sync byte first, valid until the
     // next call. False at the end of the file, or when a read fails.
@@ -41,7 +41,7 @@ private:
     void Resync();
     bool SyncRunAt(size_t pos) const;
 
-    const FileReader& m_file;
+    const ByteSource& m_file;
     uint32_t m_stride;
     size_t m_capacity;
     std::unique_ptr<uint8_t[]> m_buffer;

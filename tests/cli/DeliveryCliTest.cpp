@@ -3,7 +3,7 @@
 // made under a rate limit, and a graph that names each compared file. Every
 // expectation comes from the fixture's own numbers or ffprobe's packets,
 // worked out by plain loops here.
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 #include "tests/cli/CliRun.h"
 #include "tests/support/AviBuilder.h"
 #include "tests/support/FfmpegFixtures.h"

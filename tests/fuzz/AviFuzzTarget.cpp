@@ -1,11 +1,14 @@
-// libFuzzer entry: any bytes are opened as an AVI file and, when they open,
-// every frame is walked as the report export walks it, the lines formatted and
-// written to /dev/null. The bytes go to a memory file, so no disk is touched.
+// libFuzzer entry: any bytes are read as an AVI file by the AVI reader's
+// fuzz body and then opened through the opener; when they open, every frame
+// is walked as the report export walks it, the lines formatted and written to
+// /dev/null. The bytes stay in memory, so no disk is touched.
+#include "base/MemorySource.h"
+#include "containers/avi/AviReader.h"
 #include "platform/file/FileError.h"
 #include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
-#include "tests/fuzz/MemoryFile.h"
-#include "video/AviStream.h"
+#include "tests/fuzz/ReaderFuzz.h"
+#include "video/OpenVideo.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,23 +39,18 @@ ReportSettings SettingsFor(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static MemoryFile memoryFile;
-    const std::string& path = memoryFile.Fill(data, size);
-
-    CAviStream avi;
-    if (!avi.Open(path.c_str()))
+    FuzzReader(ReadAvi, data, size);
+    const MemorySource source({data, size});
+    const OpenedVideo opened = OpenVideo(source);
+    if (!opened.stream)
         return 0;
-    // The picture size and rate come from headers alone; asking must not trip.
-    (void)avi.GetWidth();
-    (void)avi.GetHeight();
-    (void)avi.GetFrameRate();
 
     ReportFile report;
     if (!report.Open("/dev/null"))
         std::abort();
     const ReportSettings settings = SettingsFor(data, size);
     try {
-        (void)FrameReport(report, avi).Write(settings);
+        (void)FrameReport(report, *opened.stream).Write(settings);
     } catch (const FileError&) {
         std::abort(); // /dev/null takes everything: a write failure here is a fault
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/MemorySource.h"
 #include "containers/common/ParsedVideo.h"
-#include "tests/fuzz/MemoryFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,23 +9,20 @@
 #include <span>
 #include <vector>
 
-// The body of every container reader's fuzz target: the bytes are read as a
-// file, the input's last byte picks the first or second video stream, and
+// The body of every container reader's fuzz target: the bytes are read from
+// memory, the input's last byte picks the first or second video stream, and
 // every frame found is asked for all it holds, as the layers above walk them.
 // The reader is asked for what typing the frames needs too: their offsets, or
 // their first bytes as it meets them.
 // What every reader promises, whatever the bytes: a frame's size is one the
 // index can hold, decode times never go back, and a frame placed or handed
 // over is one of the index's, placed inside the file.
-using ContainerReader = ReadResult (*)(const FileReader&, uint32_t, const ReadOptions&);
+using ContainerReader = ReadResult (*)(const ByteSource&, uint32_t, const ReadOptions&);
 
 inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
 {
     constexpr uint32_t kStreamsExplored = 2;
-    static MemoryFile memoryFile;
-    FileReader file;
-    if (file.Open(memoryFile.Fill(data, size).c_str()) != OpenError::None)
-        std::abort(); // a memory file is a regular file: opening it cannot fail
+    const MemorySource file({data, size});
     const uint32_t videoStream = size > 0 ? data[size - 1] % kStreamsExplored : 0;
     size_t handedOver = 0;
     ReadOptions options;

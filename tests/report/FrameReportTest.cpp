@@ -2,6 +2,7 @@
 #include "platform/file/FileError.h"
 #include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
+#include "video/AviStream.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(FrameReportTest, ReaderIsAskedTheCountThenEachFrameInOrder)
     service.calls.push_back("settings");
     report.Write(Every(1));
     EXPECT_EQ(service.calls,
-              (std::vector<std::string>{"StreamLength stream", "settings", "StreamSampleSize 0",
+              (std::vector<std::string>{"StreamLength stream", "StreamFormat stream", "settings", "StreamSampleSize 0",
                                         "StreamFindSample 0 20", "StreamSampleSize 1", "StreamFindSample 1 20"}));
 }
 

@@ -1,6 +1,5 @@
 #include "DialogDriver.h"
 #include "FakeModalServices.h"
-#include "containers/avi/AviFileService.h"
 #include "plot/PlotGeometry.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
@@ -74,7 +73,7 @@ protected:
     }
 
     FakeModalServices modal;
-    CMainDlg dialog{modal, DefaultAviFileService()};
+    CMainDlg dialog{modal};
 };
 
 // ffprobe's picture type of each stored frame.

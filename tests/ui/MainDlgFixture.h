@@ -5,6 +5,7 @@
 #include "FakeModalServices.h"
 #include "res/Resource.h"
 #include "ui/MainDlg.h"
+#include "video/AviStream.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,18 @@
 constexpr int kOptionControls[] = {IDC_SAVE_FRAME_INFO, IDC_EACH_FRAME, IDC_EVERY_N_FRAMES,
                                    IDC_N_FRAMES,        IDC_SIZE_MODE,  IDC_SIZE_UNIT};
 constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
+
+// Opens files as AVI streams over `service`, as the dialog's own opener opens
+// an AVI file over the real one.
+inline VideoOpener OpenerOver(IAviFileService& service)
+{
+    return [&service](const std::string& path) -> OpenedVideo {
+        auto stream = std::make_unique<CAviStream>(service);
+        if (!stream->Open(path.c_str()))
+            return {nullptr, stream->GetOpenError()};
+        return {std::move(stream), {}};
+    };
+}
 
 // The real main dialog, created hidden, over an in-memory AVI stream of 60
 // frames at 25 frames per second, 320 × 240.
@@ -57,5 +70,5 @@ protected:
 
     FakeAviFileService avi;
     FakeModalServices modal;
-    CMainDlg dialog{modal, avi};
+    CMainDlg dialog{modal, OpenerOver(avi)};
 };

@@ -61,12 +61,11 @@ TEST_F(MainDlgStateTest, OpenShowsTheStreamAndEnablesTheOptions)
 TEST_F(MainDlgStateTest, ShowsValuesAsTheReaderGivesThem)
 {
     avi.info = FakeAviFileService::InfoWith(30000, 1001, {10, 20, 5, 13});
-    avi.length = -1;
     Open();
 
     EXPECT_EQ(Text(IDC_WIDTH), "-5");
     EXPECT_EQ(Text(IDC_HEIGHT), "-7");
-    EXPECT_EQ(Text(IDC_FRAME_COUNT), "-1");
+    EXPECT_EQ(Text(IDC_FRAME_COUNT), "60");
     EXPECT_EQ(Text(IDC_FRAME_RATE), " 29.9700");
 }
 

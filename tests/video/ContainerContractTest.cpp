@@ -3,17 +3,17 @@
 // frame (count, size, key flag, decode time), the picture's size, the codec's
 // name and the container's, and a stream that starts at 0 and ends after its
 // last frame. A file is known by its bytes, never by its name.
-#include "containers/common/WideInt.h"
+#include "base/WideInt.h"
 #include "tests/support/FfmpegFixtures.h"
 #include "tests/support/TempDir.h"
 #include "video/AviStream.h"
-#include "video/ContainerProbe.h"
 #include "video/OpenVideo.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -88,20 +88,36 @@ TEST_P(ContainerContract, FramesAsFfprobeListsThem)
 INSTANTIATE_TEST_SUITE_P(Containers, ContainerContract, ::testing::ValuesIn(kContainers),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// The window's reader opens every container as the command line does.
-TEST(ContainerContractWindow, TheWindowsReaderAnswersForEveryContainer)
+// The AVI stream reads AVI alone: a file of another container is no AVI file
+// to it, though the opener opens it.
+TEST(ContainerContractAvi, TheAviStreamReadsNoOtherContainer)
 {
     ASSERT_TRUE(FfmpegAvailable());
     const std::filesystem::path file = MakeFfmpegFile("contract-window", kPicture, "matroska", "mkv");
     CAviStream avi;
-    ASSERT_TRUE(avi.Open(file.c_str()));
-    EXPECT_EQ(avi.GetWidth(), 64);
-    EXPECT_EQ(avi.GetHeight(), 48);
-    EXPECT_EQ(avi.GetLength(), static_cast<LONG>(ProbeTimedPackets(file).packets.size()));
-    EXPECT_NEAR(avi.GetFrameRate(), 30000.0 / 1001, 0.001);
-    FRAMEINFO frame{};
-    EXPECT_TRUE(avi.GetFrameInfo(0, frame));
-    EXPECT_TRUE(frame.bKeyFrame);
+    EXPECT_FALSE(avi.Open(file.c_str()));
+    EXPECT_FALSE(avi.IsOpen());
+    EXPECT_EQ(avi.GetOpenError().error, OpenError::NotVideo);
+    EXPECT_TRUE(OpenVideo(file.c_str()).stream);
+}
+
+// A transport stream cut at any byte (a recording started late, a download
+// resumed, a stray byte in front) opens, its packets found by their rhythm,
+// with the frames ffprobe finds in the same bytes.
+TEST(ContainerContractTs, ATransportStreamCutAtAnyByteOpens)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    const std::filesystem::path whole = MakeFfmpegFile("contract-cut", kPicture, "mpegts", "ts");
+    std::ifstream in(whole, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    for (const size_t cut : {1u, 4u, 100u, 187u, 189u, 1000u}) {
+        const std::filesystem::path file = TestTempPath("contract-cut-" + std::to_string(cut) + ".ts");
+        std::ofstream(file, std::ios::binary)
+            .write(bytes.data() + cut, static_cast<std::streamsize>(bytes.size() - cut));
+        const OpenedVideo opened = OpenVideo(file.c_str());
+        ASSERT_TRUE(opened.stream) << "cut at " << cut << ": " << static_cast<int>(opened.failure.error);
+        EXPECT_EQ(opened.stream->Info().frameCount, ProbeTimedPackets(file).packets.size()) << "cut at " << cut;
+    }
 }
 
 struct RefusedCase {

@@ -1,4 +1,4 @@
-#include "containers/common/FileReader.h"
+#include "base/FileReader.h"
 #include "containers/flv/FlvReader.h"
 #include "containers/matroska/MatroskaReader.h"
 #include "containers/mpegts/MpegTsReader.h"
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, StreamFrameTypesTest,
 struct WalkCase {
     const char* muxer;
     const char* extension;
-    ReadResult (*read)(const FileReader&, uint32_t, const ReadOptions&);
+    ReadResult (*read)(const ByteSource&, uint32_t, const ReadOptions&);
 };
 
 TEST(ReaderWalkTest, StopsWhenProgressSaysSo)

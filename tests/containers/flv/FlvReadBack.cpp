@@ -2,7 +2,6 @@
 
 #include "containers/flv/FlvReader.h"
 #include "tests/support/ReaderFiles.h"
-#include "tests/support/TempDir.h"
 
 void PrintTo(const SeenFrame& f, std::ostream* os)
 {
@@ -29,5 +28,5 @@ ReadResult ReadFlvFile(const std::filesystem::path& file, uint32_t videoStream)
 
 ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
 {
-    return ReadBytesWith(ReadFlv, bytes, TestTempPath(name + ".flv"), videoStream);
+    return ReadBytesWith(ReadFlv, bytes, name, videoStream);
 }

@@ -2,7 +2,6 @@
 
 #include "containers/matroska/MatroskaReader.h"
 #include "tests/support/ReaderFiles.h"
-#include "tests/support/TempDir.h"
 
 #include <algorithm>
 
@@ -13,7 +12,7 @@ ReadResult ReadMatroskaFile(const std::filesystem::path& path, uint32_t videoStr
 
 ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
 {
-    return ReadBytesWith(ReadMatroska, bytes, TestTempPath(name + ".mkv"), videoStream);
+    return ReadBytesWith(ReadMatroska, bytes, name, videoStream);
 }
 
 void PrintTo(const ReadFrame& frame, std::ostream* os)

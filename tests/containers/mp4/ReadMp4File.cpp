@@ -1,8 +1,8 @@
 #include "tests/containers/mp4/ReadMp4File.h"
 
+#include "base/FileReader.h"
 #include "containers/mp4/Mp4Reader.h"
-#include "tests/support/ByteSink.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ReaderFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,5 @@ ReadResult ReadMp4File(const std::filesystem::path& path, uint32_t videoStream)
 
 ReadResult ReadMp4Bytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
 {
-    const std::filesystem::path path = TestTempPath(name + ".mp4");
-    WriteFileBytes(path, bytes);
-    return ReadMp4File(path, videoStream);
+    return ReadBytesWith(ReadMp4, bytes, name, videoStream);
 }

@@ -1,5 +1,6 @@
 // Transport streams written by ffmpeg, read by ReadMpegTs and compared packet
 // by packet with ffprobe's reading of the same files.
+#include "base/FileReader.h"
 #include "containers/mpegts/MpegTsReader.h"
 #include "tests/support/FfmpegFixtures.h"
 

@@ -3,7 +3,7 @@
 // recipe holds, or fail with the error named.
 #include "containers/mpegts/MpegTsReader.h"
 #include "tests/support/ByteSink.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/ReaderFiles.h"
 #include "tests/support/TsBuilder.h"
 
 #include <gtest/gtest.h>
@@ -457,11 +457,7 @@ class HandMadeTs : public testing::TestWithParam<HandMadeCase> {};
 TEST_P(HandMadeTs, GivesTheRecipesFrames)
 {
     const Fixture f = GetParam().make();
-    const std::filesystem::path path = TestTempPath(std::string(GetParam().name) + ".ts");
-    WriteFileBytes(path, f.bytes);
-    FileReader file;
-    ASSERT_EQ(file.Open(path.c_str()), OpenError::None);
-    const ReadResult result = ReadMpegTs(file, f.videoStream);
+    const ReadResult result = ReadBytesWith(ReadMpegTs, f.bytes, GetParam().name, f.videoStream);
     ASSERT_EQ(result.failure.error, f.error);
     if (f.error != OpenError::None)
         return;

@@ -1,4 +1,4 @@
-#include "containers/common/FileWindow.h"
+#include "base/FileWindow.h"
 
 #include <algorithm>
 #include <cstring>

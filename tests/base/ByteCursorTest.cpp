@@ -1,7 +1,7 @@
 // The cursor at the edges of its bytes: a read that exactly fits succeeds and
 // ends where it should, one that lacks a byte fails without moving or
 // touching its output, whatever the width, the byte order and the start.
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/FileReader.h"
+#include "base/ByteSource.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@ public:
     // below it, copying the data between them costs less than a read each.
     static constexpr size_t kNearBytes = 2 * kSparseBytes;
 
-    explicit FileWindow(const FileReader& file) : m_file(file) {}
+    explicit FileWindow(const ByteSource& file) : m_file(file) {}
 
     uint64_t Size() const { return m_file.Size(); }
     // Reads exactly out.size() bytes at `offset`; false if any is missing.
@@ -30,7 +30,7 @@ public:
 private:
     [[nodiscard]] bool Refill(uint64_t offset, size_t least);
 
-    const FileReader& m_file;
+    const ByteSource& m_file;
     std::unique_ptr<uint8_t[]> m_bytes; // kWindowBytes, made at the first refill
     uint64_t m_begin = 0; // file offset of m_bytes[0]
     size_t m_size = 0; // bytes of the window that hold the file's

@@ -1,4 +1,4 @@
-#include "containers/common/Codec.h"
+#include "codecs/Codec.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "containers/common/Container.h"
+#include "base/Container.h"
 
 std::string_view ContainerName(Container container)
 {

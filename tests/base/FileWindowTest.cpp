@@ -1,9 +1,8 @@
 // Reads through the window give the file's own bytes, whichever way the reads
 // wander: on through the window, across its end, far ahead, back, larger than
 // the window, up to and past the end of the file.
-#include "containers/common/FileWindow.h"
-#include "tests/support/ByteSink.h"
-#include "tests/support/TempDir.h"
+#include "base/FileWindow.h"
+#include "base/MemorySource.h"
 
 #include <gtest/gtest.h>
 
@@ -48,16 +47,13 @@ class FileWindowReads : public testing::TestWithParam<WindowCase> {};
 
 TEST_P(FileWindowReads, GiveTheFilesBytes)
 {
-    static const std::filesystem::path path = [] {
-        std::vector<uint8_t> bytes(kFileBytes);
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> made(kFileBytes);
         for (uint64_t i = 0; i < kFileBytes; ++i)
-            bytes[i] = ByteAt(i);
-        const std::filesystem::path p = TestTempPath("window.bin");
-        WriteFileBytes(p, bytes);
-        return p;
+            made[i] = ByteAt(i);
+        return made;
     }();
-    FileReader file;
-    ASSERT_EQ(file.Open(path.c_str()), OpenError::None);
+    const MemorySource file(bytes);
     FileWindow window(file);
     for (const Read& r : GetParam().reads) {
         std::vector<uint8_t> got(r.length, 0xEE);

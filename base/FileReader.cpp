@@ -1,4 +1,4 @@
-#include "containers/common/FileReader.h"
+#include "base/FileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,8 +2,8 @@
 
 #include "codecs/FrameType.h"
 #include "codecs/FrameTypeReader.h"
-#include "containers/common/Codec.h"
-#include "containers/common/FileWindow.h"
+#include "codecs/Codec.h"
+#include "base/FileWindow.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "codecs/FileFrameTyper.h"
+#include "containers/common/FileFrameTyper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "containers/common/ByteCursor.h"
+#include "base/ByteCursor.h"
 
 uint64_t ByteCursor::Le(size_t count)
 {
