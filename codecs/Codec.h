@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-// The video codecs Quorvel can name. The frame-type readers key on these.
+// The codecs Quorvel can name: video (the frame-type readers key on these),
+// audio, subtitles and data.
 enum class CodecId {
     Unknown,
     H264,
@@ -33,6 +34,47 @@ enum class CodecId {
     CineForm,
     Theora,
     Vc1,
+    // Audio.
+    Aac,
+    Mp3,
+    Mp2,
+    Ac3,
+    Eac3,
+    Dts,
+    TrueHd,
+    Opus,
+    Vorbis,
+    Flac,
+    Alac,
+    Speex,
+    Nellymoser,
+    AdpcmSwf,
+    AdpcmImaWav,
+    AdpcmMs,
+    PcmU8,
+    PcmS16Le,
+    PcmS16Be,
+    PcmS24Le,
+    PcmS24Be,
+    PcmS32Le,
+    PcmS32Be,
+    PcmF32Le,
+    PcmF32Be,
+    PcmF64Le,
+    PcmF64Be,
+    PcmAlaw,
+    PcmMulaw,
+    // Subtitles and data.
+    SubRip,
+    Ass,
+    WebVtt,
+    MovText,
+    DvdSubtitle,
+    DvbSubtitle,
+    DvbTeletext,
+    PgsSubtitle,
+    TimedId3,
+    Scte35,
 };
 
 // A stream's codec: what it is, and the container's own code for it (a

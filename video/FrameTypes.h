@@ -6,7 +6,7 @@
 #include "codecs/Codec.h"
 #include "base/Container.h"
 #include "base/ByteSource.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstddef>
 #include <cstdint>

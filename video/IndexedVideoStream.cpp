@@ -1,15 +1,20 @@
 #include "video/IndexedVideoStream.h"
 
+#include <cstdint>
+
 namespace {
 
-// The last frame lasts the nominal frame duration, or, without one, the
-// average of the frames before it; a lone frame without a rate lasts nothing.
-uint64_t EndOf(const ParsedVideo& video)
+// The last frame lasts what the container states, else the nominal frame
+// duration, or, without one, the average of the frames before it; a lone
+// frame without a rate lasts nothing.
+uint64_t EndOf(const ParsedStream& video)
 {
     const size_t count = video.frames.Count();
     if (count == 0)
         return 0;
     const uint64_t lastStart = video.frames.DecodeTicks(count - 1);
+    if (video.lastFrameTicks && *video.lastFrameTicks <= UINT64_MAX - lastStart)
+        return lastStart + *video.lastFrameTicks;
     if (const auto nominal = NominalFrameTicks(video.timeBase, video.nominalRate))
         return lastStart + *nominal;
     if (count == 1)
@@ -21,12 +26,17 @@ uint64_t EndOf(const ParsedVideo& video)
 
 } // namespace
 
-IndexedVideoStream::IndexedVideoStream(ParsedVideo video) : m_video(std::move(video))
+IndexedVideoStream::IndexedVideoStream(ParsedStream video) : m_video(std::move(video))
 {
     m_info.container = m_video.container;
+    m_info.kind = m_video.kind;
     m_info.codec = m_video.codec;
+    m_info.language = m_video.language;
     m_info.width = m_video.width;
     m_info.height = m_video.height;
+    m_info.sampleRate = m_video.sampleRate;
+    m_info.channels = m_video.channels;
+    m_info.discontinuities = m_video.discontinuities;
     m_info.frameCount = static_cast<uint32_t>(m_video.frames.Count());
     m_info.timeBase = m_video.timeBase;
     m_info.nominalRate = m_video.nominalRate;
@@ -44,7 +54,7 @@ IndexedVideoStream::IndexedVideoStream(ParsedVideo video) : m_video(std::move(vi
     m_video.frameTypes = {};
 }
 
-IndexedVideoStream::IndexedVideoStream(ParsedVideo video, FrameTypes types) : IndexedVideoStream(std::move(video))
+IndexedVideoStream::IndexedVideoStream(ParsedStream video, FrameTypes types) : IndexedVideoStream(std::move(video))
 {
     m_types = std::move(types);
     m_info.typed = true;

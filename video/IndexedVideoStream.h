@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 #include "video/FrameTypes.h"
 #include "video/VideoStream.h"
 
@@ -8,9 +8,9 @@
 // answer comes from that index, without touching the file again.
 class IndexedVideoStream final : public IVideoStream {
 public:
-    explicit IndexedVideoStream(ParsedVideo video);
+    explicit IndexedVideoStream(ParsedStream video);
     // With each frame's type, read from the frames the reader placed.
-    IndexedVideoStream(ParsedVideo video, FrameTypes types);
+    IndexedVideoStream(ParsedStream video, FrameTypes types);
 
     VideoStreamInfo Info() const override { return m_info; }
     bool ReadFrame(uint32_t frame, VideoFrame& out) const override;
@@ -21,7 +21,7 @@ public:
     }
 
 private:
-    ParsedVideo m_video;
+    ParsedStream m_video;
     VideoStreamInfo m_info;
     FrameTypes m_types;
 };

@@ -19,7 +19,7 @@ OpenedVideo Failed(OpenError error, std::string format = {})
 
 // Types the frames from their places in the file, unless the reader typed
 // them as it walked them already.
-std::unique_ptr<IVideoStream> TypedStream(const ByteSource& file, ParsedVideo video, FrameTypes inBand,
+std::unique_ptr<IVideoStream> TypedStream(const ByteSource& file, ParsedStream video, FrameTypes inBand,
                                           const ReadProgress& progress)
 {
     if (inBand.Count() != 0)
@@ -44,7 +44,7 @@ std::unique_ptr<IVideoStream> TypedStream(const ByteSource& file, ParsedVideo vi
 // from the first frame it meets; the others' frame 0 is placed where frame
 // types are read or where the reader keeps its place anyway (AVI, whose SPS
 // travels in the stream).
-void AddDeclaredLimits(const ByteSource& file, ParsedVideo& video)
+void AddDeclaredLimits(const ByteSource& file, ParsedStream& video)
 {
     std::optional<FramePlace> first;
     const std::optional<uint64_t> offset =
@@ -63,7 +63,7 @@ std::optional<std::vector<uint8_t>> ReadHead(const ByteSource& source)
     return head;
 }
 
-OpenedVideo ReadWith(const ReaderRow& row, const ByteSource& file, uint32_t videoStream, bool frameTypes,
+OpenedVideo ReadWith(const ReaderRow& row, const ByteSource& file, const StreamPick& pick, bool frameTypes,
                      const ReadProgress& progress)
 {
     InBandFrameTypes inBand;
@@ -78,18 +78,20 @@ OpenedVideo ReadWith(const ReaderRow& row, const ByteSource& file, uint32_t vide
                                    ? progress
                                    : ReadProgress([&progress](uint64_t, uint64_t total) { return progress(0, total); });
     }
-    ReadResult read = row.read(file, videoStream, options);
-    if (!read.video)
+    ReadResult read = row.read(file, pick, options);
+    if (!read.stream)
         return {nullptr, read.failure};
-    AddDeclaredLimits(file, *read.video);
+    if (read.stream->kind != StreamKind::Video)
+        return {std::make_unique<IndexedVideoStream>(std::move(*read.stream)), {}};
+    AddDeclaredLimits(file, *read.stream);
     if (frameTypes)
-        return {TypedStream(file, std::move(*read.video), inBand.Take(), progress), {}};
-    return {std::make_unique<IndexedVideoStream>(std::move(*read.video)), {}};
+        return {TypedStream(file, std::move(*read.stream), inBand.Take(), progress), {}};
+    return {std::make_unique<IndexedVideoStream>(std::move(*read.stream)), {}};
 }
 
 } // namespace
 
-OpenedVideo OpenVideo(const ByteSource& source, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
+OpenedVideo OpenVideo(const ByteSource& source, const StreamPick& pick, bool frameTypes, const ReadProgress& progress)
 {
     const std::optional<std::vector<uint8_t>> head = ReadHead(source);
     if (!head)
@@ -99,10 +101,10 @@ OpenedVideo OpenVideo(const ByteSource& source, uint32_t videoStream, bool frame
         return Failed(OpenError::NotVideo);
     if (row->read == nullptr)
         return Failed(OpenError::Unsupported, std::string(row->name));
-    return ReadWith(*row, source, videoStream, frameTypes, progress);
+    return ReadWith(*row, source, pick, frameTypes, progress);
 }
 
-OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
+OpenedVideo OpenVideo(const char* path, const StreamPick& pick, bool frameTypes, const ReadProgress& progress)
 {
     FileReader file;
     if (const OpenError error = file.Open(path); error != OpenError::None)
@@ -112,6 +114,6 @@ OpenedVideo OpenVideo(const char* path, uint32_t videoStream, bool frameTypes, c
         return Failed(OpenError::Unreadable);
     const ReaderRow* row = FindReader(*head);
     if (row != nullptr && row->read != nullptr && row->openPath != nullptr)
-        return row->openPath(path, videoStream, frameTypes, progress);
-    return OpenVideo(file, videoStream, frameTypes, progress);
+        return row->openPath(path, pick, frameTypes, progress);
+    return OpenVideo(file, pick, frameTypes, progress);
 }

@@ -1,5 +1,6 @@
 #include "video/ReaderTable.h"
 
+#include "base/FileReader.h"
 #include "containers/avi/AviReader.h"
 #include "containers/flv/FlvReader.h"
 #include "containers/matroska/MatroskaReader.h"
@@ -53,8 +54,17 @@ bool IsMp4(std::span<const uint8_t> head)
                        [&](std::string_view box) { return StartsWith(head, box, kBoxTypeOffset); });
 }
 
-OpenedVideo OpenAviAt(const char* path, uint32_t videoStream, bool frameTypes, const ReadProgress& progress)
+// The video streams of AVI files are served by CAviStream, over the AVI
+// service stand-in; every other stream by the neutral model.
+OpenedVideo OpenAviAt(const char* path, const StreamPick& pick, bool frameTypes, const ReadProgress& progress)
 {
+    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video) {
+        FileReader file;
+        if (const OpenError error = file.Open(path); error != OpenError::None)
+            return {nullptr, {error, {}}};
+        return OpenVideo(file, pick, frameTypes, progress);
+    }
+    const uint32_t videoStream = pick.number;
     if (videoStream > static_cast<uint32_t>(INT32_MAX))
         return {nullptr, {OpenError::NoVideoStream, {}}};
     auto avi = frameTypes ? std::make_unique<CAviStream>(FrameReadingAviFileService(), true, progress)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ByteSource.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 #include "video/OpenVideo.h"
 
 #include <cstddef>
@@ -16,13 +16,13 @@ struct ReaderRow {
     std::string_view name; // the format's name, as users know it
     bool (*probe)(std::span<const uint8_t> head);
     // The reader; none for a format recognised and refused by name.
-    ReadResult (*read)(const ByteSource&, uint32_t videoStream, const ReadOptions&);
+    ContainerReader read;
     // The reader types the frames as it walks them, handing over each one's
     // first bytes: its walk is the typing's progress.
     bool typesInWalk = false;
     // Where a stream of this container is served by a reader of its own, a
     // file at a path opens through it.
-    OpenedVideo (*openPath)(const char* path, uint32_t videoStream, bool frameTypes,
+    OpenedVideo (*openPath)(const char* path, const StreamPick& pick, bool frameTypes,
                             const ReadProgress& progress) = nullptr;
 };
 

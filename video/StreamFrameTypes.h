@@ -1,7 +1,7 @@
 #pragma once
 
 #include "codecs/FrameType.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,11 +3,12 @@
 #include "codecs/FrameType.h"
 #include "codecs/Codec.h"
 #include "base/Container.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 #include "base/TimeBase.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // A video stream as the report sees it, whatever the container: each frame's
 // size and key flag, and each frame's decode time as a whole number of ticks
@@ -16,8 +17,11 @@
 
 struct VideoStreamInfo {
     Container container = Container::Avi;
+    StreamKind kind = StreamKind::Video;
     Codec codec;
+    std::string language; // as the container states it; empty where it states none
     int32_t width = 0, height = 0;
+    uint32_t sampleRate = 0, channels = 0; // audio
     uint32_t frameCount = 0; // the complete frames the stream holds
     TimeBase timeBase; // the ticks times are given in
     // Where the last frame ends, in ticks from the first frame's start: its
@@ -39,6 +43,7 @@ struct VideoStreamInfo {
     // codec's frames cannot be typed. Every frame then reads as no key frame.
     bool keyFramesKnown = true;
     DeclaredLimits limits; // what the stream declares of its rate and buffer
+    uint32_t discontinuities = 0; // where the stream's time jumped and was carried on
 
     // From the first frame's start to the last one's end.
     uint64_t DurationTicks() const { return endTicks - startTicks; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codecs/FrameType.h"
+#include "containers/avi/AviLayout.h"
 #include "codecs/Codec.h"
 
 #include <cstdint>
@@ -13,3 +14,7 @@ Codec AviStreamCodec(uint32_t handler, uint32_t compression);
 // units: start codes, except where a file remuxed from MP4 kept MP4's length
 // prefixes under MP4's own code (avc1, hvc1, hev1).
 NalFraming AviNalFraming(uint32_t fourcc);
+
+// The codec of an AVI audio stream from its WAVEFORMATEX: the format tag,
+// and for PCM the sample size. The tag is kept as the codec's code.
+Codec AviAudioCodec(const WaveFormat& wave);

@@ -67,15 +67,15 @@ HandleRegistry& Handles()
     return registry;
 }
 
-const ParsedVideo* VideoOf(PAVISTREAM stream)
+const ParsedStream* VideoOf(PAVISTREAM stream)
 {
     if (!Handles().Contains(stream))
         return nullptr;
-    const std::optional<ParsedVideo>& video = stream->avi->streams[stream->stream].video;
-    return video ? &*video : nullptr;
+    const ParsedStream& video = stream->avi->streams[stream->stream].stream;
+    return video.kind == StreamKind::Video ? &video : nullptr;
 }
 
-IndexSource IndexSourceOf(const ParsedVideo& video)
+IndexSource IndexSourceOf(const ParsedStream& video)
 {
     switch (video.index) {
     case FrameIndexKind::OpenDml: return IndexSource::OpenDml;
@@ -99,8 +99,15 @@ AviResult AviFileServiceImpl::FileOpen(PAVIFILE* file, const char* path)
     auto reader = std::make_unique<FileReader>();
     if (const OpenError opened = reader->Open(path); opened != OpenError::None)
         return AviResultOf(opened);
+    // The video streams' frames only: they are all the service answers for.
+    const AviStreamChoice video = [](std::span<const StreamKind> kinds) {
+        std::vector<bool> wanted;
+        for (const StreamKind kind : kinds)
+            wanted.push_back(kind == StreamKind::Video);
+        return wanted;
+    };
     auto avi = std::make_shared<ParsedAvi>();
-    if (const AviResult read = ReadAviStreams(*reader, {m_keepOffsets, {}, {}}, *avi); read != kAviOk)
+    if (const AviResult read = ReadAviStreams(*reader, {m_keepOffsets, {}, {}}, video, *avi); read != kAviOk)
         return read;
     auto object = new AviFileObject{std::move(avi), std::move(reader)};
     Handles().Add(object);
@@ -148,13 +155,13 @@ AviResult AviFileServiceImpl::StreamInfo(PAVISTREAM stream, AviStreamInfo* info,
 
 long AviFileServiceImpl::StreamLength(PAVISTREAM stream)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     return video ? static_cast<long>(video->frames.Count()) : 0;
 }
 
 AviResult AviFileServiceImpl::StreamSampleSize(PAVISTREAM stream, long position, long* bytes)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     if (video == nullptr)
         return kAviErrBadHandle;
     if (position < 0 || static_cast<unsigned long>(position) >= video->frames.Count())
@@ -166,7 +173,7 @@ AviResult AviFileServiceImpl::StreamSampleSize(PAVISTREAM stream, long position,
 
 AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* format)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     if (video == nullptr || format == nullptr)
         return kAviErrBadHandle;
     format->compression = video->compression;
@@ -178,7 +185,7 @@ AviResult AviFileServiceImpl::StreamFormat(PAVISTREAM stream, AviStreamFormat* f
 
 AviResult AviFileServiceImpl::StreamSampleOffset(PAVISTREAM stream, long position, uint64_t* offset)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     if (video == nullptr || offset == nullptr)
         return kAviErrBadHandle;
     if (position < 0)
@@ -195,7 +202,7 @@ AviResult AviFileServiceImpl::StreamSampleOffset(PAVISTREAM stream, long positio
 
 AviResult AviFileServiceImpl::StreamSampleType(PAVISTREAM stream, long position, FrameTypeInfo* type)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     if (video == nullptr || type == nullptr)
         return kAviErrBadHandle;
     const FrameTypes& types = video->frameTypes;
@@ -207,7 +214,7 @@ AviResult AviFileServiceImpl::StreamSampleType(PAVISTREAM stream, long position,
 
 long AviFileServiceImpl::StreamFindSample(PAVISTREAM stream, long position, long flags)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     if (video == nullptr || (flags & (kFindKey | kFindPrev)) != (kFindKey | kFindPrev))
         return -1; // only the search the reader needs is supported
     const FrameIndex& frames = video->frames;
@@ -252,7 +259,7 @@ unsigned long AviFileServiceImpl::FileRelease(PAVIFILE file)
 
 IndexSource AviFileServiceImpl::StreamIndexSource(PAVISTREAM stream)
 {
-    const ParsedVideo* video = VideoOf(stream);
+    const ParsedStream* video = VideoOf(stream);
     return video ? IndexSourceOf(*video) : IndexSource::None;
 }
 

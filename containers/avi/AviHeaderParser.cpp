@@ -44,6 +44,8 @@ StreamHeaders ParseStrl(FileWindow& file, const ChunkRef& strl)
     stream.isVideo = stream.info.fccType == fcc::kVids;
     if (stream.isVideo)
         stream.compression = ParseBitmapCompression(strf);
+    else if (stream.info.fccType == fcc::kAuds)
+        stream.wave = ParseWaveFormat(strf);
     return stream;
 }
 

@@ -9,12 +9,12 @@ using WholeFileSource = bool (*)(const ByteSource&, const AviFileLayout&, const 
 // Fills the tables of the streams still waiting from a source that indexes
 // every stream at once; on damage, leaves them empty and waiting.
 void TryWholeFileSource(WholeFileSource read, IndexSource source, const ByteSource& file, const AviFileLayout& layout,
-                        std::vector<StreamFrames>& frames)
+                        const std::vector<bool>& wanted, std::vector<StreamFrames>& frames)
 {
     std::vector<FrameTable*> waiting(frames.size(), nullptr);
     bool any = false;
     for (size_t s = 0; s < frames.size(); ++s) {
-        if (layout.streams[s].isVideo && frames[s].source == IndexSource::None) {
+        if (wanted[s] && frames[s].source == IndexSource::None) {
             waiting[s] = &frames[s].table;
             any = true;
         }
@@ -34,22 +34,23 @@ void TryWholeFileSource(WholeFileSource read, IndexSource source, const ByteSour
 
 } // namespace
 
-std::vector<StreamFrames> LoadFrameTables(const ByteSource& file, const AviFileLayout& layout, bool keepOffsets)
+std::vector<StreamFrames> LoadFrameTables(const ByteSource& file, const AviFileLayout& layout,
+                                          const std::vector<bool>& wanted, bool keepOffsets)
 {
     std::vector<StreamFrames> frames(layout.streams.size());
     if (keepOffsets)
         for (StreamFrames& f : frames)
             f.table.KeepOffsets();
     for (size_t s = 0; s < frames.size(); ++s) {
-        if (!layout.streams[s].isVideo || !layout.streams[s].indx)
+        if (!wanted[s] || !layout.streams[s].indx)
             continue;
         if (ReadOpenDmlIndex(file, layout, static_cast<unsigned>(s), frames[s].table))
             frames[s].source = IndexSource::OpenDml;
         else
             frames[s].table.Clear();
     }
-    TryWholeFileSource(ReadIdx1, IndexSource::Idx1, file, layout, frames);
-    TryWholeFileSource(ScanMovi, IndexSource::Scan, file, layout, frames);
+    TryWholeFileSource(ReadIdx1, IndexSource::Idx1, file, layout, wanted, frames);
+    TryWholeFileSource(ScanMovi, IndexSource::Scan, file, layout, wanted, frames);
     for (StreamFrames& f : frames)
         f.table.Finish();
     return frames;

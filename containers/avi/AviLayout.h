@@ -19,10 +19,20 @@ struct MoviList {
     uint64_t end = 0; // end of the list's data, clamped to its RIFF part and the file
 };
 
+// An audio stream's strf (a WAVEFORMATEX), as far as it is there.
+struct WaveFormat {
+    uint16_t formatTag = 0;
+    uint16_t channels = 0;
+    uint32_t samplesPerSec = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+};
+
 struct StreamHeaders {
     AviStreamInfo info{};
     bool isVideo = false;
     uint32_t compression = 0; // the strf bitmap's biCompression, for video
+    WaveFormat wave; // for audio
     std::optional<ChunkSpan> indx; // the OpenDML index chunk of the strl
 };
 

@@ -2,18 +2,20 @@
 
 #include "base/ByteSource.h"
 #include "containers/avi/AviLayout.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
-// One stream of an AVI file: its headers as the file states them and, for a
-// video stream, its frames in the neutral model (one tick a frame, in the
-// time base dwScale / dwRate).
+// One stream of an AVI file: its header as the file states it, and the
+// stream in the neutral model (a video stream at one tick a frame in the time
+// base dwScale / dwRate), with its frames where they were asked for.
 struct AviStream {
     AviStreamInfo info{};
-    std::optional<ParsedVideo> video; // for video streams only
+    ParsedStream stream;
 };
 
 // Every stream of an AVI file, in strl order.
@@ -22,11 +24,20 @@ struct ParsedAvi {
     bool cut = false; // the file ends before its RIFF parts say
 };
 
-// Reads the header list and the frames of every video stream, each from the
-// best index that reads without damage (OpenDML, idx1, a walk over movi).
-// kAviErrNotAvi when the bytes are not a RIFF AVI file, kAviErrDamaged when
-// they are but hold no header list.
-[[nodiscard]] AviResult ReadAviStreams(const ByteSource& file, const ReadOptions& options, ParsedAvi& avi);
+// Which streams' frames to read, one flag a stream, told the kinds of all
+// the file's streams in strl order.
+using AviStreamChoice = std::function<std::vector<bool>(std::span<const StreamKind> kinds)>;
 
-// The `videoStream`-th video stream of an AVI file, as the other readers give theirs.
-ReadResult ReadAvi(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});
+// Reads the header list, and the frames of each stream `choose` asks for,
+// each from the best index that reads without damage (OpenDML, idx1, a walk
+// over movi). kAviErrNotAvi when the bytes are not a RIFF AVI file,
+// kAviErrDamaged when they are but hold no header list.
+[[nodiscard]] AviResult ReadAviStreams(const ByteSource& file, const ReadOptions& options,
+                                       const AviStreamChoice& choose, ParsedAvi& avi);
+
+// The stream `pick` names, as the other readers give theirs: a video
+// stream's frames, an audio stream's packets (each a key packet).
+ReadResult ReadAvi(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});
+
+// The kind of an AVI stream from its header's type.
+StreamKind AviStreamKind(const AviStreamInfo& info);

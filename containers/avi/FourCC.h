@@ -20,6 +20,8 @@ constexpr uint32_t kMovi = FourCc("movi");
 constexpr uint32_t kRec = FourCc("rec ");
 constexpr uint32_t kIdx1 = FourCc("idx1");
 constexpr uint32_t kVids = FourCc("vids");
+constexpr uint32_t kAuds = FourCc("auds");
+constexpr uint32_t kTxts = FourCc("txts");
 } // namespace fcc
 
 // Chunk ids of stream data are two decimal digits (the stream number) and two
@@ -27,7 +29,7 @@ constexpr uint32_t kVids = FourCc("vids");
 // "00pc" palette change.
 struct StreamChunkId {
     unsigned stream;
-    bool isVideoFrame; // "dc" or "db"
+    bool isFrame; // a frame or packet of its stream: any but "pc"
 };
 
 constexpr std::optional<StreamChunkId> ParseStreamChunkId(uint32_t id)
@@ -39,6 +41,6 @@ constexpr std::optional<StreamChunkId> ParseStreamChunkId(uint32_t id)
     if (c0 < '0' || c0 > '9' || c1 < '0' || c1 > '9')
         return std::nullopt;
     unsigned stream = static_cast<unsigned>(c0 - '0') * 10 + static_cast<unsigned>(c1 - '0');
-    bool video = c2 == 'd' && (c3 == 'c' || c3 == 'b');
-    return StreamChunkId{stream, video};
+    bool frame = !(c2 == 'p' && c3 == 'c');
+    return StreamChunkId{stream, frame};
 }

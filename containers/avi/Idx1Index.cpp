@@ -68,7 +68,7 @@ std::optional<uint64_t> OffsetBaseFor(const ByteSource& file, const AviFileLayou
 FrameTable* TableFor(const std::vector<FrameTable*>& tables, const Idx1Entry& e)
 {
     std::optional<StreamChunkId> id = ParseStreamChunkId(e.ckid);
-    if (!id || !id->isVideoFrame || id->stream >= tables.size())
+    if (!id || !id->isFrame || id->stream >= tables.size())
         return nullptr;
     return tables[id->stream];
 }

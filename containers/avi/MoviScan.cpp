@@ -38,7 +38,7 @@ bool ScanRange(FileWindow& file, uint64_t begin, uint64_t end, int depth, ScanTa
         if (!c.complete)
             return true;
         std::optional<StreamChunkId> id = ParseStreamChunkId(c.id);
-        if (!id || !id->isVideoFrame || id->stream >= targets.tables.size() || targets.tables[id->stream] == nullptr)
+        if (!id || !id->isFrame || id->stream >= targets.tables.size() || targets.tables[id->stream] == nullptr)
             continue;
         // Without an index only the frames' own headers tell the key frames.
         // The frame's first bytes follow its chunk header, mostly in the
@@ -78,7 +78,7 @@ bool ScanMovi(const ByteSource& file, const AviFileLayout& layout, const std::ve
     // told it (an MPEG-4 VOL comes with the first frame only).
     std::vector<std::optional<FileFrameTyper>> typers(tables.size());
     for (size_t s = 0; s < tables.size() && s < layout.streams.size(); ++s) {
-        if (tables[s] == nullptr)
+        if (tables[s] == nullptr || !layout.streams[s].isVideo)
             continue;
         const Codec codec = AviStreamCodec(layout.streams[s].info.fccHandler, layout.streams[s].compression);
         typers[s].emplace(codec.id, std::span<const uint8_t>{}, AviNalFraming(codec.fourcc));

@@ -78,7 +78,7 @@ private:
 bool ChunkIdIsStream(uint32_t chunkId, unsigned stream)
 {
     std::optional<StreamChunkId> id = ParseStreamChunkId(chunkId);
-    return id && id->isVideoFrame && id->stream == stream;
+    return id && id->isFrame && id->stream == stream;
 }
 
 // One ix## (or a standard index in the strl's indx): frames with their sizes

@@ -78,3 +78,13 @@ uint32_t ParseBitmapCompression(std::span<const uint8_t> strf)
     ByteCursor c(strf.subspan(kBiCompressionOffset));
     return c.ReadU32(compression) ? compression : 0;
 }
+
+WaveFormat ParseWaveFormat(std::span<const uint8_t> strf)
+{
+    WaveFormat wave;
+    uint32_t averageBytesPerSec = 0;
+    ByteCursor c(strf);
+    (void)(c.ReadU16(wave.formatTag) && c.ReadU16(wave.channels) && c.ReadU32(wave.samplesPerSec) &&
+           c.ReadU32(averageBytesPerSec) && c.ReadU16(wave.blockAlign) && c.ReadU16(wave.bitsPerSample));
+    return wave;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "containers/avi/AviFileService.h"
+#include "containers/avi/AviLayout.h"
 
 #include <cstdint>
 #include <span>
@@ -13,3 +14,6 @@ AviStreamInfo ParseStreamInfo(std::span<const uint8_t> strh, std::span<const uin
 // The compression code of a video stream's strf (a bitmap header), or 0 when
 // the chunk is too short to hold one.
 uint32_t ParseBitmapCompression(std::span<const uint8_t> strf);
+
+// An audio stream's strf (a WAVEFORMATEX); the fields a short chunk lacks stay 0.
+WaveFormat ParseWaveFormat(std::span<const uint8_t> strf);

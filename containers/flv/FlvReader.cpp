@@ -78,8 +78,11 @@ bool AppendPicture(FrameIndex& frames, const FlvTag& tag, const FlvVideoHeader& 
 
 } // namespace
 
-ReadResult ReadFlv(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadFlv(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
+    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
+        return ReadResult::Failed(OpenError::NoVideoStream);
+    const uint32_t videoStream = pick.number;
     FileWindow window(file);
     OpenError failure = OpenError::None;
     const std::optional<uint64_t> firstTag = ReadFileHeader(window, failure);
@@ -88,7 +91,7 @@ ReadResult ReadFlv(const ByteSource& file, uint32_t videoStream, const ReadOptio
     if (videoStream > 0)
         return ReadResult::Failed(OpenError::NoVideoStream);
 
-    ParsedVideo video;
+    ParsedStream video;
     video.container = Container::Flv;
     video.timeBase = kMilliseconds;
     video.index = FrameIndexKind::Scan;
@@ -131,5 +134,5 @@ ReadResult ReadFlv(const ByteSource& file, uint32_t videoStream, const ReadOptio
         return ReadResult::Failed(walker.Cut() ? OpenError::Damaged : OpenError::NoVideoStream);
     video.cut = walker.Cut();
     video.frames.Finish();
-    return {std::move(video), {}};
+    return {std::move(video), {}, {}};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ByteSource.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
 
@@ -10,4 +10,4 @@
 // size the tag's data after the video header. Picture size and nominal rate
 // come from onMetaData where the file has one. FLV holds one video stream:
 // any `videoStream` but 0 is NoVideoStream.
-ReadResult ReadFlv(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});
+ReadResult ReadFlv(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});

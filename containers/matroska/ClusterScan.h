@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 #include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/BlockHeader.h"
 #include "containers/matroska/EbmlReader.h"

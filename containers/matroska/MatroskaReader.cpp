@@ -102,8 +102,11 @@ bool StartsWithEbmlId(EbmlReader& reader)
 
 } // namespace
 
-ReadResult ReadMatroska(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadMatroska(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
+    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
+        return ReadResult::Failed(OpenError::NoVideoStream);
+    const uint32_t videoStream = pick.number;
     EbmlReader reader(file);
     EbmlElement ebml;
     const HeaderStatus status = reader.ReadHeader(0, file.Size(), ebml);
@@ -128,7 +131,7 @@ ReadResult ReadMatroska(const ByteSource& file, uint32_t videoStream, const Read
     if (!track)
         return ReadResult::Failed(OpenError::NoVideoStream);
 
-    ParsedVideo video;
+    ParsedStream video;
     video.container = *container;
     video.codec = track->codec;
     video.width = track->width;
@@ -157,5 +160,5 @@ ReadResult ReadMatroska(const ByteSource& file, uint32_t videoStream, const Read
             video.cut = scan.RanPastEnd();
     }
     frames.MoveTo(video.frames);
-    return {std::move(video), {}};
+    return {std::move(video), {}, {}};
 }

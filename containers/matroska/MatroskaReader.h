@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ByteSource.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
 
@@ -13,4 +13,4 @@
 // presentation times only; decode times follow the rule in BlockFrames.h. The
 // container promises no frame count, so headerFrames stays 0; a file that ends
 // inside an element is cut, and only the complete frames before it count.
-ReadResult ReadMatroska(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});
+ReadResult ReadMatroska(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});

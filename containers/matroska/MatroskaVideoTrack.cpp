@@ -1,7 +1,7 @@
 #include "containers/matroska/MatroskaVideoTrack.h"
 
 #include "base/ByteCursor.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 #include "containers/matroska/MatroskaCodec.h"
 #include "containers/matroska/MatroskaIds.h"
 

@@ -58,7 +58,7 @@ Container ContainerOfBrand(const ByteSource& file, const FileBox& ftyp)
 // Appends the track's samples from every moof from `begin` on. Fragments may
 // be small, so their headers are read through a window.
 void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& track, int64_t firstDecode,
-                   ParsedVideo& video, uint64_t& promised)
+                   ParsedStream& video, uint64_t& promised)
 {
     FileWindow window(file);
     FileBoxWalker<FileWindow> walker(window, begin);
@@ -83,8 +83,11 @@ void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& 
 
 } // namespace
 
-ReadResult ReadMp4(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
+    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
+        return ReadResult::Failed(OpenError::NoVideoStream);
+    const uint32_t videoStream = pick.number;
     // The moov is found with a small read per top-level box: before it lies at
     // most an ftyp and one large mdat.
     FileBoxWalker<const ByteSource> walker(file);
@@ -92,7 +95,7 @@ ReadResult ReadMp4(const ByteSource& file, uint32_t videoStream, const ReadOptio
     if (!walker.Next(b) || !CanOpenFile(b.type))
         return ReadResult::Failed(OpenError::NotVideo);
 
-    ParsedVideo video;
+    ParsedStream video;
     video.container = StartsAsQuickTime(b.type) ? Container::Mov : Container::Mp4;
     std::vector<uint8_t> moov;
     bool haveMoov = false;
@@ -143,5 +146,5 @@ ReadResult ReadMp4(const ByteSource& file, uint32_t videoStream, const ReadOptio
     }
     video.headerFrames = static_cast<uint32_t>(std::min<uint64_t>(promised, std::numeric_limits<uint32_t>::max()));
     video.frames.Finish();
-    return {std::move(video), {}};
+    return {std::move(video), {}, {}};
 }

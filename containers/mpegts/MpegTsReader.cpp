@@ -68,8 +68,11 @@ void ReadTables(const TsPacket& p, uint32_t videoStream, TableState& t)
 
 } // namespace
 
-ReadResult ReadMpegTs(const ByteSource& file, uint32_t videoStream, const ReadOptions& options)
+ReadResult ReadMpegTs(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
+    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
+        return ReadResult::Failed(OpenError::NoVideoStream);
+    const uint32_t videoStream = pick.number;
     std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(file.Size(), kLayoutProbeBytes)));
     if (!file.ReadAt(0, head))
         return ReadResult::Failed(OpenError::Unreadable);
@@ -98,7 +101,7 @@ ReadResult ReadMpegTs(const ByteSource& file, uint32_t videoStream, const ReadOp
     if (!tables.video)
         return ReadResult::Failed(OpenError::NoVideoStream);
 
-    ParsedVideo video;
+    ParsedStream video;
     video.container = Container::MpegTs;
     video.codec = Codec{tables.video->codec, 0};
     video.timeBase = {kTicksPerSecond, 1};
@@ -123,5 +126,5 @@ ReadResult ReadMpegTs(const ByteSource& file, uint32_t videoStream, const ReadOp
         return ReadResult::Failed(OpenError::NoVideoStream);
     frames.Finish();
     video.frames.Finish();
-    return {std::move(video), {}};
+    return {std::move(video), {}, {}};
 }

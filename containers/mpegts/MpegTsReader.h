@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/ByteSource.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
 
@@ -16,4 +16,4 @@
 // Fails with NotVideo when the bytes are not packets, Damaged when no PAT or
 // PMT can be read, NoVideoStream when the PMT lists no such video stream or no
 // packet of its PID is in the file.
-ReadResult ReadMpegTs(const ByteSource& file, uint32_t videoStream, const ReadOptions& options = {});
+ReadResult ReadMpegTs(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 #include "containers/mpegts/PesHeader.h"
 #include "containers/mpegts/TsPacket.h"
 
@@ -22,7 +22,7 @@ public:
 
     // Frames go to video.frames; video.width, height and cut are set as found.
     // `frameStarts`, when set, gets each frame's first bytes.
-    PesFrameCollector(ParsedVideo& video, FrameStartSink frameStarts)
+    PesFrameCollector(ParsedStream& video, FrameStartSink frameStarts)
         : m_video(video), m_frameStarts(std::move(frameStarts))
     {
     }
@@ -46,7 +46,7 @@ private:
     bool NeedsFrameStart() const;
     bool IsKey(bool randomAccess, std::span<const uint8_t> frameStart);
 
-    ParsedVideo& m_video;
+    ParsedStream& m_video;
     FrameStartSink m_frameStarts;
     std::array<uint8_t, kMaxPesHeaderBytes + kFrameStartBytes> m_head{};
     size_t m_headSize = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/MemorySource.h"
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,6 @@
 // What every reader promises, whatever the bytes: a frame's size is one the
 // index can hold, decode times never go back, and a frame placed or handed
 // over is one of the index's, placed inside the file.
-using ContainerReader = ReadResult (*)(const ByteSource&, uint32_t, const ReadOptions&);
 
 inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
 {
@@ -29,10 +28,10 @@ inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
     options.frameOffsets = true;
     options.frameStarts = [&](CodecId, std::span<const uint8_t>) { ++handedOver; };
     const ReadResult result = read(file, videoStream, options);
-    if (!result.video)
+    if (!result.stream)
         return 0;
-    const FrameIndex& frames = result.video->frames;
-    const std::vector<uint64_t>& offsets = result.video->frameOffsets;
+    const FrameIndex& frames = result.stream->frames;
+    const std::vector<uint64_t>& offsets = result.stream->frameOffsets;
     if ((!offsets.empty() && offsets.size() != frames.Count()) || (handedOver != 0 && handedOver != frames.Count()))
         std::abort();
     for (size_t i = 0; i < frames.Count(); ++i) {

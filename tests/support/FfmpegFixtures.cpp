@@ -107,8 +107,14 @@ std::vector<std::string> Fields(const std::string& line)
 
 ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex, const std::string& extraArgs)
 {
+    return ProbeStreamPackets(file, "v:" + std::to_string(videoIndex), extraArgs);
+}
+
+ProbedStream ProbeStreamPackets(const std::filesystem::path& file, const std::string& streamName,
+                                const std::string& extraArgs)
+{
     const std::string input = extraArgs + " " + Quote(file.string());
-    const std::string select = " -select_streams v:" + std::to_string(videoIndex);
+    const std::string select = " -select_streams " + streamName;
     ProbedStream stream;
     const std::string timeBase =
         Capture("ffprobe -v error" + select + " -show_entries stream=time_base -of csv=p=0 " + input);

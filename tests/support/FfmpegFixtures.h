@@ -56,6 +56,9 @@ struct ProbedStream {
 // Throws std::runtime_error when ffprobe fails.
 ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex = 0,
                                const std::string& extraArgs = "");
+// The same for any stream, named as ffprobe's -select_streams takes it ("a:0", "3").
+ProbedStream ProbeStreamPackets(const std::filesystem::path& file, const std::string& stream,
+                                const std::string& extraArgs = "");
 
 // The picture type ffprobe's decoder gives each frame of the file's first video
 // stream ('I', 'P', 'B', ...), keyed by the position of the packet it came

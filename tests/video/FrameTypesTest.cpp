@@ -139,8 +139,9 @@ TEST_P(UnindexedAviKeyFramesTest, KeyFramesAreTheDecodersIntraFrames)
         ASSERT_TRUE(opened.stream->ReadFrame(frame, data));
         const FrameType decodedType = DecodedType(decoded, probed.packets[frame].pos);
         EXPECT_EQ(data.key, decodedType == FrameType::I) << "frame " << frame;
-        if (GetParam().frameTypes)
+        if (GetParam().frameTypes) {
             EXPECT_EQ(data.type, decodedType) << "frame " << frame;
+        }
     }
 }
 

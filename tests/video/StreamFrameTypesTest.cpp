@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Containers, StreamFrameTypesTest,
 struct WalkCase {
     const char* muxer;
     const char* extension;
-    ReadResult (*read)(const ByteSource&, uint32_t, const ReadOptions&);
+    ContainerReader read;
 };
 
 TEST(ReaderWalkTest, StopsWhenProgressSaysSo)
@@ -106,7 +106,7 @@ TEST(ReaderWalkTest, StopsWhenProgressSaysSo)
                                          c.muxer, c.extension);
         FileReader file;
         ASSERT_EQ(file.Open(path.c_str()), OpenError::None) << c.muxer;
-        ASSERT_TRUE(c.read(file, 0, {}).video) << c.muxer;
+        ASSERT_TRUE(c.read(file, 0, {}).stream) << c.muxer;
         int reports = 0;
         ReadOptions options;
         options.progress = [&](uint64_t done, uint64_t total) {
@@ -114,7 +114,7 @@ TEST(ReaderWalkTest, StopsWhenProgressSaysSo)
             EXPECT_LE(done, total) << c.muxer;
             return false;
         };
-        EXPECT_FALSE(c.read(file, 0, options).video) << c.muxer;
+        EXPECT_FALSE(c.read(file, 0, options).stream) << c.muxer;
         EXPECT_EQ(reports, 1) << c.muxer;
     }
 }

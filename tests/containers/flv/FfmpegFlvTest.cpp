@@ -74,13 +74,13 @@ TEST_P(FfmpegFlv, FramesMatchFfprobePackets)
     ASSERT_EQ(probed.timeBaseDen, 1000u);
 
     const ReadResult r = ReadFlvFile(file);
-    ASSERT_TRUE(r.video);
-    EXPECT_EQ(FramesOf(*r.video), AsFrames(probed));
-    EXPECT_EQ(r.video->codec.id, c.codec);
-    EXPECT_EQ(r.video->width, c.width);
-    EXPECT_EQ(r.video->height, c.height);
-    EXPECT_EQ(r.video->nominalRate, c.rate);
-    EXPECT_FALSE(r.video->cut);
+    ASSERT_TRUE(r.stream);
+    EXPECT_EQ(FramesOf(*r.stream), AsFrames(probed));
+    EXPECT_EQ(r.stream->codec.id, c.codec);
+    EXPECT_EQ(r.stream->width, c.width);
+    EXPECT_EQ(r.stream->height, c.height);
+    EXPECT_EQ(r.stream->nominalRate, c.rate);
+    EXPECT_FALSE(r.stream->cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, FfmpegFlv, testing::ValuesIn(kCases),
@@ -94,9 +94,9 @@ TEST_F(FfmpegFlv, CutShortKeepsTheCompleteFramesBeforeTheCut)
     const std::filesystem::path cut = TruncatedCopy(whole, "cut", std::filesystem::file_size(whole) * 6 / 10);
 
     const ReadResult r = ReadFlvFile(cut);
-    ASSERT_TRUE(r.video);
-    EXPECT_TRUE(r.video->cut);
-    const std::vector<SeenFrame> frames = FramesOf(*r.video);
+    ASSERT_TRUE(r.stream);
+    EXPECT_TRUE(r.stream->cut);
+    const std::vector<SeenFrame> frames = FramesOf(*r.stream);
     ASSERT_GT(frames.size(), 0u);
     ASSERT_LT(frames.size(), all.size());
     all.resize(frames.size());
@@ -157,8 +157,8 @@ TEST_P(BuiltFlv, FramesMatchFfprobePackets)
     WriteFileBytes(file, sink.Bytes());
 
     const ReadResult r = ReadFlvFile(file);
-    ASSERT_TRUE(r.video);
-    EXPECT_EQ(FramesOf(*r.video), AsFrames(ProbeTimedPackets(file)));
+    ASSERT_TRUE(r.stream);
+    EXPECT_EQ(FramesOf(*r.stream), AsFrames(ProbeTimedPackets(file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByHand, BuiltFlv, testing::ValuesIn(kBuiltCases),

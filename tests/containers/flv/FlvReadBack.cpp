@@ -8,7 +8,7 @@ void PrintTo(const SeenFrame& f, std::ostream* os)
     *os << "{" << f.bytes << (f.key ? " K" : " _") << " dts " << f.dts << " pts " << f.pts << "}";
 }
 
-std::vector<SeenFrame> FramesOf(const ParsedVideo& video)
+std::vector<SeenFrame> FramesOf(const ParsedStream& video)
 {
     const FrameIndex& index = video.frames;
     std::vector<SeenFrame> frames;

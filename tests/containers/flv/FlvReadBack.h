@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -22,7 +22,7 @@ struct SeenFrame {
 
 void PrintTo(const SeenFrame& f, std::ostream* os);
 
-std::vector<SeenFrame> FramesOf(const ParsedVideo& video);
+std::vector<SeenFrame> FramesOf(const ParsedStream& video);
 
 // ReadFlv over a file, or over bytes written to a file named `name` first.
 ReadResult ReadFlvFile(const std::filesystem::path& file, uint32_t videoStream = 0);

@@ -541,12 +541,12 @@ TEST_P(HandMadeFlv, ReadsAsTheFixtureWasWritten)
     const ReadResult r = ReadFlvBytes(c.make(), c.name, c.videoStream);
     const Expected& e = c.expected;
     if (e.error != OpenError::None) {
-        EXPECT_FALSE(r.video);
+        EXPECT_FALSE(r.stream);
         EXPECT_EQ(r.failure.error, e.error);
         return;
     }
-    ASSERT_TRUE(r.video) << "failed with " << static_cast<int>(r.failure.error);
-    const ParsedVideo& v = *r.video;
+    ASSERT_TRUE(r.stream) << "failed with " << static_cast<int>(r.failure.error);
+    const ParsedStream& v = *r.stream;
     EXPECT_EQ(FramesOf(v), e.frames);
     EXPECT_EQ(v.codec, e.codec);
     EXPECT_EQ(v.width, e.width);

@@ -124,8 +124,8 @@ TEST_P(FfmpegMatroska, FramesMatchFfprobePackets)
     const ProbedStream probed = ProbeTimedPackets(file, static_cast<int>(c.videoStream));
 
     const ReadResult r = ReadMatroskaFile(file, c.videoStream);
-    ASSERT_TRUE(r.video) << static_cast<int>(r.failure.error);
-    const ParsedVideo& v = *r.video;
+    ASSERT_TRUE(r.stream) << static_cast<int>(r.failure.error);
+    const ParsedStream& v = *r.stream;
     EXPECT_EQ(v.container, std::string(c.muxer) == "webm" ? Container::WebM : Container::Matroska);
     EXPECT_EQ(v.codec.id, c.codec);
     EXPECT_EQ(v.index, FrameIndexKind::Scan);
@@ -160,9 +160,9 @@ TEST_F(FfmpegMatroskaFile, PictureSizeIsTheTracks)
 {
     const std::filesystem::path file = Make(kCases[0]);
     const ReadResult r = ReadMatroskaFile(file);
-    ASSERT_TRUE(r.video);
-    EXPECT_EQ(r.video->width, 64);
-    EXPECT_EQ(r.video->height, 48);
+    ASSERT_TRUE(r.stream);
+    EXPECT_EQ(r.stream->width, 64);
+    EXPECT_EQ(r.stream->height, 48);
 }
 
 TEST_F(FfmpegMatroskaFile, CutShortKeepsTheCompleteFramesBeforeTheCut)
@@ -172,11 +172,11 @@ TEST_F(FfmpegMatroskaFile, CutShortKeepsTheCompleteFramesBeforeTheCut)
     const std::filesystem::path cut = TruncatedCopy(whole, "cut-h264", std::filesystem::file_size(whole) * 6 / 10);
 
     const ReadResult r = ReadMatroskaFile(cut);
-    ASSERT_TRUE(r.video);
-    EXPECT_TRUE(r.video->cut);
+    ASSERT_TRUE(r.stream);
+    EXPECT_TRUE(r.stream->cut);
     // The frames before the cut, as ffprobe reads the cut file.
     const ProbedStream probedCut = ProbeTimedPackets(cut);
-    std::vector<ReadFrame> got = FramesOf(r.video->frames);
+    std::vector<ReadFrame> got = FramesOf(r.stream->frames);
     ASSERT_GT(got.size(), 0u);
     ASSERT_LT(got.size(), all.size());
     ASSERT_LE(got.size(), probedCut.packets.size());

@@ -380,14 +380,14 @@ TEST_P(HandMadeMatroska, ReadsWhatTheRecipeHolds)
 
     const ReadResult r = ReadMatroskaBytes(bytes, c.name, c.videoStream);
     if (c.expect.error) {
-        EXPECT_FALSE(r.video);
+        EXPECT_FALSE(r.stream);
         EXPECT_EQ(r.failure.error, *c.expect.error);
         return;
     }
-    ASSERT_TRUE(r.video) << static_cast<int>(r.failure.error);
-    EXPECT_EQ(r.video->cut, c.expect.cut);
-    EXPECT_EQ(r.video->container, recipe.docType == "webm" ? Container::WebM : Container::Matroska);
-    EXPECT_EQ(FramesOf(r.video->frames), ExpectedFrames(recipe, c.videoStream, c.expect));
+    ASSERT_TRUE(r.stream) << static_cast<int>(r.failure.error);
+    EXPECT_EQ(r.stream->cut, c.expect.cut);
+    EXPECT_EQ(r.stream->container, recipe.docType == "webm" ? Container::WebM : Container::Matroska);
+    EXPECT_EQ(FramesOf(r.stream->frames), ExpectedFrames(recipe, c.videoStream, c.expect));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, HandMadeMatroska, testing::ValuesIn(kCases),
@@ -401,8 +401,8 @@ TEST(HandMadeMatroskaTimes, ClusterTimestampBeyondTheTicksSaturates)
     recipe.clusters.resize(1);
     recipe.clusters[0].timestamp = UINT64_MAX - 1;
     const ReadResult r = ReadMatroskaBytes(BuildMatroska(recipe), "huge-timestamp");
-    ASSERT_TRUE(r.video);
-    const std::vector<ReadFrame> frames = FramesOf(r.video->frames);
+    ASSERT_TRUE(r.stream);
+    const std::vector<ReadFrame> frames = FramesOf(r.stream->frames);
     ASSERT_EQ(frames.size(), recipe.clusters[0].blocks.size());
     for (const ReadFrame& f : frames) {
         EXPECT_EQ(f.decode, INT64_MAX);
@@ -416,10 +416,10 @@ TEST(HandMadeMatroskaTimes, TimeBaseAndNominalRateAreExactFractions)
     recipe.timestampScale = 10'000;
     recipe.tracks[0].defaultDuration = 33'366'666; // what writers give 30000/1001
     const ReadResult r = ReadMatroskaBytes(BuildMatroska(recipe), "fractions");
-    ASSERT_TRUE(r.video);
-    EXPECT_EQ(r.video->timeBase, (TimeBase{100'000, 1}));
-    EXPECT_EQ(r.video->nominalRate, (FrameRate{500'000'000, 16'683'333}));
-    EXPECT_EQ(r.video->headerFrames, 0u);
+    ASSERT_TRUE(r.stream);
+    EXPECT_EQ(r.stream->timeBase, (TimeBase{100'000, 1}));
+    EXPECT_EQ(r.stream->nominalRate, (FrameRate{500'000'000, 16'683'333}));
+    EXPECT_EQ(r.stream->headerFrames, 0u);
 }
 
 namespace {
@@ -453,8 +453,8 @@ TEST_P(MatroskaCodecConfig, CodecPrivateIsTheConfigurationWhereItIsARecord)
     recipe.tracks[0].codecId = GetParam().codecId;
     recipe.tracks[0].codecPrivate = codecPrivate;
     const ReadResult r = ReadMatroskaBytes(BuildMatroska(recipe), std::string("config-") + GetParam().name);
-    ASSERT_TRUE(r.video);
-    EXPECT_EQ(r.video->codecConfig, GetParam().isRecord ? codecPrivate : std::vector<uint8_t>{});
+    ASSERT_TRUE(r.stream);
+    EXPECT_EQ(r.stream->codecConfig, GetParam().isRecord ? codecPrivate : std::vector<uint8_t>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, MatroskaCodecConfig, testing::ValuesIn(kConfigCases),

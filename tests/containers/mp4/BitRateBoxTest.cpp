@@ -54,11 +54,11 @@ TEST_P(BitRateBox, GivesTheMaximumBesideTheConfiguration)
     recipe.samples = MakeSamples(4, 2, 40);
     recipe.entryChildren = c.children;
     const ReadResult read = ReadMp4Bytes(BuildMp4(recipe), std::string("btrt_") + c.name);
-    ASSERT_TRUE(read.video);
-    EXPECT_EQ(read.video->limits.maxBitRate, c.maxBitRate);
-    EXPECT_FALSE(read.video->limits.hrdBitRate);
-    EXPECT_EQ(read.video->codecConfig, kAvcCBody);
-    EXPECT_EQ(read.video->frames.Count(), recipe.samples.size());
+    ASSERT_TRUE(read.stream);
+    EXPECT_EQ(read.stream->limits.maxBitRate, c.maxBitRate);
+    EXPECT_FALSE(read.stream->limits.hrdBitRate);
+    EXPECT_EQ(read.stream->codecConfig, kAvcCBody);
+    EXPECT_EQ(read.stream->frames.Count(), recipe.samples.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(HandMade, BitRateBox, testing::ValuesIn(kCases),

@@ -70,8 +70,8 @@ TEST_P(CutMp4, KeepsTheFramesWhoseBytesArePresent)
     ASSERT_LT(complete, probed.packets.size());
 
     const ReadResult read = ReadMp4File(TruncatedCopy(whole, std::string(c.name) + "-cut", cutAt));
-    ASSERT_TRUE(read.video);
-    const ParsedVideo& v = *read.video;
+    ASSERT_TRUE(read.stream);
+    const ParsedStream& v = *read.stream;
     EXPECT_TRUE(v.cut);
     EXPECT_EQ(v.index, c.index);
     ASSERT_EQ(v.frames.Count(), complete);

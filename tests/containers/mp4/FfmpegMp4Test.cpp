@@ -72,8 +72,8 @@ TEST_P(FfmpegMp4, FramesMatchFfprobePackets)
     const auto path = MakeFfmpegFile(c.name, c.args, c.muxer, extension);
     const ProbedStream probed = ProbeTimedPackets(path, static_cast<int>(c.videoStream), "-ignore_editlist 1");
     const ReadResult read = ReadMp4File(path, c.videoStream);
-    ASSERT_TRUE(read.video) << static_cast<int>(read.failure.error);
-    const ParsedVideo& v = *read.video;
+    ASSERT_TRUE(read.stream) << static_cast<int>(read.failure.error);
+    const ParsedStream& v = *read.stream;
 
     EXPECT_EQ(v.container, c.container);
     EXPECT_EQ(v.codec.id, c.codec);

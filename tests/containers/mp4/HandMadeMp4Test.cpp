@@ -154,8 +154,8 @@ TEST_P(HandMadeMp4, FramesAreTheRecipes)
     recipe.samples = MakeSamples(kFrames, kKeyInterval, kDuration);
     c.adjust(recipe);
     const ReadResult read = ReadMp4Bytes(BuildMp4(recipe), c.name);
-    ASSERT_TRUE(read.video) << static_cast<int>(read.failure.error);
-    const ParsedVideo& v = *read.video;
+    ASSERT_TRUE(read.stream) << static_cast<int>(read.failure.error);
+    const ParsedStream& v = *read.stream;
 
     EXPECT_EQ(v.container, c.container);
     EXPECT_EQ(v.codec.id, c.codec);

@@ -186,13 +186,13 @@ TEST_P(HostileMp4, FailsCleanlyOrKeepsWhatTheTablesAgreeOn)
     const HostileCase& c = GetParam();
     const ReadResult read = ReadMp4Bytes(c.make(), c.name, c.videoStream);
     if (c.error != OpenError::None) {
-        EXPECT_FALSE(read.video);
+        EXPECT_FALSE(read.stream);
         EXPECT_EQ(read.failure.error, c.error);
         return;
     }
-    ASSERT_TRUE(read.video) << static_cast<int>(read.failure.error);
-    EXPECT_EQ(read.video->frames.Count(), c.frames);
-    EXPECT_EQ(read.video->cut, c.cut);
+    ASSERT_TRUE(read.stream) << static_cast<int>(read.failure.error);
+    EXPECT_EQ(read.stream->frames.Count(), c.frames);
+    EXPECT_EQ(read.stream->cut, c.cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HostileMp4, testing::ValuesIn(kCases),
@@ -216,10 +216,10 @@ TEST(HostileMp4Counts, CountsOf2To32StopAtTheEndOfTheFile)
     PatchBe32(b, EntryCount(b, "stsc") + 8, kAll);
     const size_t dataStart = BoxOffset(b, "mdat") + 8;
     const ReadResult read = ReadMp4Bytes(b, "counts-of-2-to-32");
-    ASSERT_TRUE(read.video);
-    EXPECT_EQ(read.video->frames.Count(), b.size() - dataStart);
-    EXPECT_TRUE(read.video->cut);
-    EXPECT_EQ(read.video->headerFrames, kAll);
+    ASSERT_TRUE(read.stream);
+    EXPECT_EQ(read.stream->frames.Count(), b.size() - dataStart);
+    EXPECT_TRUE(read.stream->cut);
+    EXPECT_EQ(read.stream->headerFrames, kAll);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "containers/common/ParsedVideo.h"
+#include "containers/common/ParsedStream.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -77,7 +77,7 @@ TEST_P(FfmpegTs, FramesMatchFfprobePackets)
     ASSERT_EQ(file.Open(path.c_str()), OpenError::None);
     const ReadResult result = ReadMpegTs(file, c.videoStream);
     ASSERT_FALSE(result.failure) << static_cast<int>(result.failure.error);
-    const ParsedVideo& v = *result.video;
+    const ParsedStream& v = *result.stream;
     EXPECT_EQ(v.container, Container::MpegTs);
     EXPECT_EQ(v.codec.id, c.codec);
     EXPECT_EQ(v.width, c.width);

@@ -461,7 +461,7 @@ TEST_P(HandMadeTs, GivesTheRecipesFrames)
     ASSERT_EQ(result.failure.error, f.error);
     if (f.error != OpenError::None)
         return;
-    const ParsedVideo& v = *result.video;
+    const ParsedStream& v = *result.stream;
     EXPECT_EQ(v.cut, f.cut);
     std::vector<ExpectedFrame> read;
     for (size_t i = 0; i < v.frames.Count(); ++i)

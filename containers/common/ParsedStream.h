@@ -2,9 +2,11 @@
 
 #include "codecs/Codec.h"
 #include "base/DeclaredLimits.h"
+#include "base/ByteSource.h"
 #include "base/Container.h"
 #include "codecs/FrameTypes.h"
 #include "containers/common/FrameIndex.h"
+#include "containers/common/StreamPick.h"
 #include "base/OpenError.h"
 #include "base/TimeBase.h"
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // How a reader learned the frames.
@@ -27,12 +30,16 @@ enum class FrameIndexKind {
 // one, and readers leave it out.
 constexpr uint64_t kMaxCodecConfigBytes = 1 << 20;
 
-// One video stream as a reader found it: what the container says of the
-// stream, and every complete frame in the neutral index.
-struct ParsedVideo {
+// One stream as a reader found it: what the container says of the stream,
+// and every complete frame (for audio and other streams, every packet) in the
+// neutral index.
+struct ParsedStream {
     Container container = Container::Avi;
+    StreamKind kind = StreamKind::Video;
     Codec codec;
-    int32_t width = 0, height = 0;
+    std::string language; // as the container states it (ISO 639-2, "eng"); empty where it states none
+    int32_t width = 0, height = 0; // video
+    uint32_t sampleRate = 0, channels = 0; // audio, where the container or codec header states them
     TimeBase timeBase; // the ticks the frames' times are given in
     FrameRate nominalRate; // the container's nominal rate, kept apart from the time base
     uint32_t headerFrames = 0; // the frames the headers or tables promise; 0 when they promise none
@@ -41,6 +48,14 @@ struct ParsedVideo {
     // Ticks from the first frame's decode time to where presentation starts,
     // as an edit list says; none without one.
     std::optional<int64_t> presentationStart;
+    // How long the last frame lasts, in ticks, where the container states it
+    // (MP4's last sample delta, Matroska's BlockDuration, AVI's one tick);
+    // none where only the frame rate or the average can tell.
+    std::optional<uint64_t> lastFrameTicks;
+    // Where the stream's time jumps (timestamps that restart or go back): the
+    // frames after a jump keep their spacing, carried on from the frames
+    // before it; this counts the jumps so carried.
+    uint32_t discontinuities = 0;
     FrameIndex frames;
     // The decoder configuration the container holds (avcC, hvcC, av1C or
     // the MPEG-4 VOL); empty where the stream carries its own.
@@ -69,19 +84,30 @@ using FrameStartSink = std::function<void(CodecId codec, std::span<const uint8_t
 // file walked); the read stops, its result unfinished, when it says false.
 using ReadProgress = std::function<bool(uint64_t done, uint64_t total)>;
 
-// What a caller wants from a reader beyond the index.
+// What a caller wants from a reader beyond the picked stream's index.
 struct ReadOptions {
-    bool frameOffsets = false; // ParsedVideo::frameOffsets, for reading the frames' first bytes
+    bool frameOffsets = false; // ParsedStream::frameOffsets, for reading the frames' first bytes
     FrameStartSink frameStarts; // when set, readers of scattered frames call it instead
     // Readers that walk the whole file (MPEG-TS, Matroska, FLV) report the
     // bytes walked; stopped, they give no video.
     ReadProgress progress;
+    // Every stream's frames, not the picked stream's alone: ReadResult::streams.
+    bool everyStream = false;
 };
 
-// What a reader gives: the stream, or why there is none.
+// What a reader gives: the stream picked, or why there is none.
 struct ReadResult {
-    std::optional<ParsedVideo> video;
+    std::optional<ParsedStream> stream; // the stream picked, with its frames
     OpenFailure failure;
+    // Every stream the file declares, in the container's order, as far as the
+    // headers were read (also when the pick finds no stream): with their
+    // frames where ReadOptions::everyStream asks, else without. The picked
+    // stream's frames are in `stream` alone.
+    std::vector<ParsedStream> streams;
 
-    static ReadResult Failed(OpenError error) { return {std::nullopt, {error, {}}}; }
+    static ReadResult Failed(OpenError error) { return {std::nullopt, {error, {}}, {}}; }
 };
+
+// Every container's reader: the stream `pick` names, with its frames, and
+// what the file declares of every stream.
+using ContainerReader = ReadResult (*)(const ByteSource& file, const StreamPick& pick, const ReadOptions& options);
