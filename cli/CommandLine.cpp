@@ -296,13 +296,23 @@ const std::array kOptions{
                s.line.action = CommandLine::Action::Info;
                return "";
            }},
-    Option{"--stream", "", "N",
-           "read the N-th video stream of each file (0, the\n"
-           "first, by default)",
+    Option{"--stream", "", "S",
+           "read stream S of each file: v:N, a:N, s:N or d:N,\n"
+           "the N-th video, audio, subtitle or data stream;\n"
+           "index:N, the N-th of all the file's streams as\n"
+           "ffprobe numbers them; a bare N, the N-th video\n"
+           "stream, as before (v:0, the first, by default);\n"
+           "with --stats, all: each stream and the whole file",
            [](ParseState& s, std::string_view v) -> std::string {
-               const auto stream = WholeNumber<uint32_t>(v);
-               s.line.videoStream = stream.value_or(0);
-               return stream ? "" : "--stream takes a whole number from 0, not " + Quoted(v);
+               if (v == "all") {
+                   s.line.everyStream = true;
+                   return "";
+               }
+               const std::optional<StreamPick> pick = ParseStreamPick(v);
+               s.line.stream = pick.value_or(StreamPick{});
+               return pick ? ""
+                           : "--stream takes v:N, a:N, s:N, d:N, index:N, a number N or all (N from 0), not " +
+                                 Quoted(v);
            }},
     Option{"-o", "", "FILE",
            "write to FILE, not standard output ('-': standard\n"
@@ -425,6 +435,9 @@ std::string CheckCombination(const ParseState& s)
     if (line.frameTypes && !line.plot &&
         (s.infoGiven || (line.action == CommandLine::Action::Report && line.format == OutputFormat::Tsv)))
         return "--types adds to the csv and json report, --stats and --plot, and none is asked";
+    if (line.everyStream && (!s.statsGiven || line.plot || line.vbv || line.range || line.frameTypes))
+        return "--stream all gives each stream's statistics and the whole file's: it takes --stats, without "
+               "--plot, --vbv, --range or --types";
     if (line.compare && !line.plot)
         return "--compare needs --plot";
     if (line.compare && line.vbv)
@@ -438,6 +451,25 @@ std::string CheckCombination(const ParseState& s)
 }
 
 } // namespace
+
+std::optional<StreamPick> ParseStreamPick(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, StreamKind> kKinds[] = {
+        {"v:", StreamKind::Video}, {"a:", StreamKind::Audio}, {"s:", StreamKind::Subtitle}, {"d:", StreamKind::Data}};
+    constexpr std::string_view kIndex = "index:";
+    for (const auto& [prefix, kind] : kKinds) {
+        if (text.starts_with(prefix)) {
+            const auto number = WholeNumber<uint32_t>(text.substr(prefix.size()));
+            return number ? std::optional(StreamPick::OfKind(kind, *number)) : std::nullopt;
+        }
+    }
+    if (text.starts_with(kIndex)) {
+        const auto number = WholeNumber<uint32_t>(text.substr(kIndex.size()));
+        return number ? std::optional(StreamPick::AtIndex(*number)) : std::nullopt;
+    }
+    const auto number = WholeNumber<uint32_t>(text);
+    return number ? std::optional(StreamPick(*number)) : std::nullopt;
+}
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error)
 {

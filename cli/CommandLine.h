@@ -1,5 +1,6 @@
 #pragma once
 
+#include "containers/common/StreamPick.h"
 #include "plot/PlotFile.h"
 #include "plot/PlotWords.h"
 #include "report/BitrateWindow.h"
@@ -9,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class OutputFormat { Tsv, Csv, Json };
@@ -31,7 +33,8 @@ struct CommandLine {
     SizeMode sizeMode = SizeMode::Total;
     SizeUnit sizeUnit = SizeUnit::Byte;
     std::vector<std::string> inputs;
-    uint32_t videoStream = 0; // --stream: the N-th video stream of each input
+    StreamPick stream; // --stream: which stream of each input (the first video stream by default)
+    bool everyStream = false; // --stream all: each stream's statistics and the whole file's
     bool frameTypes = false; // --types: each frame's type, from its first bytes
     std::string output; // empty or "-": standard output
     std::optional<PlotRequest> plot;
@@ -47,6 +50,12 @@ struct CommandLine {
 // Reads the arguments (without the program name). On a bad argument, nothing,
 // with the reason in `error`.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+// A stream as --stream names it: "v:1", "a:0", "s:0", "d:0" (the number-th
+// stream of that kind), "index:3" (the fourth of all the file's streams, as
+// ffprobe counts them), or a bare number, the number-th video stream. None
+// for anything else.
+std::optional<StreamPick> ParseStreamPick(std::string_view text);
 
 // What --help prints.
 std::string HelpText();

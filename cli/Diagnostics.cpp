@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 const char* const kStandardOutputName = "standard output";
 
@@ -55,6 +56,36 @@ int Say(const std::string& path, const std::string& reason)
 int SayOpenFailed(const std::string& path, const OpenFailure& cause)
 {
     return Say(path, OpenErrorText(cause));
+}
+
+namespace {
+
+// "2 video streams", "1 audio stream", "3 streams".
+std::string CountOf(size_t count, std::string_view kind)
+{
+    std::string text = std::to_string(count) + " ";
+    if (!kind.empty())
+        text.append(kind).append(" ");
+    return text + (count == 1 ? "stream" : "streams");
+}
+
+} // namespace
+
+int SayOpenFailed(const std::string& path, const OpenFailure& cause, const StreamPick& pick,
+                  const std::vector<VideoStreamInfo>& streams)
+{
+    if (cause.error != OpenError::NoVideoStream)
+        return SayOpenFailed(path, cause);
+    if (pick.by == StreamPick::By::Index)
+        return Say(path, "no stream index:" + std::to_string(pick.number) + ": it has " + CountOf(streams.size(), ""));
+    size_t ofKind = 0;
+    for (const VideoStreamInfo& stream : streams)
+        ofKind += stream.kind == pick.kind ? 1 : 0;
+    const std::string_view kind = StreamKindName(pick.kind);
+    if (ofKind == 0)
+        return Say(path, "no " + std::string(kind) + " stream");
+    return Say(path, "no stream " + std::string(1, kind.front()) + ":" + std::to_string(pick.number) + ": it has " +
+                         CountOf(ofKind, kind));
 }
 
 int SayWriteFailed(const std::string& path, int error)

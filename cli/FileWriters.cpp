@@ -5,6 +5,7 @@
 #include "report/BufferModel.h"
 #include "report/CsvFormat.h"
 #include "report/JsonFormat.h"
+#include "report/MergedStreams.h"
 #include "report/NameValueFormat.h"
 #include "report/ReportRows.h"
 #include "report/StreamStatistics.h"
@@ -65,7 +66,7 @@ public:
         return line.grouping ? TypeColumns::Counts : TypeColumns::FrameType;
     }
 
-    FileOutcome File(const std::string& path, const IVideoStream& video) final
+    FileOutcome File(const std::string& path, const IVideoStream& video, const std::vector<VideoStreamInfo>&) final
     {
         const VideoStreamInfo info = video.Info();
         if (m_grouping.kind == Grouping::Kind::Seconds && !info.timeBase.HasRate())
@@ -187,43 +188,79 @@ public:
     {
     }
 
-    FileOutcome File(const std::string& path, const IVideoStream& video) override
+    FileOutcome File(const std::string& path, const IVideoStream& video,
+                     const std::vector<VideoStreamInfo>& streams) override
     {
         const VideoStreamInfo info = video.Info();
         std::optional<StreamStatistics> statistics;
         std::optional<BufferFigures> buffer;
         if (m_statistics) {
-            StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate, m_window));
-            // The buffer needs times: without a time base it has no figures.
-            std::optional<BufferModel> model;
-            if (m_vbv && info.timeBase.HasRate())
-                model.emplace(*m_vbv, info.timeBase);
-            ObserverPair both(gatherer, model ? &*model : nullptr);
-            NoRows rows;
-            Grouping whole; // one row, the fewest to make
-            whole.frames = UINT32_MAX;
-            const FileOutcome outcome = Walk(video, info, whole, rows, &both);
+            const FileOutcome outcome = Gather(video, info, statistics, &buffer);
             if (outcome.result != FileResult::Written)
                 return outcome;
-            statistics = gatherer.Result(info);
-            if (model)
-                buffer = model->Result();
         }
-        if (m_severalFiles)
-            m_out.Write(m_files == 0 ? (m_json ? "[\n" : "") : (m_json ? ",\n" : "\n"));
-        ++m_files;
-        NameValueFormat format(m_out, m_json ? NameValueFormat::Style::Json : NameValueFormat::Style::Lines);
-        format.Begin();
-        if (m_severalFiles)
-            format.Text("file", path);
+        NameValueFormat& format = BeginBlock(path);
         if (statistics)
             WriteStatistics(format, *statistics);
         if (statistics && m_vbv)
             WriteBufferFigures(format, *m_vbv, buffer);
-        if (!statistics)
+        if (!statistics) {
             WriteInfo(format, info);
+            WriteStreamList(format, streams);
+        }
         format.End();
         return {};
+    }
+
+    // Each stream's statistics, and the file's: its bytes, what the streams
+    // carry of them, and its rate.
+    FileOutcome WholeFile(const std::string& path, const OpenedFile& file) override
+    {
+        std::vector<StreamStatistics> statistics;
+        std::vector<const IVideoStream*> streams;
+        uint64_t payload = 0;
+        for (const std::unique_ptr<IVideoStream>& stream : file.streams) {
+            std::optional<StreamStatistics> figures;
+            const FileOutcome outcome = Gather(*stream, stream->Info(), figures, nullptr);
+            if (outcome.result != FileResult::Written)
+                return outcome;
+            payload += figures->totalBytes;
+            statistics.push_back(std::move(*figures));
+            streams.push_back(stream.get());
+        }
+        const MergedStreams merged(streams);
+        std::optional<StreamStatistics> whole;
+        if (const FileOutcome outcome = Gather(merged, merged.Info(), whole, nullptr);
+            outcome.result != FileResult::Written)
+            return outcome;
+        NameValueFormat& format = BeginBlock(path);
+        WriteFileStatistics(format, *whole, file.bytes, payload);
+        format.BeginList("streams");
+        for (size_t index = 0; index < statistics.size(); ++index) {
+            const VideoStreamInfo info = file.streams[index]->Info();
+            format.BeginItem();
+            // "stream", as the statistics' own "index" is where the frames were learned.
+            format.Integer("stream", static_cast<int64_t>(index));
+            format.Text("kind", StreamKindName(info.kind));
+            format.Text("codec", info.codec.Name());
+            WriteStatistics(format, statistics[index]);
+            format.EndItem();
+        }
+        format.EndList();
+        format.End();
+        return {};
+    }
+
+    // --info of a file without video: its container and streams.
+    bool StreamsOnly(const std::string& path, const std::vector<VideoStreamInfo>& streams) override
+    {
+        if (m_statistics || streams.empty())
+            return false;
+        NameValueFormat& format = BeginBlock(path);
+        format.Text("container", ContainerName(streams.front().container));
+        WriteStreamList(format, streams);
+        format.End();
+        return true;
     }
 
     void End() override
@@ -235,7 +272,45 @@ public:
     }
 
 private:
+    // The statistics of one stream, with the buffer's figures where --vbv
+    // asks and `buffer` takes them.
+    FileOutcome Gather(const IVideoStream& video, const VideoStreamInfo& info,
+                       std::optional<StreamStatistics>& statistics, std::optional<BufferFigures>* buffer) const
+    {
+        StatisticsGatherer gatherer(BitrateWindowTicks(info.timeBase, info.nominalRate, m_window));
+        // The buffer needs times: without a time base it has no figures.
+        std::optional<BufferModel> model;
+        if (buffer && m_vbv && info.timeBase.HasRate())
+            model.emplace(*m_vbv, info.timeBase);
+        ObserverPair both(gatherer, model ? &*model : nullptr);
+        NoRows rows;
+        Grouping whole; // one row, the fewest to make
+        whole.frames = UINT32_MAX;
+        const FileOutcome outcome = Walk(video, info, whole, rows, &both);
+        if (outcome.result != FileResult::Written)
+            return outcome;
+        statistics = gatherer.Result(info);
+        if (model)
+            *buffer = model->Result();
+        return outcome;
+    }
+
+    // One file's block: parted from the one before, and named where there are several.
+    NameValueFormat& BeginBlock(const std::string& path)
+    {
+        if (m_severalFiles)
+            m_out.Write(m_files == 0 ? (m_json ? "[\n" : "") : (m_json ? ",\n" : "\n"));
+        ++m_files;
+        NameValueFormat& format =
+            m_format.emplace(m_out, m_json ? NameValueFormat::Style::Json : NameValueFormat::Style::Lines);
+        format.Begin();
+        if (m_severalFiles)
+            format.Text("file", path);
+        return format;
+    }
+
     TextOutput& m_out;
+    std::optional<NameValueFormat> m_format;
     bool m_statistics;
     WindowSeconds m_window;
     std::optional<BufferLimits> m_vbv;

@@ -2,11 +2,13 @@
 
 #include "cli/CommandLine.h"
 #include "platform/file/TextOutput.h"
+#include "video/OpenVideo.h"
 #include "video/VideoStream.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 enum class FileResult {
     Written,
@@ -26,7 +28,15 @@ struct FileOutcome {
 class FileWriter {
 public:
     virtual ~FileWriter() = default;
-    virtual FileOutcome File(const std::string& path, const IVideoStream& video) = 0;
+    // `streams`: what the file declares of each of its streams.
+    virtual FileOutcome File(const std::string& path, const IVideoStream& video,
+                             const std::vector<VideoStreamInfo>& streams) = 0;
+    // A file that has no stream of the kind asked, told by what it has; false
+    // where this output has nothing to say of it.
+    virtual bool StreamsOnly(const std::string&, const std::vector<VideoStreamInfo>&) { return false; }
+    // Every stream of a file and the file as a whole (--stream all); only
+    // the statistics write it.
+    virtual FileOutcome WholeFile(const std::string&, const OpenedFile&) { return {}; }
     // After the last input (the end of a JSON array, for one).
     virtual void End() {}
 };

@@ -97,9 +97,26 @@ bool DrawPlot(std::optional<PlotOutput>& plot, const std::string& path, const IV
 bool WriteFile(FileWriter* writer, const std::string& path, const CommandLine& line, std::optional<PlotOutput>& plot,
                const InputFiles& inputs)
 {
-    const OpenedVideo opened = OpenVideo(path.c_str(), line.videoStream, line.frameTypes);
+    if (line.everyStream) {
+        const OpenedFile file = OpenEveryStream(path.c_str());
+        if (file.failure) {
+            SayOpenFailed(path, file.failure);
+            return false;
+        }
+        const FileOutcome outcome = writer->WholeFile(path, file);
+        if (outcome.result == FileResult::ReadFailed)
+            Say(path, "frame " + std::to_string(outcome.frame) + " cannot be read");
+        return outcome.result == FileResult::Written;
+    }
+    const OpenedVideo opened = OpenVideo(path.c_str(), line.stream, line.frameTypes);
     if (!opened.stream) {
-        SayOpenFailed(path, opened.failure);
+        // Asked nothing but the first video stream, a file without one is
+        // still told by the streams it has.
+        const bool firstVideo = line.stream == StreamPick{};
+        if (writer && !plot && firstVideo && opened.failure.error == OpenError::NoVideoStream &&
+            writer->StreamsOnly(path, opened.streams))
+            return true;
+        SayOpenFailed(path, opened.failure, line.stream, opened.streams);
         return false;
     }
     // --range: the same stream through a view of fewer frames.
@@ -113,7 +130,7 @@ bool WriteFile(FileWriter* writer, const std::string& path, const CommandLine& l
     }
     const IVideoStream& video = range ? static_cast<const IVideoStream&>(*range) : *opened.stream;
     if (writer) {
-        const FileOutcome outcome = writer->File(path, video);
+        const FileOutcome outcome = writer->File(path, video, opened.streams);
         if (outcome.result == FileResult::NoFrameRate)
             Say(path, "grouping by time needs a frame rate, and the stream has none");
         else if (outcome.result == FileResult::NoKeyFrames)

@@ -2,8 +2,10 @@
 
 #include "report/Utf8Text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace {
 
@@ -80,10 +82,48 @@ void NameValueFormat::End()
         m_out.Write("}");
 }
 
+void NameValueFormat::BeginList(std::string_view name)
+{
+    m_list = name;
+    m_items = 0;
+    if (m_style == Style::Lines)
+        return;
+    Name(name);
+    m_buffer += '[';
+    m_out.Write(m_buffer);
+}
+
+void NameValueFormat::BeginItem()
+{
+    if (m_style == Style::Lines) {
+        m_prefix = m_list + "." + std::to_string(m_items++) + ".";
+        return;
+    }
+    m_out.Write(m_items++ == 0 ? "{" : ", {");
+    m_first = true;
+}
+
+void NameValueFormat::EndItem()
+{
+    m_prefix.clear();
+    if (m_style == Style::Json)
+        m_out.Write("}");
+}
+
+void NameValueFormat::EndList()
+{
+    m_list.clear();
+    if (m_style == Style::Lines)
+        return;
+    m_out.Write("]");
+    m_first = false;
+}
+
 void NameValueFormat::Name(std::string_view name)
 {
     m_buffer.clear();
     if (m_style == Style::Lines) {
+        m_buffer.append(m_prefix);
         m_buffer.append(name);
         m_buffer += ": ";
         return;
@@ -151,7 +191,7 @@ void NameValueFormat::Flag(std::string_view name, bool value)
 void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
 {
     const bool noFrames = s.frames == 0;
-    const bool noGops = s.gopCount == 0 || !s.keyFramesKnown;
+    const bool noGops = s.gopCount == 0 || !s.keyFramesKnown || s.kind != StreamKind::Video;
     format.Integer("frames", s.frames);
     format.Integer("key_frames", Unless(!s.keyFramesKnown, s.keyFrames));
     format.Integer("empty_frames", s.emptyFrames);
@@ -163,7 +203,7 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
     format.Integer("min_frame_bytes", Unless(noFrames, s.minFrameBytes));
     format.Integer("max_frame_bytes", Unless(noFrames, s.maxFrameBytes));
     format.Integer("max_frame", FromOptional(s.maxFrame));
-    format.Integer("gop_count", Unless(!s.keyFramesKnown, s.gopCount));
+    format.Integer("gop_count", Unless(!s.keyFramesKnown || s.kind != StreamKind::Video, s.gopCount));
     format.Integer("gop_min", Unless(noGops, s.gopMin));
     format.Integer("gop_max", Unless(noGops, s.gopMax));
     format.Decimal("gop_average", noGops ? std::nullopt : std::optional<Fraction>(Fraction{s.gopFrames, s.gopCount}),
@@ -172,8 +212,23 @@ void WriteStatistics(NameValueFormat& format, const StreamStatistics& s)
     format.Integer("header_frames", s.headerFrames);
     if (s.cut)
         format.Flag("cut", true);
+    if (s.discontinuities != 0)
+        format.Integer("discontinuities", s.discontinuities);
     if (s.typed)
         WriteTypeStatistics(format, s);
+}
+
+void WriteFileStatistics(NameValueFormat& format, const StreamStatistics& whole, uint64_t fileBytes,
+                         uint64_t payloadBytes)
+{
+    format.Integer("file_bytes", static_cast<int64_t>(fileBytes));
+    format.Integer("payload_bytes", static_cast<int64_t>(payloadBytes));
+    // A file cut short may promise more than it holds; its payload never
+    // passes its size.
+    format.Integer("container_bytes", static_cast<int64_t>(fileBytes - std::min(fileBytes, payloadBytes)));
+    format.Decimal("duration_s", SecondsOf(whole.durationTicks, whole.timeBase), kFigureDecimals);
+    format.Decimal("average_kbps", KbpsOf(fileBytes, whole.durationTicks, whole.timeBase), kFigureDecimals);
+    format.Decimal("peak_kbps", KbpsOf(whole.peakBytes, whole.peakTicks, whole.timeBase), kFigureDecimals);
 }
 
 void WriteBufferFigures(NameValueFormat& format, const BufferLimits& limits,
@@ -191,18 +246,31 @@ void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)
     const uint64_t duration = info.DurationTicks();
     const TimeBase& tb = info.timeBase;
     const FrameRate& rate = info.nominalRate;
+    const bool video = info.kind == StreamKind::Video;
     format.Text("container", ContainerName(info.container));
+    if (!video)
+        format.Text("kind", StreamKindName(info.kind));
     format.Text("codec", info.codec.Name());
-    format.Integer("width", info.width);
-    format.Integer("height", info.height);
+    if (!info.language.empty())
+        format.Text("language", info.language);
+    if (video) {
+        format.Integer("width", info.width);
+        format.Integer("height", info.height);
+    }
+    if (info.kind == StreamKind::Audio) {
+        format.Integer("sample_rate", info.sampleRate != 0 ? std::optional<int64_t>(info.sampleRate) : std::nullopt);
+        format.Integer("channels", info.channels != 0 ? std::optional<int64_t>(info.channels) : std::nullopt);
+    }
     format.Integer("frames", info.frameCount);
-    format.Decimal("frame_rate", FrameRateOf(info), kFigureDecimals);
-    format.Text("rate", rate.Known() || info.container == Container::Avi
-                            ? std::to_string(rate.num) + "/" + std::to_string(rate.den)
-                            : std::string());
+    if (video) {
+        format.Decimal("frame_rate", FrameRateOf(info), kFigureDecimals);
+        format.Text("rate", rate.Known() || info.container == Container::Avi
+                                ? std::to_string(rate.num) + "/" + std::to_string(rate.den)
+                                : std::string());
+    }
     format.Text("time_base", std::to_string(tb.scale) + "/" + std::to_string(tb.rate));
     format.Decimal("duration_s", SecondsOf(duration, tb), kFigureDecimals);
-    if (info.container == Container::Avi) {
+    if (video && info.container == Container::Avi) {
         format.Text("handler", FourCcText(info.handler));
         format.Text("compression", FourCcText(info.compression));
     }
@@ -214,10 +282,37 @@ void WriteInfo(NameValueFormat& format, const VideoStreamInfo& info)
         format.Integer("header_frames", info.headerFrames);
     if (info.cut)
         format.Flag("cut", true);
+    if (info.discontinuities != 0)
+        format.Integer("discontinuities", info.discontinuities);
     if (info.presentationStart && *info.presentationStart >= 0)
         format.Decimal("presentation_start_s", SecondsOf(static_cast<uint64_t>(*info.presentationStart), tb),
                        kFigureDecimals);
     WriteThousandths(format, "hrd_bit_rate_kbps", info.limits.hrdBitRate);
     WriteThousandths(format, "hrd_buffer_kbit", info.limits.hrdBufferBits);
     WriteThousandths(format, "max_bit_rate_kbps", info.limits.maxBitRate);
+}
+
+void WriteStreamList(NameValueFormat& format, const std::vector<VideoStreamInfo>& streams)
+{
+    format.BeginList("streams");
+    for (size_t index = 0; index < streams.size(); ++index) {
+        const VideoStreamInfo& stream = streams[index];
+        format.BeginItem();
+        format.Integer("index", static_cast<int64_t>(index));
+        format.Text("kind", StreamKindName(stream.kind));
+        format.Text("codec", stream.codec.Name());
+        if (!stream.language.empty())
+            format.Text("language", stream.language);
+        if (stream.kind == StreamKind::Video) {
+            format.Integer("width", stream.width);
+            format.Integer("height", stream.height);
+        }
+        if (stream.kind == StreamKind::Audio) {
+            format.Integer("sample_rate",
+                           stream.sampleRate != 0 ? std::optional<int64_t>(stream.sampleRate) : std::nullopt);
+            format.Integer("channels", stream.channels != 0 ? std::optional<int64_t>(stream.channels) : std::nullopt);
+        }
+        format.EndItem();
+    }
+    format.EndList();
 }

@@ -76,6 +76,7 @@ StreamStatistics StatisticsGatherer::Result(const VideoStreamInfo& info) const
 {
     const uint64_t streamEnd = info.endTicks;
     StreamStatistics s = m_stats;
+    s.kind = info.kind;
     if (m_gopStart)
         AddGop(s, m_lastFrame - *m_gopStart + 1);
     // The open windows that the stream's end leaves a whole second are
@@ -100,6 +101,7 @@ StreamStatistics StatisticsGatherer::Result(const VideoStreamInfo& info) const
     s.index = info.index;
     s.headerFrames = info.headerFrames;
     s.cut = info.cut;
+    s.discontinuities = info.discontinuities;
     s.typed = info.typed;
     s.keyFramesKnown = info.keyFramesKnown;
     return s;

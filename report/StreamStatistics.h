@@ -12,6 +12,8 @@
 // Figures of a whole stream, as numbers. Those given in seconds or kbps are
 // fractions over the time base (timeBase.HasRate() false: they have no value).
 struct StreamStatistics {
+    // Only video has GOPs: another stream's GOP figures have no value.
+    StreamKind kind = StreamKind::Video;
     uint32_t frames = 0;
     uint32_t keyFrames = 0;
     uint32_t emptyFrames = 0;
@@ -37,6 +39,7 @@ struct StreamStatistics {
     FrameIndexKind index = FrameIndexKind::Scan;
     uint32_t headerFrames = 0;
     bool cut = false;
+    uint32_t discontinuities = 0; // where the stream's time jumped and was carried on
     // False where nothing tells the key frames (VideoStreamInfo): key_frames
     // and the GOP figures then have no value.
     bool keyFramesKnown = true;

@@ -26,29 +26,36 @@ uint64_t EndOf(const ParsedStream& video)
 
 } // namespace
 
-IndexedVideoStream::IndexedVideoStream(ParsedStream video) : m_video(std::move(video))
+VideoStreamInfo StreamInfoOf(const ParsedStream& stream)
 {
-    m_info.container = m_video.container;
-    m_info.kind = m_video.kind;
-    m_info.codec = m_video.codec;
-    m_info.language = m_video.language;
-    m_info.width = m_video.width;
-    m_info.height = m_video.height;
-    m_info.sampleRate = m_video.sampleRate;
-    m_info.channels = m_video.channels;
-    m_info.discontinuities = m_video.discontinuities;
-    m_info.frameCount = static_cast<uint32_t>(m_video.frames.Count());
-    m_info.timeBase = m_video.timeBase;
-    m_info.nominalRate = m_video.nominalRate;
-    m_info.headerFrames = m_video.headerFrames;
-    m_info.cut = m_video.cut;
-    m_info.index = m_video.index;
-    m_info.presentationStart = m_video.presentationStart;
-    m_info.limits = m_video.limits;
-    m_info.handler = m_video.handler;
-    m_info.compression = m_video.compression;
-    m_info.keyFramesKnown = m_video.keyFramesKnown;
-    m_info.endTicks = EndOf(m_video);
+    VideoStreamInfo info;
+    info.container = stream.container;
+    info.kind = stream.kind;
+    info.codec = stream.codec;
+    info.language = stream.language;
+    info.width = stream.width;
+    info.height = stream.height;
+    info.sampleRate = stream.sampleRate;
+    info.channels = stream.channels;
+    info.discontinuities = stream.discontinuities;
+    info.frameCount = static_cast<uint32_t>(stream.frames.Count());
+    info.timeBase = stream.timeBase;
+    info.nominalRate = stream.nominalRate;
+    info.headerFrames = stream.headerFrames;
+    info.cut = stream.cut;
+    info.index = stream.index;
+    info.presentationStart = stream.presentationStart;
+    info.limits = stream.limits;
+    info.handler = stream.handler;
+    info.compression = stream.compression;
+    info.keyFramesKnown = stream.keyFramesKnown;
+    info.endTicks = EndOf(stream);
+    info.firstDecodeTicks = stream.frames.Count() != 0 ? stream.frames.FirstDecodeTicks() : 0;
+    return info;
+}
+
+IndexedVideoStream::IndexedVideoStream(ParsedStream video) : m_video(std::move(video)), m_info(StreamInfoOf(m_video))
+{
     // The offsets have served once the types are read.
     m_video.frameOffsets = {};
     m_video.frameTypes = {};

@@ -4,6 +4,9 @@
 #include "video/FrameTypes.h"
 #include "video/VideoStream.h"
 
+// What a stream is, as a reader found it: every field of its info.
+VideoStreamInfo StreamInfoOf(const ParsedStream& stream);
+
 // A stream whose frames a container reader has read into memory: every
 // answer comes from that index, without touching the file again.
 class IndexedVideoStream final : public IVideoStream {

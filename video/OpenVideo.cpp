@@ -6,6 +6,8 @@
 #include "video/ReaderTable.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +16,7 @@ namespace {
 
 OpenedVideo Failed(OpenError error, std::string format = {})
 {
-    return {nullptr, {error, std::move(format)}};
+    return {nullptr, {error, std::move(format)}, {}};
 }
 
 // Types the frames from their places in the file, unless the reader typed
@@ -54,6 +56,15 @@ void AddDeclaredLimits(const ByteSource& file, ParsedStream& video)
     AddSequenceLimits(video.limits, ReadSequenceLimits(file, video.container, video.codec, video.codecConfig, first));
 }
 
+std::vector<VideoStreamInfo> Declarations(const std::vector<ParsedStream>& streams)
+{
+    std::vector<VideoStreamInfo> declared;
+    declared.reserve(streams.size());
+    for (const ParsedStream& stream : streams)
+        declared.push_back(StreamInfoOf(stream));
+    return declared;
+}
+
 // The head the probes look at.
 std::optional<std::vector<uint8_t>> ReadHead(const ByteSource& source)
 {
@@ -79,14 +90,17 @@ OpenedVideo ReadWith(const ReaderRow& row, const ByteSource& file, const StreamP
                                    : ReadProgress([&progress](uint64_t, uint64_t total) { return progress(0, total); });
     }
     ReadResult read = row.read(file, pick, options);
+    OpenedVideo opened{nullptr, read.failure, Declarations(read.streams)};
     if (!read.stream)
-        return {nullptr, read.failure};
-    if (read.stream->kind != StreamKind::Video)
-        return {std::make_unique<IndexedVideoStream>(std::move(*read.stream)), {}};
+        return opened;
+    if (read.stream->kind != StreamKind::Video) {
+        opened.stream = std::make_unique<IndexedVideoStream>(std::move(*read.stream));
+        return opened;
+    }
     AddDeclaredLimits(file, *read.stream);
-    if (frameTypes)
-        return {TypedStream(file, std::move(*read.stream), inBand.Take(), progress), {}};
-    return {std::make_unique<IndexedVideoStream>(std::move(*read.stream)), {}};
+    opened.stream = frameTypes ? TypedStream(file, std::move(*read.stream), inBand.Take(), progress)
+                               : std::make_unique<IndexedVideoStream>(std::move(*read.stream));
+    return opened;
 }
 
 } // namespace
@@ -116,4 +130,39 @@ OpenedVideo OpenVideo(const char* path, const StreamPick& pick, bool frameTypes,
     if (row != nullptr && row->read != nullptr && row->openPath != nullptr)
         return row->openPath(path, pick, frameTypes, progress);
     return OpenVideo(file, pick, frameTypes, progress);
+}
+
+OpenedFile OpenEveryStream(const char* path)
+{
+    OpenedFile opened;
+    FileReader file;
+    if (const OpenError error = file.Open(path); error != OpenError::None) {
+        opened.failure = {error, {}};
+        return opened;
+    }
+    opened.bytes = file.Size();
+    const std::optional<std::vector<uint8_t>> head = ReadHead(file);
+    const ReaderRow* row = head ? FindReader(*head) : nullptr;
+    if (!head)
+        opened.failure = {OpenError::Unreadable, {}};
+    else if (row == nullptr)
+        opened.failure = {OpenError::NotVideo, {}};
+    else if (row->read == nullptr)
+        opened.failure = {OpenError::Unsupported, std::string(row->name)};
+    if (opened.failure)
+        return opened;
+    // A pick that names no stream: the reader gives every stream in the list.
+    ReadOptions options;
+    options.everyStream = true;
+    ReadResult read = row->read(file, StreamPick::AtIndex(UINT32_MAX), options);
+    if (read.streams.empty() && read.failure.error != OpenError::NoVideoStream) {
+        opened.failure = read.failure;
+        return opened;
+    }
+    for (ParsedStream& stream : read.streams) {
+        if (stream.kind == StreamKind::Video)
+            AddDeclaredLimits(file, stream);
+        opened.streams.push_back(std::make_unique<IndexedVideoStream>(std::move(stream)));
+    }
+    return opened;
 }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -58,20 +60,22 @@ bool IsMp4(std::span<const uint8_t> head)
 // service stand-in; every other stream by the neutral model.
 OpenedVideo OpenAviAt(const char* path, const StreamPick& pick, bool frameTypes, const ReadProgress& progress)
 {
-    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video) {
-        FileReader file;
-        if (const OpenError error = file.Open(path); error != OpenError::None)
-            return {nullptr, {error, {}}};
+    FileReader file;
+    if (const OpenError error = file.Open(path); error != OpenError::None)
+        return {nullptr, {error, {}}, {}};
+    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video || pick.number > INT32_MAX)
         return OpenVideo(file, pick, frameTypes, progress);
-    }
-    const uint32_t videoStream = pick.number;
-    if (videoStream > static_cast<uint32_t>(INT32_MAX))
-        return {nullptr, {OpenError::NoVideoStream, {}}};
+    // What the file declares of all its streams, from its headers alone.
+    OpenedVideo opened = OpenVideo(file, StreamPick::AtIndex(UINT32_MAX));
     auto avi = frameTypes ? std::make_unique<CAviStream>(FrameReadingAviFileService(), true, progress)
                           : std::make_unique<CAviStream>();
-    if (!avi->Open(path, static_cast<long>(videoStream)))
-        return {nullptr, avi->GetOpenError()};
-    return {std::move(avi), {}};
+    if (!avi->Open(path, static_cast<long>(pick.number))) {
+        opened.failure = avi->GetOpenError();
+        return opened;
+    }
+    opened.stream = std::move(avi);
+    opened.failure = {};
+    return opened;
 }
 
 // A signature as a template argument, so that each refused format's probe

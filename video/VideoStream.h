@@ -44,6 +44,9 @@ struct VideoStreamInfo {
     bool keyFramesKnown = true;
     DeclaredLimits limits; // what the stream declares of its rate and buffer
     uint32_t discontinuities = 0; // where the stream's time jumped and was carried on
+    // The first frame's decode time as the container states it, in ticks:
+    // where the stream lies beside the file's other streams.
+    int64_t firstDecodeTicks = 0;
 
     // From the first frame's start to the last one's end.
     uint64_t DurationTicks() const { return endTicks - startTicks; }

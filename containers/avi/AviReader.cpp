@@ -28,7 +28,6 @@ ParsedStream DeclaredStream(const StreamHeaders& headers, bool cut)
     stream.container = Container::Avi;
     stream.kind = AviStreamKind(info);
     stream.timeBase = {info.dwRate, info.dwScale};
-    stream.headerFrames = info.dwLength;
     stream.cut = cut;
     stream.handler = info.fccHandler;
     if (stream.kind == StreamKind::Video) {
@@ -39,6 +38,8 @@ ParsedStream DeclaredStream(const StreamHeaders& headers, bool cut)
         stream.height = static_cast<int32_t>(int64_t{info.rcFrame.bottom} - info.rcFrame.top);
         stream.nominalRate = {info.dwRate, info.dwScale};
         stream.lastFrameTicks = 1;
+        // An audio stream's dwLength counts samples, not packets.
+        stream.headerFrames = info.dwLength;
     } else if (stream.kind == StreamKind::Audio) {
         stream.codec = AviAudioCodec(headers.wave);
         stream.sampleRate = headers.wave.samplesPerSec;

@@ -305,8 +305,11 @@ const RuleCase kRules[] = {
     {"Folder", "{dir}", 1, "", "quorvel-report: .*: not a regular file\n"},
     {"NotAnAviFile", "{text}", 1, "", "quorvel-report: .*/notes\\.avi: not a video file that can be read \\(AVI, MP4/MOV, Matroska/WebM, FLV and MPEG-TS are\\)\n"},
     {"NoVideoStream", "{audio}", 1, "", "quorvel-report: .*/audio\\.avi: no video stream\n"},
+    // --info of a file without video still tells what it holds.
+    {"AudioOnlyInfoListsItsStreams", "--info {audio}", 0, "^container: avi\nstreams\\.0\\.index: 0\nstreams\\.0\\.kind: audio\n", ""},
     // A cut file says so, beside the frames its header promised.
-    {"CutFileSaysSoInInfo", "--info {cut}", 0, "[\\s\\S]*\nframes: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\n$", ""},
+    {"CutFileSaysSoInInfo", "--info {cut}", 0,
+     "[\\s\\S]*\nframes: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\nstreams\\.0\\.index: 0\n[\\s\\S]*$", ""},
     // Without an index and with frames that cannot be typed, nothing tells the
     // key frames: the figures that need them stay empty, GOPs cannot group.
     {"UnknownKeyFramesLeaveTheirFiguresEmpty", "--stats {untyped}", 0,
@@ -317,7 +320,7 @@ const RuleCase kRules[] = {
      "quorvel-report: .*/untyped\\.avi: key frames are unknown: the file has no index and its codec's frames cannot "
      "be typed\n"},
     // A file written to a pipe never got its sizes: it is unfinished, not cut.
-    {"StreamedFileIsNotCut", "--info {streamed}", 0, "\nframes: 6\n[\\s\\S]*\nindex: scan\n$", ""},
+    {"StreamedFileIsNotCut", "--info {streamed}", 0, "\nframes: 6\n[\\s\\S]*\nindex: scan\nstreams\\.0\\.index: 0\n", ""},
     {"CutFileSaysSoInStats", "--stats {cut}", 0, "^frames: 5\n[\\s\\S]*\nheader_frames: 6\ncut: true\n$", ""},
     {"DamagedHeaders", "{damaged}", 1, "", "quorvel-report: .*/damaged\\.avi: damaged: .*\n"},
     {"NoPermissionToRead", "{dir}/secret.avi", 1, "", "quorvel-report: .*/secret\\.avi: Permission denied\n",

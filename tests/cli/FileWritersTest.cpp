@@ -51,7 +51,7 @@ TEST_P(FailingStream, NamesTheFrameAndKeepsWhatCameBefore)
     const PartWayCase& c = GetParam();
     StringOutput out;
     const auto writer = MakeFileWriter(Parsed(c.args), out);
-    const FileOutcome outcome = writer->File("a.avi", SixFrames({25, 1}));
+    const FileOutcome outcome = writer->File("a.avi", SixFrames({25, 1}), {});
     writer->End();
     EXPECT_EQ(outcome.result, FileResult::ReadFailed);
     EXPECT_EQ(outcome.frame, kFailingFrame);
@@ -74,7 +74,7 @@ TEST(FileWritersTest, JsonCutShortByAnUnreadableFrameIsStillWellFormed)
             line.inputs.push_back("b.avi");
         StringOutput out;
         const auto writer = MakeFileWriter(line, out);
-        EXPECT_EQ(writer->File("a.avi", SixFrames({25, 1})).result, FileResult::ReadFailed);
+        EXPECT_EQ(writer->File("a.avi", SixFrames({25, 1}), {}).result, FileResult::ReadFailed);
         writer->End();
         const nlohmann::json parsed = nlohmann::json::parse(out.text);
         const nlohmann::json& file = several ? parsed.at(0) : parsed;
@@ -90,7 +90,7 @@ TEST(FileWritersTest, GroupingByTimeWithoutAFrameRateWritesNothing)
         StringOutput out;
         const auto writer = MakeFileWriter(Parsed({"--format", format, "--every", "1s"}), out);
         const size_t before = out.text.size(); // a CSV header is written once, before any file
-        EXPECT_EQ(writer->File("a.avi", SixFrames({0, 0})).result, FileResult::NoFrameRate) << format;
+        EXPECT_EQ(writer->File("a.avi", SixFrames({0, 0}), {}).result, FileResult::NoFrameRate) << format;
         EXPECT_EQ(out.text.size(), before) << format;
     }
 }

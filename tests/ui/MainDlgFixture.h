@@ -23,8 +23,8 @@ inline VideoOpener OpenerOver(IAviFileService& service)
     return [&service](const std::string& path) -> OpenedVideo {
         auto stream = std::make_unique<CAviStream>(service);
         if (!stream->Open(path.c_str()))
-            return {nullptr, stream->GetOpenError()};
-        return {std::move(stream), {}};
+            return {nullptr, stream->GetOpenError(), {}};
+        return {std::move(stream), {}, {}};
     };
 }
 
