@@ -1,6 +1,7 @@
 #include "video/AviStream.h"
 
 #include "containers/avi/AviCodec.h"
+#include "containers/avi/AviReader.h"
 #include "base/FileReader.h"
 #include "codecs/SequenceLimits.h"
 #include "video/DeclaredLimitsOfFile.h"
@@ -11,17 +12,6 @@
 namespace {
 
 constexpr long kFindKeyAtOrBefore = kFindKey | kFindPrev;
-
-FrameIndexKind IndexKindOf(IndexSource source)
-{
-    switch (source) {
-    case IndexSource::OpenDml: return FrameIndexKind::OpenDml;
-    case IndexSource::Idx1: return FrameIndexKind::Idx1;
-    case IndexSource::None:
-    case IndexSource::Scan: break;
-    }
-    return FrameIndexKind::Scan;
-}
 
 } // namespace
 

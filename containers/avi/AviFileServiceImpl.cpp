@@ -224,11 +224,9 @@ long AviFileServiceImpl::StreamFindSample(PAVISTREAM stream, long position, long
     const long last = static_cast<long>(std::min<size_t>(static_cast<size_t>(position), frames.Count() - 1));
     // A walk frame by frame looks at one frame a call; a jump back searches back.
     long key = -1;
-    long from = last;
     if (stream->searched >= 0 && stream->searched <= last) {
         key = stream->keyFound;
-        from = stream->searched + 1;
-        for (long f = from; f <= last; ++f)
+        for (long f = stream->searched + 1; f <= last; ++f)
             if (frames.Key(static_cast<size_t>(f)))
                 key = f;
     } else {

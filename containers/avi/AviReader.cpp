@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-namespace {
-
 FrameIndexKind IndexKindOf(IndexSource source)
 {
     switch (source) {
@@ -19,6 +17,8 @@ FrameIndexKind IndexKindOf(IndexSource source)
     }
     return FrameIndexKind::Scan;
 }
+
+namespace {
 
 // What the headers say of a stream, before any frame.
 ParsedStream DeclaredStream(const StreamHeaders& headers, bool cut)

@@ -39,5 +39,9 @@ using AviStreamChoice = std::function<std::vector<bool>(std::span<const StreamKi
 // stream's frames, an audio stream's packets (each a key packet).
 ReadResult ReadAvi(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});
 
+// How the frames were learned, in the neutral model's words: a stream
+// without any source counts as scanned.
+FrameIndexKind IndexKindOf(IndexSource source);
+
 // The kind of an AVI stream from its header's type.
 StreamKind AviStreamKind(const AviStreamInfo& info);
