@@ -85,16 +85,16 @@ bool PlotOutput::Write(const std::string& target, const std::string& input, cons
         return false;
     }
     if (!m_compare)
-        return Draw(*model, target);
+        return WriteImage(*model, target);
     ++m_gathered;
     if (!m_main)
         m_main = std::move(model);
     else
         m_main->compared.push_back(std::move(model));
-    return m_gathered < m_inputs || Draw(*m_main, target);
+    return m_gathered < m_inputs || WriteImage(*m_main, target);
 }
 
-bool PlotOutput::Draw(const PlotModel& model, const std::string& target)
+bool PlotOutput::WriteImage(const PlotModel& model, const std::string& target)
 {
     const int error =
         WritePlotFile(model, WholeView(model, m_kind), m_request.width, m_request.height,

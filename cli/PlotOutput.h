@@ -28,7 +28,7 @@ public:
     bool Write(const std::string& target, const std::string& input, const IVideoStream& video);
 
 private:
-    bool Draw(const PlotModel& model, const std::string& target);
+    bool WriteImage(const PlotModel& model, const std::string& target);
 
     PlotRequest m_request;
     PlotKind m_kind = PlotKind::Frames;
