@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -262,7 +261,7 @@ TEST_P(LacedAudioAgainstFfprobe, PacketsAsFfprobeSplitsTheLaces)
     recipe.clusters = {cluster};
     const std::vector<uint8_t> bytes = BuildMatroska(recipe);
     const std::filesystem::path file = TestTempPath(std::string("laced-") + c.name + ".mka");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    WriteFileBytes(file, bytes);
 
     const ReadResult r = ReadMatroskaFile(file, StreamPick::OfKind(StreamKind::Audio, 0));
     ASSERT_TRUE(r.stream) << static_cast<int>(r.failure.error);
