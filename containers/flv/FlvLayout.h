@@ -15,6 +15,7 @@ constexpr uint64_t kTagHeaderBytes = 11; // type, data size, timestamp, its uppe
 // The tag type's lower five bits; bit 5 marks filtered (encrypted) data, whose
 // video header stays readable in front of it.
 constexpr uint8_t kTagTypeMask = 0x1F;
+constexpr uint8_t kTagAudio = 8;
 constexpr uint8_t kTagVideo = 9;
 constexpr uint8_t kTagScript = 18;
 

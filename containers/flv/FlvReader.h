@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
-// Reads the video stream of an FLV file by walking its tags: every coded
-// picture becomes a frame (sequence headers, ends and commands do not), its
-// size the tag's data after the video header. Picture size and nominal rate
-// come from onMetaData where the file has one. FLV holds one video stream:
-// any `videoStream` but 0 is NoVideoStream.
+// Reads an FLV file by walking its tags. It holds a video and an audio stream
+// at most, declared in the order their first tags come (the header's flags
+// are not believed: the tags say what is there). Every coded picture is a
+// video frame (sequence headers, ends and commands are not), its size the
+// tag's data after the video header; picture size and nominal rate come from
+// onMetaData where the file has one. Every audio tag with sound after its
+// header is a packet, a key packet (AAC's sequence header is its config, not a
+// packet); the stream's codec, rate and channels are its first tag's, or AAC's
+// config's. Times are the tags' milliseconds. Only the stream picked (or,
+// where `options` asks, every stream) has its frames read.
 ReadResult ReadFlv(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});

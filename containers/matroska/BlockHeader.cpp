@@ -2,6 +2,8 @@
 
 #include "containers/matroska/EbmlVarint.h"
 
+#include <algorithm>
+
 namespace {
 
 enum class Lacing : uint8_t { None = 0, Xiph = 1, Fixed = 2, Ebml = 3 };
@@ -66,15 +68,18 @@ bool ReadLaces(ElementBytes& in, Lacing lacing, unsigned count, std::vector<uint
 
 } // namespace
 
-BlockRead ReadBlockHeader(EbmlReader& reader, uint64_t begin, uint64_t end, uint64_t track, BlockHeader& out)
+BlockRead ReadBlockHeader(EbmlReader& reader, uint64_t begin, uint64_t end, std::span<const uint64_t> tracks,
+                          BlockHeader& out)
 {
     ElementBytes in(reader, begin, end);
     uint64_t number = 0;
     unsigned length = 0;
     if (ReadVarint(in, kMaxVarintBytes, false, number, length) != VarintStatus::Ok)
         return BlockRead::Invalid;
-    if (number != track)
+    const auto wanted = std::lower_bound(tracks.begin(), tracks.end(), number);
+    if (wanted == tracks.end() || *wanted != number)
         return BlockRead::OtherTrack;
+    out.trackIndex = static_cast<size_t>(wanted - tracks.begin());
     uint16_t timecode = 0;
     uint8_t flags = 0;
     if (!in.ReadBe16(timecode) || !in.ReadU8(flags))

@@ -1,36 +1,19 @@
 #include "containers/matroska/ClusterScan.h"
 
 #include "containers/matroska/MatroskaIds.h"
+#include "containers/matroska/MatroskaTicks.h"
 
-#include <limits>
+#include <algorithm>
+#include <numeric>
 
-namespace {
-
-int64_t SaturatingAdd(int64_t a, int64_t b)
+ClusterScan::ClusterScan(EbmlReader& reader, std::span<TrackBlocks> tracks, const ReadProgress* progress)
+    : m_reader(reader), m_tracks(tracks), m_order(tracks.size()), m_progress(progress)
 {
-    int64_t sum = 0;
-    if (!__builtin_add_overflow(a, b, &sum))
-        return sum;
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-int64_t AsTicks(uint64_t timestamp)
-{
-    return timestamp > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
-                                                                                  : static_cast<int64_t>(timestamp);
-}
-
-} // namespace
-
-ClusterScan::ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale,
-                         BlockFrames& frames, std::vector<uint64_t>* frameOffsets, const ReadProgress* progress)
-    : m_reader(reader),
-      m_track(track),
-      m_timestampScale(timestampScale),
-      m_frames(frames),
-      m_frameOffsets(frameOffsets),
-      m_progress(progress)
-{
+    std::iota(m_order.begin(), m_order.end(), size_t{0});
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](size_t a, size_t b) { return m_tracks[a].Number() < m_tracks[b].Number(); });
+    for (const size_t t : m_order)
+        m_numbers.push_back(m_tracks[t].Number());
 }
 
 void ClusterScan::NotePastEnd(const EbmlElement& element)
@@ -95,10 +78,10 @@ uint64_t ClusterScan::WalkCluster(const EbmlElement& cluster, uint64_t segmentEn
         case mkv::kTimestamp: {
             uint64_t timestamp = 0;
             if (m_reader.ReadUnsigned(e, timestamp))
-                clusterTicks = AsTicks(timestamp);
+                clusterTicks = mkv::AsTicks(timestamp);
             break;
         }
-        case mkv::kSimpleBlock: ReadBlock(e, std::nullopt, clusterTicks); break;
+        case mkv::kSimpleBlock: ReadBlock(e, std::nullopt, clusterTicks, std::nullopt); break;
         case mkv::kBlockGroup: ReadGroup(e, clusterTicks); break;
         default: break;
         }
@@ -108,46 +91,35 @@ uint64_t ClusterScan::WalkCluster(const EbmlElement& cluster, uint64_t segmentEn
 
 void ClusterScan::ReadGroup(const EbmlElement& group, int64_t clusterTicks)
 {
-    std::optional<EbmlElement> block;
+    std::optional<EbmlElement> block, duration;
     bool referencesOthers = false;
     ForEachChild(m_reader, group, [&](const EbmlElement& e) {
         if (e.id == mkv::kBlock && !block)
             block = e;
         else if (e.id == mkv::kReferenceBlock)
             referencesOthers = true;
+        else if (e.id == mkv::kBlockDuration)
+            duration = e;
     });
     // A block that refers to no other is a key frame.
     if (block)
-        ReadBlock(*block, !referencesOthers, clusterTicks);
+        ReadBlock(*block, !referencesOthers, clusterTicks, duration);
 }
 
-void ClusterScan::ReadBlock(const EbmlElement& block, std::optional<bool> key, int64_t clusterTicks)
+void ClusterScan::ReadBlock(const EbmlElement& block, std::optional<bool> key, int64_t clusterTicks,
+                            const std::optional<EbmlElement>& duration)
 {
-    if (ReadBlockHeader(m_reader, block.dataBegin, block.DataEnd(), m_track.number, m_block) != BlockRead::Frames)
+    if (ReadBlockHeader(m_reader, block.dataBegin, block.DataEnd(), m_numbers, m_block) != BlockRead::Frames)
         return;
+    TrackBlocks& track = m_tracks[m_order[m_block.trackIndex]];
+    if (track.Full())
+        return;
+    uint64_t blockDuration = 0;
+    if (duration && !m_reader.ReadUnsigned(*duration, blockDuration))
+        blockDuration = 0;
     const bool isKey = key.value_or((m_block.flags & BlockHeader::kKeyFlag) != 0);
-    const int64_t blockTicks = SaturatingAdd(clusterTicks, m_block.timecode);
-    // The laces lie within the block, so their starts stay inside the file.
-    uint64_t laceStart = m_block.dataBegin;
-    for (size_t lace = 0; lace < m_block.frames.size(); ++lace) {
-        const uint64_t bytes = m_block.frames[lace] + m_track.strippedBytes;
-        if (!m_frames.Add(bytes, isKey, SaturatingAdd(blockTicks, LaceOffset(lace)))) {
-            m_stop = true;
-            return;
-        }
-        if (m_frameOffsets)
-            m_frameOffsets->push_back(laceStart);
-        laceStart += m_block.frames[lace];
-    }
-}
-
-int64_t ClusterScan::LaceOffset(size_t lace) const
-{
-    // Laces after the first carry no time of their own: they follow at the
-    // track's default duration, when it has one.
-    uint64_t nanoseconds = 0;
-    if (lace == 0 || m_track.defaultDuration == 0 ||
-        __builtin_mul_overflow(m_track.defaultDuration, uint64_t{lace}, &nanoseconds))
-        return 0;
-    return AsTicks(nanoseconds / m_timestampScale);
+    track.Add(m_block, mkv::SaturatingAdd(clusterTicks, m_block.timecode), isKey, blockDuration);
+    // The walk goes on while any track takes frames.
+    if (track.Full() && ++m_full == m_tracks.size())
+        m_stop = true;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "containers/common/ParsedStream.h"
-#include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/BlockHeader.h"
 #include "containers/matroska/EbmlReader.h"
-#include "containers/matroska/MatroskaVideoTrack.h"
+#include "containers/matroska/TrackBlocks.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
-// Walks a segment's clusters and collects the frames of one track from the
-// block headers alone: the frame data are skipped, never read.
+// Walks a segment's clusters and hands the blocks of the tracks asked for to
+// their TrackBlocks, from the block headers alone: the frame data are
+// skipped, never read, and so are the other tracks' blocks past their track
+// number.
 //
 // A cluster of unknown size ends where an element of the segment's level
 // begins (another cluster, cues, tags, …) or with the segment. Every step moves
@@ -21,11 +23,10 @@
 // bounded too.
 class ClusterScan {
 public:
-    // `frameOffsets`, when given, receives where each added frame's data
-    // start in the file (each lace's own start).
-    // `progress`, when set, is told the bytes walked at each cluster.
-    ClusterScan(EbmlReader& reader, const MatroskaVideoTrack& track, uint64_t timestampScale, BlockFrames& frames,
-                std::vector<uint64_t>* frameOffsets = nullptr, const ReadProgress* progress = nullptr);
+    // `tracks`: the tracks whose frames are gathered; where two share a
+    // number, the first takes the blocks. `progress`, when set, is told the
+    // bytes walked at each cluster.
+    ClusterScan(EbmlReader& reader, std::span<TrackBlocks> tracks, const ReadProgress* progress = nullptr);
 
     // Walks the segment's level from `pos` to `end` (at most the file's end).
     void Walk(uint64_t pos, uint64_t end);
@@ -40,17 +41,16 @@ private:
     // Where the walk of the segment's level goes on after this cluster.
     uint64_t WalkCluster(const EbmlElement& cluster, uint64_t segmentEnd);
     void ReadGroup(const EbmlElement& group, int64_t clusterTicks);
-    void ReadBlock(const EbmlElement& block, std::optional<bool> key, int64_t clusterTicks);
-    // Ticks from the block's time to its `lace`-th frame's.
-    int64_t LaceOffset(size_t lace) const;
+    void ReadBlock(const EbmlElement& block, std::optional<bool> key, int64_t clusterTicks,
+                   const std::optional<EbmlElement>& duration);
     void NotePastEnd(const EbmlElement& element);
     void NoteShort(HeaderStatus status, uint64_t end);
 
     EbmlReader& m_reader;
-    const MatroskaVideoTrack& m_track;
-    uint64_t m_timestampScale;
-    BlockFrames& m_frames;
-    std::vector<uint64_t>* m_frameOffsets;
+    std::span<TrackBlocks> m_tracks;
+    std::vector<uint64_t> m_numbers; // the tracks' numbers, lowest first
+    std::vector<size_t> m_order; // m_tracks' index of each of m_numbers
+    size_t m_full = 0; // tracks that take no more frames
     const ReadProgress* m_progress;
     BlockHeader m_block;
     uint64_t m_end = 0;

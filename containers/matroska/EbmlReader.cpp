@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 
 namespace {
@@ -52,6 +53,22 @@ bool EbmlReader::ReadUnsigned(const EbmlElement& element, uint64_t& out)
     for (size_t i = 0; i < count; ++i)
         value = value << 8 | bytes[i];
     out = value;
+    return true;
+}
+
+bool EbmlReader::ReadFloat(const EbmlElement& element, double& out)
+{
+    if (element.size == 0 && !element.unknownSize) {
+        out = 0;
+        return true;
+    }
+    if (element.size != sizeof(float) && element.size != sizeof(double))
+        return false;
+    uint64_t bits = 0;
+    if (!ReadUnsigned(element, bits))
+        return false;
+    out =
+        element.size == sizeof(float) ? std::bit_cast<float>(static_cast<uint32_t>(bits)) : std::bit_cast<double>(bits);
     return true;
 }
 

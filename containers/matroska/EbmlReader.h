@@ -39,6 +39,9 @@ public:
     [[nodiscard]] HeaderStatus ReadHeader(uint64_t pos, uint64_t end, EbmlElement& out);
     // An unsigned integer of at most eight bytes (none is 0).
     [[nodiscard]] bool ReadUnsigned(const EbmlElement& element, uint64_t& out);
+    // A float of four or eight bytes (none is 0), as it stands: it may be NaN
+    // or infinite.
+    [[nodiscard]] bool ReadFloat(const EbmlElement& element, double& out);
     // A string of at most `maxBytes`, without the zero bytes that may pad it.
     [[nodiscard]] bool ReadString(const EbmlElement& element, size_t maxBytes, std::string& out);
     [[nodiscard]] bool ReadAt(uint64_t offset, std::span<uint8_t> out) { return m_window.ReadAt(offset, out); }

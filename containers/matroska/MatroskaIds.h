@@ -30,6 +30,13 @@ constexpr uint32_t kDefaultDuration = 0x23E383;
 constexpr uint32_t kVideo = 0xE0;
 constexpr uint32_t kPixelWidth = 0xB0;
 constexpr uint32_t kPixelHeight = 0xBA;
+constexpr uint32_t kLanguage = 0x22B59C;
+constexpr uint32_t kLanguageBcp47 = 0x22B59D;
+constexpr uint32_t kAudio = 0xE1;
+constexpr uint32_t kSamplingFrequency = 0xB5;
+constexpr uint32_t kOutputSamplingFrequency = 0x78B5;
+constexpr uint32_t kChannels = 0x9F;
+constexpr uint32_t kBitDepth = 0x6264;
 constexpr uint32_t kContentEncodings = 0x6D80;
 constexpr uint32_t kContentEncoding = 0x6240;
 constexpr uint32_t kContentCompression = 0x5034;
@@ -41,8 +48,13 @@ constexpr uint32_t kSimpleBlock = 0xA3;
 constexpr uint32_t kBlockGroup = 0xA0;
 constexpr uint32_t kBlock = 0xA1;
 constexpr uint32_t kReferenceBlock = 0xFB;
+constexpr uint32_t kBlockDuration = 0x9B;
 
+// TrackType: every other type (complex, logo, buttons, control, metadata)
+// is data to this reader.
 constexpr uint64_t kVideoTrackType = 1;
+constexpr uint64_t kAudioTrackType = 2;
+constexpr uint64_t kSubtitleTrackType = 0x11;
 constexpr uint64_t kHeaderStripping = 3; // ContentCompAlgo
 constexpr uint64_t kDefaultTimestampScale = 1'000'000; // nanoseconds a tick
 

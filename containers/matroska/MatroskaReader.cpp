@@ -1,17 +1,18 @@
 #include "containers/matroska/MatroskaReader.h"
 
 #include "base/ByteCursor.h"
-#include "containers/matroska/BlockFrames.h"
 #include "containers/matroska/ClusterScan.h"
 #include "containers/matroska/EbmlReader.h"
 #include "containers/matroska/MatroskaIds.h"
-#include "containers/matroska/MatroskaVideoTrack.h"
+#include "containers/matroska/MatroskaTrack.h"
+#include "containers/matroska/TrackBlocks.h"
 
 #include <array>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,31 @@ std::optional<EbmlElement> FindSegment(EbmlReader& reader, uint64_t pos)
     return std::nullopt;
 }
 
+// What the Tracks say of a track, before any frame.
+ParsedStream DeclaredStream(const MatroskaTrack& track, Container container, const TimeBase& timeBase, bool cut)
+{
+    ParsedStream stream;
+    stream.container = container;
+    stream.kind = track.kind;
+    stream.codec = track.codec;
+    stream.language = track.language;
+    stream.timeBase = timeBase;
+    stream.index = FrameIndexKind::Scan;
+    stream.cut = cut;
+    if (track.kind == StreamKind::Video) {
+        stream.width = track.width;
+        stream.height = track.height;
+        stream.codecConfig = track.codecConfig;
+        // A default duration is the nominal frame time: its inverse is the rate.
+        if (const std::optional<TimeBase> frameTime = TicksOf(track.defaultDuration))
+            stream.nominalRate = {frameTime->rate, frameTime->scale};
+    } else if (track.kind == StreamKind::Audio) {
+        stream.sampleRate = track.sampleRate;
+        stream.channels = track.channels;
+    }
+    return stream;
+}
+
 bool StartsWithEbmlId(EbmlReader& reader)
 {
     std::array<uint8_t, sizeof(mkv::kEbml)> bytes{};
@@ -104,9 +130,6 @@ bool StartsWithEbmlId(EbmlReader& reader)
 
 ReadResult ReadMatroska(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
-    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
-        return ReadResult::Failed(OpenError::NoVideoStream);
-    const uint32_t videoStream = pick.number;
     EbmlReader reader(file);
     EbmlElement ebml;
     const HeaderStatus status = reader.ReadHeader(0, file.Size(), ebml);
@@ -127,38 +150,51 @@ ReadResult ReadMatroska(const ByteSource& file, const StreamPick& pick, const Re
     const std::optional<TimeBase> timeBase = TicksOf(headers.timestampScale);
     if (!headers.tracks || !timeBase)
         return ReadResult::Failed(OpenError::Damaged);
-    const std::optional<MatroskaVideoTrack> track = ReadVideoTrack(reader, *headers.tracks, videoStream);
-    if (!track)
-        return ReadResult::Failed(OpenError::NoVideoStream);
+    const std::vector<MatroskaTrack> tracks = ReadTracks(reader, *headers.tracks);
+    std::vector<StreamKind> kinds;
+    for (const MatroskaTrack& t : tracks)
+        kinds.push_back(t.kind);
+    const std::optional<size_t> picked = pick.Find(kinds);
 
-    ParsedStream video;
-    video.container = *container;
-    video.codec = track->codec;
-    video.width = track->width;
-    video.height = track->height;
-    video.codecConfig = track->codecConfig;
-    video.timeBase = *timeBase;
-    // A default duration is the nominal frame time: its inverse is the rate.
-    if (const std::optional<TimeBase> frameTime = TicksOf(track->defaultDuration))
-        video.nominalRate = {frameTime->rate, frameTime->scale};
-    video.index = FrameIndexKind::Scan;
-    // A segment that claims more than the file holds is cut; one of unknown
-    // size is cut when the file ends inside an element.
-    video.cut = !segment->unknownSize && !segmentFits;
-
-    BlockFrames frames;
-    if (headers.firstCluster) {
+    // The tracks whose blocks are gathered: the one picked, or every one.
+    std::vector<size_t> gathered;
+    for (size_t t = 0; t < tracks.size(); ++t)
+        if (options.everyStream || t == picked)
+            gathered.push_back(t);
+    std::vector<TrackBlocks> blocks;
+    blocks.reserve(gathered.size());
+    for (const size_t t : gathered) {
         // Where header stripping took each frame's first bytes, what is stored
         // cannot be typed: no offsets, so those frames stay untyped.
-        const bool placed = options.frameOffsets && !track->framesStripped;
-        ClusterScan scan(reader, *track, headers.timestampScale, frames, placed ? &video.frameOffsets : nullptr,
-                         &options.progress);
+        blocks.emplace_back(tracks[t], headers.timestampScale, options.frameOffsets && !tracks[t].framesStripped);
+    }
+    // A segment that claims more than the file holds is cut; one of unknown
+    // size is cut when the file ends inside an element.
+    bool cut = !segment->unknownSize && !segmentFits;
+    if (!blocks.empty() && headers.firstCluster) {
+        ClusterScan scan(reader, blocks, &options.progress);
         scan.Walk(*headers.firstCluster, segmentEnd);
         if (scan.Stopped())
             return ReadResult::Failed(OpenError::Unreadable);
         if (segment->unknownSize)
-            video.cut = scan.RanPastEnd();
+            cut = scan.RanPastEnd();
     }
-    frames.MoveTo(video.frames);
-    return {std::move(video), {}, {}};
+
+    ReadResult result;
+    result.streams.reserve(tracks.size());
+    for (const MatroskaTrack& t : tracks)
+        result.streams.push_back(DeclaredStream(t, *container, *timeBase, cut));
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const size_t t = gathered[b];
+        if (t == picked) {
+            // The picked stream's frames go with it; the list keeps its declaration.
+            result.stream = DeclaredStream(tracks[t], *container, *timeBase, cut);
+            blocks[b].MoveTo(*result.stream);
+        } else {
+            blocks[b].MoveTo(result.streams[t]);
+        }
+    }
+    if (!picked)
+        result.failure = {OpenError::NoVideoStream, {}};
+    return result;
 }

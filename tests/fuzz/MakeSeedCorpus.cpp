@@ -139,6 +139,16 @@ const FlvSeed kFlvSeeds[] = {
                      kSeedFirstSize);
          w.Video(kSeedFrames * 40, flvfix::AvcHeader(flvfix::kKey, flvfix::kAvc, flvfix::kEndOfSequence, 0), 0);
      }},
+    {"aac-audio-first",
+     [](FlvWriter& w) {
+         // AAC, 44 kHz, stereo flags; a sequence header with an SBR config, then raw packets.
+         w.Tag(flvfix::kAudio, 0, FlvBytes().U8(0xAF).U8(0).U8(0x2B).U8(0x11).U8(0x88).U8(0x00));
+         for (uint32_t i = 0; i < kSeedFrames; ++i) {
+             w.Tag(flvfix::kAudio, i * 23, FlvBytes().U8(0xAF).U8(1).Zeros(kSeedFirstSize));
+             w.Video(i * 40, flvfix::ClassicHeader(i == 0 ? flvfix::kKey : flvfix::kInter, flvfix::kH263),
+                     kSeedFirstSize);
+         }
+     }},
     {"hvc1-extended",
      [](FlvWriter& w) {
          w.Video(0, flvfix::ExHeader(flvfix::kKey, flvfix::kExSequenceStart, "hvc1"), kSeedFirstSize);
@@ -262,6 +272,34 @@ const MatroskaSeed kMatroskaSeeds[] = {
          second.codecPrivate.assign(40, 0);
          r.tracks.push_back(second);
          r.timestampScale = 100'000;
+     }},
+    {"audio-and-subtitles",
+     [](MkvRecipe& r) {
+         MkvTrack audio;
+         audio.number = 2;
+         audio.type = 2;
+         audio.codecId = "A_PCM/INT/LIT";
+         audio.language = "fre";
+         audio.defaultDuration = 10'000'000;
+         audio.audio = MkvAudio{48000.0, 96000.0, 8, 2, 16};
+         MkvTrack subtitles;
+         subtitles.number = 3;
+         subtitles.type = 0x11;
+         subtitles.codecId = "S_TEXT/UTF8";
+         r.tracks.push_back(audio);
+         r.tracks.push_back(subtitles);
+         MkvCluster& c = r.clusters[0];
+         for (uint32_t i = 0; i < kSeedFrames; ++i) {
+             MkvBlock b;
+             b.track = 2 + i % 2;
+             b.timecode = static_cast<int16_t>(i);
+             b.lacing = i % 2 == 0 ? MkvLacing::Xiph : MkvLacing::None;
+             b.frames = i % 2 == 0 ? std::vector<uint32_t>{kSeedFirstSize, kSeedSizeStep}
+                                   : std::vector<uint32_t>{kSeedFirstSize};
+             if (i % 3 == 0)
+                 b.duration = 25;
+             c.blocks.push_back(b);
+         }
      }},
 };
 

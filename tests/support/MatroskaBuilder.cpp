@@ -1,6 +1,7 @@
 #include "tests/support/MatroskaBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace {
@@ -15,7 +16,10 @@ constexpr uint32_t kEbml = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x18538067,
                    kVideo = 0xE0, kPixelWidth = 0xB0, kPixelHeight = 0xBA, kContentEncodings = 0x6D80,
                    kContentEncoding = 0x6240, kContentCompression = 0x5034, kContentCompAlgo = 0x4254,
                    kContentCompSettings = 0x4255, kCluster = 0x1F43B675, kTimestamp = 0xE7, kSimpleBlock = 0xA3,
-                   kBlockGroup = 0xA0, kBlock = 0xA1, kReferenceBlock = 0xFB, kCues = 0x1C53BB6B;
+                   kBlockGroup = 0xA0, kBlock = 0xA1, kReferenceBlock = 0xFB, kCues = 0x1C53BB6B, kBlockDuration = 0x9B,
+                   kLanguage = 0x22B59C, kLanguageBcp47 = 0x22B59D, kAudio = 0xE1, kSamplingFrequency = 0xB5,
+                   kOutputSamplingFrequency = 0x78B5, kChannels = 0x9F, kBitDepth = 0x6264;
+constexpr uint64_t kVideoTrackType = 1;
 constexpr uint64_t kHeaderStripping = 3;
 
 std::vector<uint8_t> IdBytes(uint32_t id)
@@ -44,9 +48,45 @@ std::vector<uint8_t> UnsignedBytes(uint64_t value)
     return bytes;
 }
 
+// A float of `bytes` bytes, big-endian: four and eight are a float and a
+// double; other sizes hold the double's leading bytes.
+std::vector<uint8_t> FloatBytes(double value, unsigned bytes)
+{
+    std::vector<uint8_t> out;
+    if (bytes == sizeof(float)) {
+        const auto bits = std::bit_cast<uint32_t>(static_cast<float>(value));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<uint8_t>(bits >> shift));
+        return out;
+    }
+    const auto bits = std::bit_cast<uint64_t>(value);
+    for (unsigned i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(i < 8 ? bits >> (56 - 8 * i) : 0));
+    return out;
+}
+
+void WriteAudio(EbmlWriter& w, const MkvAudio& a)
+{
+    w.Begin(kAudio);
+    if (a.samplingFrequency)
+        w.Binary(kSamplingFrequency, FloatBytes(*a.samplingFrequency, a.floatBytes));
+    if (a.outputSamplingFrequency)
+        w.Binary(kOutputSamplingFrequency, FloatBytes(*a.outputSamplingFrequency, a.floatBytes));
+    if (a.channels)
+        w.Unsigned(kChannels, *a.channels);
+    if (a.bitDepth)
+        w.Unsigned(kBitDepth, *a.bitDepth);
+    w.End();
+}
+
 void Append(std::vector<uint8_t>& to, const std::vector<uint8_t>& bytes)
 {
     to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+bool InGroup(const MkvBlock& b)
+{
+    return b.inGroup || b.duration.has_value();
 }
 
 std::vector<uint8_t> BlockBytes(const MkvBlock& b)
@@ -55,7 +95,7 @@ std::vector<uint8_t> BlockBytes(const MkvBlock& b)
     out.push_back(static_cast<uint8_t>(static_cast<uint16_t>(b.timecode) >> 8));
     out.push_back(static_cast<uint8_t>(b.timecode));
     uint8_t flags = static_cast<uint8_t>(static_cast<unsigned>(b.lacing) << 1);
-    if (b.key && !b.inGroup)
+    if (b.key && !InGroup(b))
         flags |= kKeyFlag;
     out.push_back(flags);
     if (b.lacing != MkvLacing::None) {
@@ -171,10 +211,18 @@ std::vector<uint8_t> BuildMatroska(const MkvRecipe& recipe, MkvLayout* layout)
             w.Binary(kCodecPrivate, t.codecPrivate);
         if (t.defaultDuration != 0)
             w.Unsigned(kDefaultDuration, t.defaultDuration);
-        w.Begin(kVideo);
-        w.Unsigned(kPixelWidth, t.width);
-        w.Unsigned(kPixelHeight, t.height);
-        w.End();
+        if (t.language)
+            w.String(kLanguage, *t.language);
+        if (t.languageBcp47)
+            w.String(kLanguageBcp47, *t.languageBcp47);
+        if (t.type == kVideoTrackType) {
+            w.Begin(kVideo);
+            w.Unsigned(kPixelWidth, t.width);
+            w.Unsigned(kPixelHeight, t.height);
+            w.End();
+        }
+        if (t.audio)
+            WriteAudio(w, *t.audio);
         if (!t.strippedHeader.empty()) {
             w.Begin(kContentEncodings);
             w.Begin(kContentEncoding);
@@ -193,7 +241,7 @@ std::vector<uint8_t> BuildMatroska(const MkvRecipe& recipe, MkvLayout* layout)
         w.Unsigned(kTimestamp, c.timestamp);
         for (const MkvBlock& b : c.blocks) {
             const std::vector<uint8_t> block = BlockBytes(b);
-            if (!b.inGroup) {
+            if (!InGroup(b)) {
                 l.blocks.push_back(w.Binary(kSimpleBlock, block));
                 l.blockData.push_back(w.Position() - block.size());
                 continue;
@@ -203,6 +251,8 @@ std::vector<uint8_t> BuildMatroska(const MkvRecipe& recipe, MkvLayout* layout)
             l.blockData.push_back(w.Position() - block.size());
             if (!b.key)
                 w.Unsigned(kReferenceBlock, 1);
+            if (b.duration)
+                w.Unsigned(kBlockDuration, *b.duration);
             w.End();
         }
         if (!c.unknownSize)

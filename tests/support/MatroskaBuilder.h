@@ -53,6 +53,7 @@ struct MkvBlock {
     MkvLacing lacing = MkvLacing::None;
     std::vector<uint32_t> frames{100}; // the frames' sizes; more than one needs lacing
     std::vector<std::vector<uint8_t>> heads; // each frame's first bytes, where given; the rest are zeros
+    std::optional<uint64_t> duration; // a BlockDuration, which puts the block in a BlockGroup
 };
 
 struct MkvCluster {
@@ -61,14 +62,23 @@ struct MkvCluster {
     std::vector<MkvBlock> blocks;
 };
 
+// An Audio element: each child written only where given.
+struct MkvAudio {
+    std::optional<double> samplingFrequency, outputSamplingFrequency;
+    unsigned floatBytes = 8; // the floats' size: 4 or 8, or any other to write a damaged one
+    std::optional<uint64_t> channels, bitDepth;
+};
+
 struct MkvTrack {
     uint64_t number = 1;
-    uint64_t type = 1; // 1 video, 2 audio
+    uint64_t type = 1; // 1 video (with a Video element), 2 audio, 0x11 subtitle, …
     std::string codecId = "V_MPEG4/ISO/AVC";
     uint64_t width = 64, height = 48;
     uint64_t defaultDuration = 0; // nanoseconds; not written when 0
     std::vector<uint8_t> codecPrivate;
     std::vector<uint8_t> strippedHeader; // header stripping when not empty
+    std::optional<std::string> language, languageBcp47; // Language and LanguageBCP47, where given
+    std::optional<MkvAudio> audio;
 };
 
 struct MkvRecipe {

@@ -1,6 +1,7 @@
 // FLV files written by ffmpeg, and hand-made ones of codecs ffmpeg cannot
 // encode, read by the reader and compared packet by packet with ffprobe's
-// reading of the same file.
+// reading of the same file: the video, and the audio of every format ffmpeg
+// writes.
 #include "tests/containers/flv/FlvReadBack.h"
 #include "tests/support/FfmpegFixtures.h"
 #include "tests/support/FlvBuilder.h"
@@ -101,6 +102,79 @@ TEST_F(FfmpegFlv, CutShortKeepsTheCompleteFramesBeforeTheCut)
     ASSERT_LT(frames.size(), all.size());
     all.resize(frames.size());
     EXPECT_EQ(frames, all);
+}
+
+struct FfmpegAudioCase {
+    const char* name;
+    const char* args; // the codec and its options, after a tone's input
+    const char* codec;
+    uint32_t sampleRate, channels;
+};
+
+void PrintTo(const FfmpegAudioCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const FfmpegAudioCase kAudioCases[] = {
+    {"AacMono", "-c:a aac -ar 44100", "aac", 44100, 1},
+    {"AacStereo", "-c:a aac -ar 22050 -ac 2", "aac", 22050, 2},
+    {"Mp3", "-c:a libmp3lame -ar 22050", "mp3", 22050, 1},
+    {"Pcm16", "-c:a pcm_s16le -ar 11025", "pcm_s16le", 11025, 1},
+    {"Pcm8Stereo", "-c:a pcm_u8 -ar 44100 -ac 2", "pcm_u8", 44100, 2},
+    {"AdpcmSwf", "-c:a adpcm_swf -ar 22050", "adpcm_swf", 22050, 1},
+    {"Nellymoser16k", "-c:a nellymoser -ar 16000", "nellymoser", 16000, 1},
+    {"Nellymoser8k", "-c:a nellymoser -ar 8000", "nellymoser", 8000, 1},
+    {"Nellymoser22k", "-c:a nellymoser -ar 22050", "nellymoser", 22050, 1},
+    {"Speex", "-c:a libspeex -ar 16000", "speex", 16000, 1},
+    {"Alaw", "-c:a pcm_alaw -ar 8000", "pcm_alaw", 8000, 1},
+    {"Mulaw", "-c:a pcm_mulaw -ar 8000", "pcm_mulaw", 8000, 1},
+};
+
+class FfmpegFlvAudio : public testing::TestWithParam<FfmpegAudioCase> {
+protected:
+    void SetUp() override
+    {
+        if (!FfmpegAvailable())
+            GTEST_SKIP() << "ffmpeg and ffprobe are needed (scripts/deps.sh installs them)";
+    }
+};
+
+TEST_P(FfmpegFlvAudio, PacketsMatchFfprobes)
+{
+    const FfmpegAudioCase& c = GetParam();
+    const std::filesystem::path file =
+        MakeFfmpegFile(std::string("audio-") + c.name, std::string("-f lavfi -i sine=d=1 ") + c.args, "flv", "flv");
+    const ProbedStream probed = ProbeStreamPackets(file, "a:0");
+    ASSERT_EQ(probed.timeBaseDen, 1000u);
+
+    const ReadResult r = ReadFlvFile(file, StreamPick::OfKind(StreamKind::Audio, 0));
+    ASSERT_TRUE(r.stream) << static_cast<int>(r.failure.error);
+    EXPECT_EQ(r.stream->kind, StreamKind::Audio);
+    EXPECT_EQ(r.stream->codec.Name(), c.codec);
+    EXPECT_EQ(r.stream->sampleRate, c.sampleRate);
+    EXPECT_EQ(r.stream->channels, c.channels);
+    EXPECT_EQ(FramesOf(*r.stream), AsFrames(probed));
+    EXPECT_EQ(r.streams.size(), 1u);
+    EXPECT_EQ(ReadFlvFile(file).failure.error, OpenError::NoVideoStream);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, FfmpegFlvAudio, testing::ValuesIn(kAudioCases),
+                         [](const testing::TestParamInfo<FfmpegAudioCase>& i) { return std::string(i.param.name); });
+
+// The streams in ffprobe's order, by index as by kind.
+TEST_F(FfmpegFlv, StreamsByIndexAreFfprobes)
+{
+    const std::filesystem::path file = MakeFfmpegFile(
+        "audio-and-video",
+        "-f lavfi -i sine=d=1 -f lavfi -i testsrc=d=1:r=25:s=64x48 -map 0:a -map 1:v -c:a aac -c:v flv1", "flv", "flv");
+    for (uint32_t index = 0; index < 2; ++index) {
+        const ReadResult r = ReadFlvFile(file, StreamPick::AtIndex(index));
+        ASSERT_TRUE(r.stream) << index;
+        EXPECT_EQ(FramesOf(*r.stream), AsFrames(ProbeStreamPackets(file, std::to_string(index)))) << index;
+        EXPECT_EQ(r.streams.size(), 2u);
+    }
+    EXPECT_EQ(ReadFlvFile(file, StreamPick::AtIndex(2)).failure.error, OpenError::NoVideoStream);
 }
 
 // Codecs and tags ffmpeg does not write, made by hand and read by ffprobe too.

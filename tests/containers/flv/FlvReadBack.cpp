@@ -21,12 +21,12 @@ std::vector<SeenFrame> FramesOf(const ParsedStream& video)
     return frames;
 }
 
-ReadResult ReadFlvFile(const std::filesystem::path& file, uint32_t videoStream)
+ReadResult ReadFlvFile(const std::filesystem::path& file, const StreamPick& pick)
 {
-    return ReadFileWith(ReadFlv, file, videoStream);
+    return ReadFileWith(ReadFlv, file, pick);
 }
 
-ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
+ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, const StreamPick& pick)
 {
-    return ReadBytesWith(ReadFlv, bytes, name, videoStream);
+    return ReadBytesWith(ReadFlv, bytes, name, pick);
 }

@@ -25,5 +25,5 @@ void PrintTo(const SeenFrame& f, std::ostream* os);
 std::vector<SeenFrame> FramesOf(const ParsedStream& video);
 
 // ReadFlv over a file, or over bytes written to a file named `name` first.
-ReadResult ReadFlvFile(const std::filesystem::path& file, uint32_t videoStream = 0);
-ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream = 0);
+ReadResult ReadFlvFile(const std::filesystem::path& file, const StreamPick& pick = {});
+ReadResult ReadFlvBytes(std::span<const uint8_t> bytes, const std::string& name, const StreamPick& pick = {});

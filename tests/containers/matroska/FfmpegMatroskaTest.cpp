@@ -1,7 +1,11 @@
 // Real files written by ffmpeg, read with the Matroska reader and compared
-// frame by frame with ffprobe's reading of the same packets.
+// frame by frame with ffprobe's reading of the same packets; and hand-made
+// files of laced audio, which ffmpeg does not write, compared the same way.
+#include "base/WideInt.h"
 #include "tests/containers/matroska/MatroskaReadBack.h"
 #include "tests/support/FfmpegFixtures.h"
+#include "tests/support/MatroskaBuilder.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -193,5 +197,91 @@ TEST_F(FfmpegMatroskaFile, AudioOnlyHasNoVideoStream)
         MakeFfmpegFile("audio-only", "-f lavfi -i sine=d=1 -c:a pcm_s16le", "matroska", "mka");
     EXPECT_EQ(ReadMatroskaFile(file).failure.error, OpenError::NoVideoStream);
 }
+
+// Audio blocks laced every way, with the durations that time their laces.
+// ffprobe times laces without any stated duration by the codec's own frame
+// durations, which only a decoder knows: no row has such laces.
+struct LacedAudioCase {
+    const char* name;
+    MkvLacing lacing;
+    uint64_t defaultDuration; // nanoseconds
+    std::optional<uint64_t> blockDuration; // ticks
+    uint64_t timestampScale = 1'000'000;
+};
+
+void PrintTo(const LacedAudioCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LacedAudioCase kLacedCases[] = {
+    {"XiphAtTheDefaultDuration", MkvLacing::Xiph, 10'000'000, std::nullopt},
+    {"EbmlAtTheDefaultDuration", MkvLacing::Ebml, 10'000'000, std::nullopt},
+    {"FixedAtTheDefaultDuration", MkvLacing::Fixed, 10'000'000, std::nullopt},
+    {"XiphSharingTheBlockDuration", MkvLacing::Xiph, 0, 25},
+    {"EbmlSharingTheBlockDurationOverTheDefault", MkvLacing::Ebml, 10'000'000, 7},
+    {"DefaultDurationInCoarseTicks", MkvLacing::Xiph, 10'000'000, std::nullopt, 3'000'000},
+};
+
+class LacedAudioAgainstFfprobe : public testing::TestWithParam<LacedAudioCase> {
+protected:
+    void SetUp() override
+    {
+        if (!FfmpegAvailable())
+            GTEST_SKIP() << "ffmpeg and ffprobe are needed (scripts/deps.sh installs them)";
+    }
+};
+
+TEST_P(LacedAudioAgainstFfprobe, PacketsAsFfprobeSplitsTheLaces)
+{
+    const LacedAudioCase& c = GetParam();
+    MkvRecipe recipe;
+    recipe.timestampScale = c.timestampScale;
+    MkvTrack& track = recipe.tracks[0];
+    track.type = 2;
+    track.codecId = "A_PCM/INT/LIT";
+    track.audio = MkvAudio{48000.0, std::nullopt, 8, 1, 16};
+    track.defaultDuration = c.defaultDuration;
+    // Three laced blocks (the fixed lacing's of equal sizes), then one of a lace.
+    const bool fixed = c.lacing == MkvLacing::Fixed;
+    MkvCluster cluster;
+    for (int16_t block = 0; block < 3; ++block) {
+        MkvBlock b;
+        b.timecode = static_cast<int16_t>(40 * block);
+        b.lacing = c.lacing;
+        b.frames = fixed ? std::vector<uint32_t>{960, 960, 960} : std::vector<uint32_t>{960, 900, 1000, 480};
+        b.duration = c.blockDuration;
+        cluster.blocks.push_back(b);
+    }
+    MkvBlock single;
+    single.timecode = 120;
+    single.duration = c.blockDuration;
+    single.frames = {960};
+    cluster.blocks.push_back(single);
+    recipe.clusters = {cluster};
+    const std::vector<uint8_t> bytes = BuildMatroska(recipe);
+    const std::filesystem::path file = TestTempPath(std::string("laced-") + c.name + ".mka");
+    WriteFileBytes(file, bytes);
+
+    const ReadResult r = ReadMatroskaFile(file, StreamPick::OfKind(StreamKind::Audio, 0));
+    ASSERT_TRUE(r.stream) << static_cast<int>(r.failure.error);
+    const ProbedStream probed = ProbeStreamPackets(file, "a:0");
+    const std::vector<ReadFrame> ours = FramesOf(r.stream->frames);
+    ASSERT_EQ(ours.size(), probed.packets.size());
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const TimedPacket& p = probed.packets[i];
+        EXPECT_EQ(ours[i].bytes, p.size) << "packet " << i;
+        EXPECT_EQ(ours[i].key, p.key) << "packet " << i;
+        ASSERT_TRUE(p.dts) << "packet " << i;
+        // Both in seconds, compared exactly across the two time bases.
+        const TimeBase& tb = r.stream->timeBase;
+        EXPECT_TRUE(WideUint{static_cast<uint64_t>(ours[i].decode)} * tb.scale * probed.timeBaseDen ==
+                    WideUint{static_cast<uint64_t>(*p.dts)} * probed.timeBaseNum * tb.rate)
+            << "packet " << i << " at " << ours[i].decode << " ticks, ffprobe's " << *p.dts;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lacing, LacedAudioAgainstFfprobe, testing::ValuesIn(kLacedCases),
+                         [](const testing::TestParamInfo<LacedAudioCase>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -1,6 +1,7 @@
 // Files made by the Matroska builder: each rule of the reader, and the lying
-// sizes, varints and laces it must survive, one row each. The expected frames
-// come from the recipe itself, worked out by plain loops.
+// sizes, varints and laces it must survive, one row each, for video and for
+// audio tracks. The expected frames come from the recipe itself, worked out by
+// plain loops.
 #include "tests/containers/matroska/MatroskaReadBack.h"
 #include "tests/support/MatroskaBuilder.h"
 
@@ -63,8 +64,10 @@ struct HandMadeCase {
     Expectation expect;
     // Damage aimed with the layout of the undamaged file.
     std::function<void(Bytes&, const MkvLayout&)> damage = nullptr;
-    uint32_t videoStream = 0;
+    StreamPick pick = {};
 };
+
+const StreamPick kFirstAudio = StreamPick::OfKind(StreamKind::Audio, 0);
 
 MkvBlock Frame(int16_t timecode, uint32_t size, bool key = false)
 {
@@ -115,7 +118,33 @@ MkvTrack Audio(uint64_t number)
     t.number = number;
     t.type = 2;
     t.codecId = "A_PCM/INT/LIT";
+    t.audio = MkvAudio{48000.0, std::nullopt, 8, 1, 16};
     return t;
+}
+
+constexpr uint64_t kAudioTrack = 2;
+constexpr uint64_t kAudioFrameNs = 10'000'000;
+
+MkvBlock AudioBlock(int16_t timecode, std::vector<uint32_t> sizes, MkvLacing lacing = MkvLacing::None)
+{
+    MkvBlock b;
+    b.track = kAudioTrack;
+    b.timecode = timecode;
+    b.frames = std::move(sizes);
+    b.lacing = lacing;
+    return b;
+}
+
+// The base file with an audio track of `defaultDuration` whose blocks follow
+// the first cluster's video frames.
+MkvRecipe WithAudio(std::vector<MkvBlock> blocks, uint64_t defaultDuration = kAudioFrameNs)
+{
+    MkvRecipe r = Base();
+    r.tracks.push_back(Audio(kAudioTrack));
+    r.tracks.back().defaultDuration = defaultDuration;
+    for (MkvBlock& b : blocks)
+        r.clusters[0].blocks.push_back(std::move(b));
+    return r;
 }
 
 void Put(Bytes& bytes, uint64_t at, const Bytes& patch)
@@ -123,17 +152,44 @@ void Put(Bytes& bytes, uint64_t at, const Bytes& patch)
     std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-// The frames the recipe holds for `videoStream`, by the reader's rules
-// written out plainly.
-std::vector<ReadFrame> ExpectedFrames(const MkvRecipe& r, uint32_t videoStream, const Expectation& e)
+StreamKind KindOf(const MkvTrack& t)
 {
-    const MkvTrack* track = nullptr;
-    uint32_t seen = 0;
-    for (const MkvTrack& t : r.tracks)
-        if (t.type == 1 && seen++ == videoStream)
-            track = &t;
-    const uint64_t scale = r.timestampScale.value_or(kDefaultScale);
+    switch (t.type) {
+    case 1: return StreamKind::Video;
+    case 2: return StreamKind::Audio;
+    case 0x11: return StreamKind::Subtitle;
+    default: return StreamKind::Data;
+    }
+}
+
+// A frame of the recipe, with what its block states of the frame's duration
+// where it is its block's last.
+struct RecipeFrame {
+    ReadFrame frame;
+    std::optional<uint64_t> lastLaceTicks;
+};
+
+// The frames the recipe holds for the track `pick` names, by the reader's
+// rules written out plainly: a video track's laces follow at the default
+// duration and decode times are the sorted presentation times; any other
+// track's laces share out what the block lasts, its packets keep their
+// times (held where they go back), and audio packets are key packets.
+// The last frame's stated duration is its block's share for its last lace.
+struct Expected {
     std::vector<ReadFrame> frames;
+    std::optional<uint64_t> lastFrameTicks;
+};
+
+Expected ExpectedFrames(const MkvRecipe& r, const StreamPick& pick, const Expectation& e)
+{
+    std::vector<StreamKind> kinds;
+    for (const MkvTrack& t : r.tracks)
+        kinds.push_back(KindOf(t));
+    const std::optional<size_t> picked = pick.Find(kinds);
+    const MkvTrack* track = picked ? &r.tracks[*picked] : nullptr;
+    const bool video = track != nullptr && track->type == 1;
+    const uint64_t scale = r.timestampScale.value_or(kDefaultScale);
+    std::vector<RecipeFrame> frames;
     size_t blockIndex = 0;
     for (const MkvCluster& c : r.clusters) {
         for (const MkvBlock& b : c.blocks) {
@@ -141,21 +197,38 @@ std::vector<ReadFrame> ExpectedFrames(const MkvRecipe& r, uint32_t videoStream, 
                 std::find(e.dropBlocks.begin(), e.dropBlocks.end(), blockIndex++) != e.dropBlocks.end();
             if (dropped || track == nullptr || b.track != track->number)
                 continue;
-            for (size_t i = 0; i < b.frames.size(); ++i) {
-                const int64_t lace = static_cast<int64_t>(i * track->defaultDuration / scale);
-                frames.push_back({static_cast<uint32_t>(b.frames[i] + track->strippedHeader.size()), b.key, 0,
-                                  static_cast<int64_t>(c.timestamp) + b.timecode + lace});
+            const uint64_t laces = b.frames.size();
+            const uint64_t total = b.duration.value_or(0) != 0 ? *b.duration : track->defaultDuration * laces / scale;
+            const int64_t start = static_cast<int64_t>(c.timestamp) + b.timecode;
+            for (uint64_t i = 0; i < laces; ++i) {
+                const uint64_t offset = video ? i * track->defaultDuration / scale : total * i / laces;
+                const bool key = b.key || track->type == 2;
+                const uint64_t last = total - total * (laces - 1) / laces;
+                frames.push_back({{static_cast<uint32_t>(b.frames[i] + track->strippedHeader.size()), key, 0,
+                                   start + static_cast<int64_t>(offset)},
+                                  i + 1 == laces && last != 0 ? std::optional(last) : std::nullopt});
             }
         }
     }
     frames.resize(std::min(frames.size(), e.keep));
+    Expected expected;
     std::vector<int64_t> presentation;
-    for (const ReadFrame& f : frames)
-        presentation.push_back(f.presentation);
+    for (const RecipeFrame& f : frames) {
+        expected.frames.push_back(f.frame);
+        presentation.push_back(f.frame.presentation);
+    }
     const std::vector<int64_t> decode = SortedTimes(presentation);
-    for (size_t i = 0; i < frames.size(); ++i)
-        frames[i].decode = decode[i];
-    return frames;
+    for (size_t i = 0; i < expected.frames.size(); ++i) {
+        ReadFrame& f = expected.frames[i];
+        if (video)
+            f.decode = decode[i];
+        else
+            f.decode = f.presentation =
+                i == 0 ? f.presentation : std::max(f.presentation, expected.frames[i - 1].decode);
+    }
+    if (!frames.empty())
+        expected.lastFrameTicks = frames.back().lastLaceTicks;
+    return expected;
 }
 
 Bytes Header(uint32_t id, uint64_t size, unsigned sizeBytes = 8)
@@ -242,6 +315,9 @@ const HandMadeCase kCases[] = {
      {},
      nullptr,
      1},
+    {"BlockDurationStatesTheLastFramesDuration",
+     [] { return With([](MkvRecipe& r) { r.clusters[1].blocks.back().duration = 55; }); },
+     {}},
     // The second cluster begins inside the first as far as sizes say: it ends the first.
     {"UnknownSizeSegmentAndClusters",
      [] {
@@ -284,6 +360,136 @@ const HandMadeCase kCases[] = {
          });
      },
      CutAfter(SIZE_MAX), [](Bytes& b, const MkvLayout& l) { b.resize(l.clusters.back()); }},
+
+    // Audio tracks: every block's packets, at the times its laces share out.
+    {"AudioBlocksAreKeyPacketsAtTheirTimes",
+     [] {
+         MkvBlock group = AudioBlock(20, {700});
+         group.inGroup = true;
+         group.key = false;
+         MkvBlock notKey = AudioBlock(10, {960});
+         notKey.key = false;
+         return WithAudio({AudioBlock(0, {960}), notKey, group}, 0);
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioXiphLacesFollowTheDefaultDuration",
+     [] {
+         return WithAudio({AudioBlock(0, {960, 960, 480}, MkvLacing::Xiph), AudioBlock(25, {960})});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioEbmlLaces",
+     [] {
+         return WithAudio({AudioBlock(0, {960, 900, 1000, 20}, MkvLacing::Ebml)});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioFixedLaces",
+     [] {
+         return WithAudio({AudioBlock(40, {960, 960, 960}, MkvLacing::Fixed)});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioLacesShareTheBlockDuration",
+     [] {
+         MkvBlock first = AudioBlock(0, {960, 960, 480}, MkvLacing::Xiph);
+         first.duration = 25;
+         MkvBlock last = AudioBlock(100, {960, 960}, MkvLacing::Ebml);
+         last.duration = 7;
+         return WithAudio({first, last});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioZeroBlockDurationFallsBackToTheDefault",
+     [] {
+         MkvBlock b = AudioBlock(0, {960, 960}, MkvLacing::Xiph);
+         b.duration = 0;
+         return WithAudio({b});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioLacesWithoutAnyDurationShareTheBlockTime",
+     [] {
+         return WithAudio({AudioBlock(0, {960, 960, 480}, MkvLacing::Xiph)}, 0);
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioDefaultDurationRoundsDownOverTheWholeBlock",
+     [] {
+         MkvRecipe r = WithAudio({AudioBlock(0, {960, 960, 480}, MkvLacing::Xiph), AudioBlock(3, {960})});
+         r.timestampScale = 3'000'000;
+         return r;
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioHeaderStrippingCountsTheStrippedBytes",
+     [] {
+         MkvRecipe r = WithAudio({AudioBlock(0, {100}), AudioBlock(10, {90, 80}, MkvLacing::Xiph)});
+         r.tracks.back().strippedHeader = {0xFF, 0xF1};
+         return r;
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioTimesGoingBackAreHeldAtTheLast",
+     [] {
+         return WithAudio({AudioBlock(0, {10}), AudioBlock(30, {20}), AudioBlock(20, {30})});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"AudioDurationAtTheTicksLimit",
+     [] {
+         MkvBlock b = AudioBlock(0, {20, 20, 20}, MkvLacing::Fixed);
+         b.duration = INT64_MAX;
+         return WithAudio({b});
+     },
+     {},
+     nullptr,
+     kFirstAudio},
+    {"SecondAudioTrack",
+     [] {
+         MkvRecipe r = WithAudio({AudioBlock(0, {100}), AudioBlock(10, {101})});
+         r.tracks.push_back(Audio(9));
+         MkvBlock second = AudioBlock(5, {55, 56}, MkvLacing::Xiph);
+         second.track = 9;
+         r.clusters[1].blocks.push_back(second);
+         return r;
+     },
+     {},
+     nullptr,
+     StreamPick::OfKind(StreamKind::Audio, 1)},
+    {"AudioTrackByIndex",
+     [] {
+         return WithAudio({AudioBlock(0, {100}), AudioBlock(10, {101})});
+     },
+     {},
+     nullptr,
+     StreamPick::AtIndex(1)},
+    {"CutInsideAnAudioBlockKeepsThePacketsBefore",
+     [] {
+         MkvRecipe r = Base();
+         r.clusters.resize(1);
+         r.tracks.push_back(Audio(kAudioTrack));
+         for (int16_t i = 0; i < 4; ++i)
+             r.clusters[0].blocks.push_back(AudioBlock(static_cast<int16_t>(10 * i), {300}));
+         r.cutTail = 100;
+         return r;
+     },
+     CutAfter(3), nullptr, kFirstAudio},
+    {"NoSecondAudioTrack", [] { return WithAudio({AudioBlock(0, {100})}); }, Fails(OpenError::NoVideoStream), nullptr,
+     StreamPick::OfKind(StreamKind::Audio, 1)},
+    {"NoStreamAtThatIndex", [] { return WithAudio({AudioBlock(0, {100})}); }, Fails(OpenError::NoVideoStream), nullptr,
+     StreamPick::AtIndex(2)},
 
     // Not Matroska, or headers that cannot be read.
     {"NotEbml", Base, Fails(OpenError::NotVideo), [](Bytes& b, const MkvLayout&) { b[0] = 0x1B; }},
@@ -345,6 +551,37 @@ const HandMadeCase kCases[] = {
      Drop({6}),
      // Seven laces of a 60-byte payload.
      [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 6; }},
+    {"AudioLaceCountBeyondTheBlock",
+     [] {
+         return WithAudio({AudioBlock(0, {10, 20}, MkvLacing::Xiph)});
+     },
+     Drop({6}),
+     // 256 laces, whose 255 sizes are more bytes than the block holds.
+     [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 0xFF; }, kFirstAudio},
+    {"AudioLaceSizesPastTheBlock",
+     [] {
+         return WithAudio({AudioBlock(0, {10, 20, 30}, MkvLacing::Xiph), AudioBlock(10, {40})});
+     },
+     Drop({6}),
+     [](Bytes& b, const MkvLayout& l) {
+         Put(b, l.blockData[6] + 5, {0xFF, 0xFF, 0xFF, 0x00});
+     },
+     kFirstAudio},
+    {"AudioEbmlLaceSizePastTheBlock",
+     [] {
+         return WithAudio({AudioBlock(0, {10, 20, 30}, MkvLacing::Ebml), AudioBlock(10, {40})});
+     },
+     Drop({6}),
+     // The first size as an eight-byte varint of more than 2^40.
+     [](Bytes& b, const MkvLayout& l) {
+         Put(b, l.blockData[6] + 5, {0x01, 0x00, 0x01});
+     },
+     kFirstAudio},
+    {"AudioFixedLacesThatDoNotDivideTheBlock",
+     [] {
+         return WithAudio({AudioBlock(0, {30, 30}, MkvLacing::Fixed), AudioBlock(10, {40})});
+     },
+     Drop({6}), [](Bytes& b, const MkvLayout& l) { b[l.blockData[6] + 4] = 6; }, kFirstAudio},
     {"UnknownSizeBlockGroupEndsTheCluster", Base, Drop({3, 4, 5}),
      [](Bytes& b, const MkvLayout& l) {
          // Block 3's ID and the first byte of its size become a BlockGroup of unknown size.
@@ -378,7 +615,7 @@ TEST_P(HandMadeMatroska, ReadsWhatTheRecipeHolds)
     if (c.damage)
         c.damage(bytes, layout);
 
-    const ReadResult r = ReadMatroskaBytes(bytes, c.name, c.videoStream);
+    const ReadResult r = ReadMatroskaBytes(bytes, c.name, c.pick);
     if (c.expect.error) {
         EXPECT_FALSE(r.stream);
         EXPECT_EQ(r.failure.error, *c.expect.error);
@@ -387,7 +624,9 @@ TEST_P(HandMadeMatroska, ReadsWhatTheRecipeHolds)
     ASSERT_TRUE(r.stream) << static_cast<int>(r.failure.error);
     EXPECT_EQ(r.stream->cut, c.expect.cut);
     EXPECT_EQ(r.stream->container, recipe.docType == "webm" ? Container::WebM : Container::Matroska);
-    EXPECT_EQ(FramesOf(r.stream->frames), ExpectedFrames(recipe, c.videoStream, c.expect));
+    const Expected expected = ExpectedFrames(recipe, c.pick, c.expect);
+    EXPECT_EQ(FramesOf(r.stream->frames), expected.frames);
+    EXPECT_EQ(r.stream->lastFrameTicks, expected.lastFrameTicks);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, HandMadeMatroska, testing::ValuesIn(kCases),

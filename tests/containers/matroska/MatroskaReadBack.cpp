@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-ReadResult ReadMatroskaFile(const std::filesystem::path& path, uint32_t videoStream)
+ReadResult ReadMatroskaFile(const std::filesystem::path& path, const StreamPick& pick)
 {
-    return ReadFileWith(ReadMatroska, path, videoStream);
+    return ReadFileWith(ReadMatroska, path, pick);
 }
 
-ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
+ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, const StreamPick& pick)
 {
-    return ReadBytesWith(ReadMatroska, bytes, name, videoStream);
+    return ReadBytesWith(ReadMatroska, bytes, name, pick);
 }
 
 void PrintTo(const ReadFrame& frame, std::ostream* os)

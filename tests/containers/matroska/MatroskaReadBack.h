@@ -10,9 +10,9 @@
 #include <vector>
 
 // Reads a file with the Matroska reader.
-ReadResult ReadMatroskaFile(const std::filesystem::path& path, uint32_t videoStream = 0);
+ReadResult ReadMatroskaFile(const std::filesystem::path& path, const StreamPick& pick = {});
 // Writes `bytes` to a test file named `name` and reads it.
-ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream = 0);
+ReadResult ReadMatroskaBytes(std::span<const uint8_t> bytes, const std::string& name, const StreamPick& pick = {});
 
 // One frame as the reader gave it, with absolute times in the stream's ticks.
 struct ReadFrame {
