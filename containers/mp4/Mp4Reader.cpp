@@ -5,11 +5,13 @@
 #include "containers/mp4/FileBoxWalker.h"
 #include "containers/mp4/MovieFragment.h"
 #include "containers/mp4/SampleTableFrames.h"
-#include "containers/mp4/Mp4VideoTrack.h"
+#include "containers/mp4/Mp4Track.h"
+#include "containers/mp4/TableReaders.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -55,15 +57,53 @@ Container ContainerOfBrand(const ByteSource& file, const FileBox& ftyp)
     return c.ReadU32(major) && major == box::kQuickTimeBrand ? Container::Mov : Container::Mp4;
 }
 
-// Appends the track's samples from every moof from `begin` on. Fragments may
-// be small, so their headers are read through a window.
-void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& track, int64_t firstDecode,
-                   ParsedStream& video, uint64_t& promised)
+// What the moov declares of a track, before any frame.
+ParsedStream DeclaredStream(const Mp4Track& track, Container container)
+{
+    ParsedStream stream;
+    stream.container = container;
+    stream.kind = track.kind;
+    stream.codec = track.codec;
+    stream.language = track.language;
+    stream.timeBase = {track.timescale, 1};
+    stream.presentationStart = track.presentationStart;
+    stream.limits.maxBitRate = track.maxBitRate;
+    if (track.kind == StreamKind::Video) {
+        stream.width = track.width;
+        stream.height = track.height;
+        stream.codecConfig.assign(track.codecConfig.begin(), track.codecConfig.end());
+    } else if (track.kind == StreamKind::Audio) {
+        stream.sampleRate = track.audio.sampleRate;
+        stream.channels = track.audio.channels;
+    }
+    return stream;
+}
+
+// MPEG-1 and MPEG-2 audio share their object types: the first frame's header
+// tells layer III (MP3) from layers I and II, which go as MP2. Where it
+// cannot be read, MP3 stands.
+CodecId MpegAudioCodec(const ByteSource& file, const Mp4Track& track)
+{
+    constexpr uint8_t kSyncByte = 0xFF, kSyncHighBits = 0xE0;
+    constexpr unsigned kLayerShift = 1;
+    constexpr uint8_t kLayerMask = 0x3, kLayer3 = 0x1, kLayerReserved = 0x0;
+    const bool wide = track.stco.empty();
+    SampleOffsets offsets(track.stsc, wide ? track.co64 : track.stco, wide);
+    std::array<uint8_t, 2> header{};
+    uint64_t offset = 0;
+    if (!offsets.Next(0, offset) || offset > file.Size() || header.size() > file.Size() - offset ||
+        !file.ReadAt(offset, header) || header[0] != kSyncByte || (header[1] & kSyncHighBits) != kSyncHighBits)
+        return CodecId::Mp3;
+    const uint8_t layer = (header[1] >> kLayerShift) & kLayerMask;
+    return layer == kLayer3 || layer == kLayerReserved ? CodecId::Mp3 : CodecId::Mp2;
+}
+
+// Appends the samples of the tracks read from every moof from `begin` on.
+// Fragments may be small, so their headers are read through a window.
+void ReadFragments(const ByteSource& file, uint64_t begin, std::span<FragmentTrack> tracks, FragmentLimits& limits)
 {
     FileWindow window(file);
     FileBoxWalker<FileWindow> walker(window, begin);
-    FragmentState state;
-    state.nextDecode = firstDecode;
     std::vector<uint8_t> moof;
     FileBox b;
     while (walker.Next(b)) {
@@ -71,23 +111,25 @@ void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& 
             continue;
         if (!ReadBody(window, b, kMaxMoofBytes, moof)) {
             // A moof cut off by the end of the file: its samples are not there.
-            state.cut = !b.complete;
+            for (FragmentTrack& track : tracks)
+                if (track.frames && !track.state.done)
+                    track.state.cut = !b.complete;
             break;
         }
-        if (!ReadMovieFragment(moof, b.begin, track, video.frames, state))
+        if (!ReadMovieFragment(moof, b.begin, tracks, limits))
             break;
     }
-    video.cut = video.cut || state.cut;
-    promised += state.promised;
+}
+
+uint32_t HeaderFrames(uint64_t promised)
+{
+    return static_cast<uint32_t>(std::min<uint64_t>(promised, std::numeric_limits<uint32_t>::max()));
 }
 
 } // namespace
 
 ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
-    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
-        return ReadResult::Failed(OpenError::NoVideoStream);
-    const uint32_t videoStream = pick.number;
     // The moov is found with a small read per top-level box: before it lies at
     // most an ftyp and one large mdat.
     FileBoxWalker<const ByteSource> walker(file);
@@ -95,13 +137,12 @@ ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOpt
     if (!walker.Next(b) || !CanOpenFile(b.type))
         return ReadResult::Failed(OpenError::NotVideo);
 
-    ParsedStream video;
-    video.container = StartsAsQuickTime(b.type) ? Container::Mov : Container::Mp4;
+    Container container = StartsAsQuickTime(b.type) ? Container::Mov : Container::Mp4;
     std::vector<uint8_t> moov;
     bool haveMoov = false;
     do {
         if (b.type == box::kFtyp) {
-            video.container = ContainerOfBrand(file, b);
+            container = ContainerOfBrand(file, b);
         } else if (b.type == box::kMoov) {
             // A moov cut off by the end of the file cannot be read at all.
             if (!ReadBody(file, b, kMaxMoovBytes, moov))
@@ -112,39 +153,92 @@ ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOpt
     if (!haveMoov)
         return ReadResult::Failed(OpenError::Damaged);
 
-    const std::optional<Mp4VideoTrack> track = FindVideoTrack(moov, videoStream);
-    if (!track)
-        return ReadResult::Failed(OpenError::NoVideoStream);
-    video.codec = CodecFromFourCc(track->sampleEntryType);
-    if (track->esdsCodec != CodecId::Unknown)
-        video.codec.id = track->esdsCodec;
-    video.width = track->width;
-    video.height = track->height;
-    video.timeBase = {track->timescale, 1};
-    video.presentationStart = track->editStart;
-    video.codecConfig.assign(track->codecConfig.begin(), track->codecConfig.end());
-    video.limits.maxBitRate = track->maxBitRate;
+    const std::vector<Mp4Track> tracks = ReadTracks(moov, container == Container::Mov);
+    ReadResult result;
+    std::vector<StreamKind> kinds;
+    result.streams.reserve(tracks.size());
+    for (const Mp4Track& track : tracks) {
+        kinds.push_back(track.kind);
+        result.streams.push_back(DeclaredStream(track, container));
+        if (track.audio.layerInFrames)
+            result.streams.back().codec.id = MpegAudioCodec(file, track);
+    }
+    const std::optional<size_t> picked = pick.Find(kinds);
+    if (!picked) {
+        result.failure = {OpenError::NoVideoStream, {}};
+        return result;
+    }
+    // The picked stream's frames go with it; the list keeps its declaration.
+    result.stream = result.streams[*picked];
+    const auto streamOf = [&](size_t t) -> ParsedStream& { return t == *picked ? *result.stream : result.streams[t]; };
+    std::vector<size_t> asked = {*picked};
+    for (size_t t = 0; options.everyStream && t < tracks.size(); ++t)
+        if (t != *picked)
+            asked.push_back(t);
 
     // No more frames than the file has bytes, whatever a table claims: a real
-    // frame is never empty, and this bounds the index by the file's size.
-    const uint64_t maxFrames = std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames);
-    const SampleTableOutcome table = ReadSampleTableFrames(*track, file.Size(), maxFrames, video.frames,
-                                                           options.frameOffsets ? &video.frameOffsets : nullptr);
-    video.cut = table.cut;
-    video.nominalRate = table.nominalRate;
-    video.index = FrameIndexKind::Table;
-    uint64_t promised = table.promised;
-
-    FragmentTrack fragments;
-    if (!table.cut && ReadFragmentDefaults(moov, track->trackId, fragments.defaults)) {
-        fragments.trackId = track->trackId;
-        moov = {}; // the moov's tables are read, and the fragments may be many
-        video.index = FrameIndexKind::Fragments;
-        fragments.fileSize = file.Size();
-        fragments.maxFrames = maxFrames;
-        ReadFragments(file, walker.Position(), fragments, table.endTicks, video, promised);
+    // frame is never empty, and this bounds the indexes by the file's size.
+    FragmentLimits limits{file.Size(), std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames)};
+    std::vector<uint64_t> promised(tracks.size(), 0);
+    std::vector<int64_t> tableEnd(tracks.size(), 0);
+    std::vector<size_t> tableFrames(tracks.size(), 0);
+    for (const size_t t : asked) {
+        ParsedStream& stream = streamOf(t);
+        const SampleTableOutcome table =
+            ReadSampleTableFrames(tracks[t], file.Size(), limits.frameBudget, stream.frames,
+                                  options.frameOffsets ? &stream.frameOffsets : nullptr);
+        limits.frameBudget -= stream.frames.Count();
+        stream.cut = table.cut;
+        if (stream.kind == StreamKind::Video)
+            stream.nominalRate = table.nominalRate;
+        stream.lastFrameTicks = table.lastTicks;
+        stream.index = FrameIndexKind::Table;
+        promised[t] = table.promised;
+        tableEnd[t] = table.endTicks;
+        tableFrames[t] = stream.frames.Count();
     }
-    video.headerFrames = static_cast<uint32_t>(std::min<uint64_t>(promised, std::numeric_limits<uint32_t>::max()));
-    video.frames.Finish();
-    return {std::move(video), {}, {}};
+
+    // A moov with an mvex announces fragments: every track's trex tells its
+    // runs' defaults, and where the data of runs not read ends.
+    std::vector<FragmentTrack> fragments;
+    std::unordered_map<uint32_t, TrackDefaults> defaults;
+    if (ReadFragmentDefaults(moov, defaults)) {
+        fragments.resize(tracks.size());
+        for (size_t t = 0; t < tracks.size(); ++t) {
+            FragmentTrack& fragment = fragments[t];
+            fragment.trackId = tracks[t].trackId;
+            fragment.everyKey = tracks[t].kind == StreamKind::Audio;
+            if (const auto found = defaults.find(fragment.trackId); found != defaults.end())
+                fragment.defaults = found->second;
+            ParsedStream& stream = streamOf(t);
+            const bool read = t == *picked || options.everyStream;
+            if (read && !stream.cut) {
+                fragment.frames = &stream.frames;
+                fragment.state.nextDecode = tableEnd[t];
+                stream.index = FrameIndexKind::Fragments;
+            }
+        }
+    }
+    const bool anyFragments =
+        std::any_of(fragments.begin(), fragments.end(), [](const FragmentTrack& f) { return f.frames != nullptr; });
+    if (anyFragments) {
+        moov = {}; // the moov's tables are read, and the fragments may be many
+        ReadFragments(file, walker.Position(), fragments, limits);
+    }
+    for (const size_t t : asked) {
+        ParsedStream& stream = streamOf(t);
+        if (anyFragments && fragments[t].frames) {
+            const FragmentState& state = fragments[t].state;
+            stream.cut = stream.cut || state.cut;
+            promised[t] += state.promised;
+            stream.discontinuities = state.discontinuities;
+            // The last frame is a fragment's where any fragment gave one.
+            if (stream.frames.Count() > tableFrames[t])
+                stream.lastFrameTicks =
+                    state.lastDuration != 0 ? std::optional<uint64_t>(state.lastDuration) : std::nullopt;
+        }
+        stream.headerFrames = HeaderFrames(promised[t]);
+        stream.frames.Finish();
+    }
+    return result;
 }
