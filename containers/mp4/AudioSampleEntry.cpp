@@ -72,7 +72,7 @@ void ReadEsds(std::span<const uint8_t> esds, AudioSampleEntry& entry)
     const CodecId codec = AudioCodecOfObjectType(descriptor->objectType);
     if (codec != CodecId::Unknown)
         entry.codec.id = codec;
-    entry.layerInFrames = IsMpegAudioObjectType(descriptor->objectType);
+    entry.mpegAudio = entry.mpegAudio || IsMpegAudioObjectType(descriptor->objectType);
     if (entry.codec.id != CodecId::Aac)
         return;
     if (const std::optional<AacFormat> aac = ReadAudioSpecificConfig(descriptor->specificInfo)) {
@@ -197,6 +197,7 @@ AudioSampleEntry ReadAudioSampleEntry(uint32_t type, std::span<const uint8_t> bo
 {
     AudioSampleEntry entry;
     entry.codec = {AudioCodecOfEntry(type), type};
+    entry.mpegAudio = entry.codec.id == CodecId::Mp3;
     ByteCursor c(body);
     EntryFields fields;
     const std::optional<size_t> childrenBegin = ReadFields(c, quickTimeFields, fields, entry);

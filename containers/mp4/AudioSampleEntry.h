@@ -15,8 +15,9 @@ struct AudioSampleEntry {
     // QuickTime's version 1 and 2 fields: the samples one packet of every
     // channel holds, and its bytes; 0 where the entry has none.
     uint32_t packetSamples = 0, packetBytes = 0;
-    // MPEG-1 or MPEG-2 audio named by an esds: only its frames tell MP2 from MP3.
-    bool layerInFrames = false;
+    // MPEG-1 or MPEG-2 audio (named by an esds or .mp3): only its frames tell
+    // MP2 from MP3, and its true rate and channels.
+    bool mpegAudio = false;
     std::optional<uint32_t> maxBitRate; // btrt's maxBitrate, bit/s, where non-zero
 };
 

@@ -4,6 +4,7 @@
 #include "containers/mp4/BoxTypes.h"
 #include "containers/mp4/FileBoxWalker.h"
 #include "containers/mp4/MovieFragment.h"
+#include "containers/mp4/MpegAudioHeader.h"
 #include "containers/mp4/SampleTableFrames.h"
 #include "containers/mp4/Mp4Track.h"
 #include "containers/mp4/TableReaders.h"
@@ -79,23 +80,23 @@ ParsedStream DeclaredStream(const Mp4Track& track, Container container)
     return stream;
 }
 
-// MPEG-1 and MPEG-2 audio share their object types: the first frame's header
-// tells layer III (MP3) from layers I and II, which go as MP2. Where it
-// cannot be read, MP3 stands.
-CodecId MpegAudioCodec(const ByteSource& file, const Mp4Track& track)
+// MPEG audio tells its layer, rate and channels in each frame's header, and
+// ffprobe takes them from there: the first sample's is read. Where it cannot
+// be, the entry's stand.
+void ReadMpegAudioFormat(const ByteSource& file, const Mp4Track& track, ParsedStream& stream)
 {
-    constexpr uint8_t kSyncByte = 0xFF, kSyncHighBits = 0xE0;
-    constexpr unsigned kLayerShift = 1;
-    constexpr uint8_t kLayerMask = 0x3, kLayer3 = 0x1, kLayerReserved = 0x0;
     const bool wide = track.stco.empty();
     SampleOffsets offsets(track.stsc, wide ? track.co64 : track.stco, wide);
-    std::array<uint8_t, 2> header{};
+    std::array<uint8_t, kMpegAudioHeaderBytes> header{};
     uint64_t offset = 0;
     if (!offsets.Next(0, offset) || offset > file.Size() || header.size() > file.Size() - offset ||
-        !file.ReadAt(offset, header) || header[0] != kSyncByte || (header[1] & kSyncHighBits) != kSyncHighBits)
-        return CodecId::Mp3;
-    const uint8_t layer = (header[1] >> kLayerShift) & kLayerMask;
-    return layer == kLayer3 || layer == kLayerReserved ? CodecId::Mp3 : CodecId::Mp2;
+        !file.ReadAt(offset, header))
+        return;
+    if (const std::optional<MpegAudioFormat> format = ReadMpegAudioHeader(header)) {
+        stream.codec.id = format->codec;
+        stream.sampleRate = format->sampleRate;
+        stream.channels = format->channels;
+    }
 }
 
 // Appends the samples of the tracks read from every moof from `begin` on.
@@ -160,8 +161,8 @@ ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOpt
     for (const Mp4Track& track : tracks) {
         kinds.push_back(track.kind);
         result.streams.push_back(DeclaredStream(track, container));
-        if (track.audio.layerInFrames)
-            result.streams.back().codec.id = MpegAudioCodec(file, track);
+        if (track.audio.mpegAudio)
+            ReadMpegAudioFormat(file, track, result.streams.back());
     }
     const std::optional<size_t> picked = pick.Find(kinds);
     if (!picked) {
