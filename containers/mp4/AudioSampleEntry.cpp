@@ -27,7 +27,9 @@ struct EntryFields {
 
 // Six reserved bytes, the data reference index, the version, revision and
 // vendor; then channels, sample size, compression id, packet size and the
-// rate. Gives where the child boxes start, none where the entry is too short.
+// rate; then QuickTime's version 1 or 2 fields. Gives where the child boxes
+// start, none where the entry is too short to hold its fields (what was read
+// of them stands).
 std::optional<size_t> ReadFields(ByteCursor& c, bool quickTimeFields, EntryFields& f, AudioSampleEntry& entry)
 {
     constexpr size_t kBeforeVersion = 6 + 2;
@@ -44,20 +46,26 @@ std::optional<size_t> ReadFields(ByteCursor& c, bool quickTimeFields, EntryField
     if (!quickTimeFields)
         return c.Position();
     if (f.version == kQuickTimeVersion1) {
-        uint32_t bytesPerChannelPacket = 0, bytesPerSample = 0;
-        if (!c.ReadBe32(entry.packetSamples) || !c.ReadBe32(bytesPerChannelPacket) || !c.ReadBe32(entry.packetBytes) ||
+        uint32_t packetSamples = 0, bytesPerChannelPacket = 0, packetBytes = 0, bytesPerSample = 0;
+        if (!c.ReadBe32(packetSamples) || !c.ReadBe32(bytesPerChannelPacket) || !c.ReadBe32(packetBytes) ||
             !c.ReadBe32(bytesPerSample))
             return std::nullopt;
+        entry.packetSamples = packetSamples;
+        entry.packetBytes = packetBytes;
     } else if (f.version == kQuickTimeVersion2) {
-        uint32_t structBytes = 0, always = 0;
+        uint32_t structBytes = 0, channelCount = 0, always = 0, bits = 0, flags = 0, packetBytes = 0, packetSamples = 0;
         uint64_t rateBits = 0;
-        if (!c.ReadBe32(structBytes) || !c.ReadBe64(rateBits) || !c.ReadBe32(f.channels) || !c.ReadBe32(always) ||
-            !c.ReadBe32(f.sampleBits) || !c.ReadBe32(f.lpcmFlags) || !c.ReadBe32(entry.packetBytes) ||
-            !c.ReadBe32(entry.packetSamples))
+        if (!c.ReadBe32(structBytes) || !c.ReadBe64(rateBits) || !c.ReadBe32(channelCount) || !c.ReadBe32(always) ||
+            !c.ReadBe32(bits) || !c.ReadBe32(flags) || !c.ReadBe32(packetBytes) || !c.ReadBe32(packetSamples))
             return std::nullopt;
         const auto exact = std::bit_cast<double>(rateBits);
         const bool fits = std::isfinite(exact) && exact >= 0 && exact <= std::numeric_limits<uint32_t>::max();
         f.sampleRate = fits ? static_cast<uint32_t>(exact) : 0;
+        f.channels = channelCount;
+        f.sampleBits = bits;
+        f.lpcmFlags = flags;
+        entry.packetBytes = packetBytes;
+        entry.packetSamples = packetSamples;
     }
     return c.Position();
 }
@@ -201,14 +209,13 @@ AudioSampleEntry ReadAudioSampleEntry(uint32_t type, std::span<const uint8_t> bo
     ByteCursor c(body);
     EntryFields fields;
     const std::optional<size_t> childrenBegin = ReadFields(c, quickTimeFields, fields, entry);
-    if (!childrenBegin)
-        return entry;
     entry.sampleRate = fields.sampleRate;
     entry.channels = fields.channels;
-    if (type == kLpcm && fields.version == kQuickTimeVersion2)
+    if (type == kLpcm && fields.version == kQuickTimeVersion2 && childrenBegin)
         entry.codec.id = LinearPcm(fields.sampleBits, fields.lpcmFlags);
     entry.codec.id = PcmOfWidth(entry.codec.id, fields.sampleBits);
-    ReadChildren(type, body.subspan(*childrenBegin), false, fields, entry);
+    if (childrenBegin)
+        ReadChildren(type, body.subspan(*childrenBegin), false, fields, entry);
     // The width of raw PCM is the codec's, whatever the entry's sample size
     // says (QuickTime writes 16 for A-law), over the entry's own channels.
     entry.pcmFrameBytes = uint64_t{PcmSampleBits(entry.codec.id)} / kBitsPerByte * fields.channels;
