@@ -122,9 +122,77 @@ void ReadFragments(const ByteSource& file, uint64_t begin, std::span<FragmentTra
     }
 }
 
-uint32_t HeaderFrames(uint64_t promised)
+// One track asked for, as its reading stands between its tables and its
+// fragments.
+struct TrackReading {
+    size_t track = 0; // of the moov's tracks
+    ParsedStream* stream = nullptr;
+    uint64_t promised = 0; // the frames its tables and runs describe
+    int64_t tableEnd = 0; // the decode time after the tables' last frame
+    size_t tableFrames = 0;
+};
+
+void ReadTables(const ByteSource& file, const Mp4Track& track, bool frameOffsets, FragmentLimits& limits,
+                TrackReading& reading)
 {
-    return static_cast<uint32_t>(std::min<uint64_t>(promised, std::numeric_limits<uint32_t>::max()));
+    ParsedStream& stream = *reading.stream;
+    const SampleTableOutcome table = ReadSampleTableFrames(track, file.Size(), limits.frameBudget, stream.frames,
+                                                           frameOffsets ? &stream.frameOffsets : nullptr);
+    limits.frameBudget -= stream.frames.Count();
+    stream.cut = table.cut;
+    if (stream.kind == StreamKind::Video)
+        stream.nominalRate = table.nominalRate;
+    stream.lastFrameTicks = table.lastTicks;
+    stream.index = FrameIndexKind::Table;
+    reading.promised = table.promised;
+    reading.tableEnd = table.endTicks;
+    reading.tableFrames = stream.frames.Count();
+}
+
+// Where the moov holds an mvex, the tracks asked for (those their tables do
+// not already cut) go on in the moofs from `begin`. Every track's trex tells
+// its runs' defaults, and so where the data of runs not read ends. The moov
+// is let go once its tables are read.
+void ReadTrackFragments(const ByteSource& file, uint64_t begin, std::vector<uint8_t>& moov,
+                        std::span<const Mp4Track> tracks, std::span<TrackReading> readings, FragmentLimits& limits)
+{
+    std::unordered_map<uint32_t, TrackDefaults> defaults;
+    if (!ReadFragmentDefaults(moov, defaults))
+        return;
+    std::vector<FragmentTrack> fragments(tracks.size());
+    for (size_t t = 0; t < tracks.size(); ++t) {
+        fragments[t].trackId = tracks[t].trackId;
+        fragments[t].everyKey = tracks[t].kind == StreamKind::Audio;
+        if (const auto found = defaults.find(tracks[t].trackId); found != defaults.end())
+            fragments[t].defaults = found->second;
+    }
+    bool any = false;
+    for (TrackReading& reading : readings) {
+        if (reading.stream->cut)
+            continue;
+        FragmentTrack& fragment = fragments[reading.track];
+        fragment.frames = &reading.stream->frames;
+        fragment.state.nextDecode = reading.tableEnd;
+        reading.stream->index = FrameIndexKind::Fragments;
+        any = true;
+    }
+    if (!any)
+        return;
+    moov = {}; // the moov's tables are read, and the fragments may be many
+    ReadFragments(file, begin, fragments, limits);
+    for (TrackReading& reading : readings) {
+        const FragmentTrack& fragment = fragments[reading.track];
+        if (!fragment.frames)
+            continue;
+        ParsedStream& stream = *reading.stream;
+        stream.cut = stream.cut || fragment.state.cut;
+        stream.discontinuities = fragment.state.discontinuities;
+        reading.promised += fragment.state.promised;
+        // The last frame is a fragment's where any fragment gave one.
+        if (stream.frames.Count() > reading.tableFrames)
+            stream.lastFrameTicks =
+                fragment.state.lastDuration != 0 ? std::optional<uint64_t>(fragment.state.lastDuration) : std::nullopt;
+    }
 }
 
 } // namespace
@@ -170,76 +238,23 @@ ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOpt
         return result;
     }
     // The picked stream's frames go with it; the list keeps its declaration.
+    // It is read first, the others, where asked for, in file order.
     result.stream = result.streams[*picked];
-    const auto streamOf = [&](size_t t) -> ParsedStream& { return t == *picked ? *result.stream : result.streams[t]; };
-    std::vector<size_t> asked = {*picked};
+    std::vector<TrackReading> readings = {{*picked, &*result.stream}};
     for (size_t t = 0; options.everyStream && t < tracks.size(); ++t)
         if (t != *picked)
-            asked.push_back(t);
+            readings.push_back({t, &result.streams[t]});
 
     // No more frames than the file has bytes, whatever a table claims: a real
     // frame is never empty, and this bounds the indexes by the file's size.
     FragmentLimits limits{file.Size(), std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames)};
-    std::vector<uint64_t> promised(tracks.size(), 0);
-    std::vector<int64_t> tableEnd(tracks.size(), 0);
-    std::vector<size_t> tableFrames(tracks.size(), 0);
-    for (const size_t t : asked) {
-        ParsedStream& stream = streamOf(t);
-        const SampleTableOutcome table =
-            ReadSampleTableFrames(tracks[t], file.Size(), limits.frameBudget, stream.frames,
-                                  options.frameOffsets ? &stream.frameOffsets : nullptr);
-        limits.frameBudget -= stream.frames.Count();
-        stream.cut = table.cut;
-        if (stream.kind == StreamKind::Video)
-            stream.nominalRate = table.nominalRate;
-        stream.lastFrameTicks = table.lastTicks;
-        stream.index = FrameIndexKind::Table;
-        promised[t] = table.promised;
-        tableEnd[t] = table.endTicks;
-        tableFrames[t] = stream.frames.Count();
-    }
-
-    // A moov with an mvex announces fragments: every track's trex tells its
-    // runs' defaults, and where the data of runs not read ends.
-    std::vector<FragmentTrack> fragments;
-    std::unordered_map<uint32_t, TrackDefaults> defaults;
-    if (ReadFragmentDefaults(moov, defaults)) {
-        fragments.resize(tracks.size());
-        for (size_t t = 0; t < tracks.size(); ++t) {
-            FragmentTrack& fragment = fragments[t];
-            fragment.trackId = tracks[t].trackId;
-            fragment.everyKey = tracks[t].kind == StreamKind::Audio;
-            if (const auto found = defaults.find(fragment.trackId); found != defaults.end())
-                fragment.defaults = found->second;
-            ParsedStream& stream = streamOf(t);
-            const bool read = t == *picked || options.everyStream;
-            if (read && !stream.cut) {
-                fragment.frames = &stream.frames;
-                fragment.state.nextDecode = tableEnd[t];
-                stream.index = FrameIndexKind::Fragments;
-            }
-        }
-    }
-    const bool anyFragments =
-        std::any_of(fragments.begin(), fragments.end(), [](const FragmentTrack& f) { return f.frames != nullptr; });
-    if (anyFragments) {
-        moov = {}; // the moov's tables are read, and the fragments may be many
-        ReadFragments(file, walker.Position(), fragments, limits);
-    }
-    for (const size_t t : asked) {
-        ParsedStream& stream = streamOf(t);
-        if (anyFragments && fragments[t].frames) {
-            const FragmentState& state = fragments[t].state;
-            stream.cut = stream.cut || state.cut;
-            promised[t] += state.promised;
-            stream.discontinuities = state.discontinuities;
-            // The last frame is a fragment's where any fragment gave one.
-            if (stream.frames.Count() > tableFrames[t])
-                stream.lastFrameTicks =
-                    state.lastDuration != 0 ? std::optional<uint64_t>(state.lastDuration) : std::nullopt;
-        }
-        stream.headerFrames = HeaderFrames(promised[t]);
-        stream.frames.Finish();
+    for (TrackReading& reading : readings)
+        ReadTables(file, tracks[reading.track], options.frameOffsets, limits, reading);
+    ReadTrackFragments(file, walker.Position(), moov, tracks, readings, limits);
+    for (const TrackReading& reading : readings) {
+        reading.stream->headerFrames =
+            static_cast<uint32_t>(std::min<uint64_t>(reading.promised, std::numeric_limits<uint32_t>::max()));
+        reading.stream->frames.Finish();
     }
     return result;
 }
