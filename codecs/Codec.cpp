@@ -54,6 +54,7 @@ std::string_view NameOf(CodecId id)
     case CodecId::AdpcmImaWav: return "adpcm_ima_wav";
     case CodecId::AdpcmMs: return "adpcm_ms";
     case CodecId::PcmU8: return "pcm_u8";
+    case CodecId::PcmS8: return "pcm_s8";
     case CodecId::PcmS16Le: return "pcm_s16le";
     case CodecId::PcmS16Be: return "pcm_s16be";
     case CodecId::PcmS24Le: return "pcm_s24le";

@@ -52,6 +52,7 @@ enum class CodecId {
     AdpcmImaWav,
     AdpcmMs,
     PcmU8,
+    PcmS8,
     PcmS16Le,
     PcmS16Be,
     PcmS24Le,

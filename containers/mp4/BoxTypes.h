@@ -45,6 +45,23 @@ constexpr uint32_t kTraf = FourCc("traf");
 constexpr uint32_t kTfhd = FourCc("tfhd");
 constexpr uint32_t kTfdt = FourCc("tfdt");
 constexpr uint32_t kTrun = FourCc("trun");
+constexpr uint32_t kMvhd = FourCc("mvhd");
+constexpr uint32_t kWave = FourCc("wave");
+constexpr uint32_t kEnda = FourCc("enda");
+constexpr uint32_t kDac3 = FourCc("dac3");
+constexpr uint32_t kDec3 = FourCc("dec3");
+constexpr uint32_t kDfLa = FourCc("dfLa");
+constexpr uint32_t kAlac = FourCc("alac");
+constexpr uint32_t kPcmC = FourCc("pcmC");
+// Handler types; 'text' is also QuickTime's text sample entry.
 constexpr uint32_t kVide = FourCc("vide");
+constexpr uint32_t kSoun = FourCc("soun");
+constexpr uint32_t kSubt = FourCc("subt");
+constexpr uint32_t kText = FourCc("text");
+constexpr uint32_t kSbtl = FourCc("sbtl");
+constexpr uint32_t kClcp = FourCc("clcp");
+// Subtitle sample entries.
+constexpr uint32_t kTx3g = FourCc("tx3g");
+constexpr uint32_t kWvtt = FourCc("wvtt");
 constexpr uint32_t kQuickTimeBrand = FourCc("qt  ");
 } // namespace box

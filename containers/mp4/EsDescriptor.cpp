@@ -77,7 +77,7 @@ std::optional<EsDescriptor> ReadEsDescriptor(std::span<const uint8_t> esds)
     uint8_t objectType = 0;
     if (!d.ReadU8(objectType) || !d.Skip(kDecoderConfigFields))
         return std::nullopt;
-    EsDescriptor descriptor{CodecOfObjectType(objectType), {}};
+    EsDescriptor descriptor{objectType, CodecOfObjectType(objectType), {}};
     // The specific information is optional; one that runs past its descriptor is not.
     if (d.Remaining() != 0) {
         const auto specific = ReadDescriptor(d, *config, kDecoderSpecificTag);

@@ -47,6 +47,14 @@ struct TrackFragmentHeader {
     TrackDefaults defaults;
 };
 
+bool ReadTrackFragmentId(std::span<const uint8_t> tfhd, uint32_t& trackId)
+{
+    ByteCursor c(tfhd);
+    uint8_t version = 0;
+    uint32_t flags = 0;
+    return ReadFullBoxHeader(c, version, flags) && c.ReadBe32(trackId);
+}
+
 bool ReadTrackFragmentHeader(std::span<const uint8_t> tfhd, const TrackDefaults& trex, TrackFragmentHeader& h)
 {
     ByteCursor c(tfhd);
@@ -88,10 +96,11 @@ struct RunPosition {
 
 enum class RunEnd { Next, SkipFragment, Stop };
 
-// One trun. For another track's run only the data position moves on, so that
-// a later track fragment without a base of its own starts where this one ends.
-RunEnd ReadTrackRun(std::span<const uint8_t> trun, const TrackFragmentHeader& h, bool ours, const FragmentTrack& track,
-                    RunPosition& at, FrameIndex& frames, FragmentState& state)
+// One trun. For a run of a track not read (`track` null) only the data
+// position moves on, so that a later track fragment without a base of its
+// own starts where this one ends.
+RunEnd ReadTrackRun(std::span<const uint8_t> trun, const TrackFragmentHeader& h, FragmentTrack* track,
+                    FragmentLimits& limits, RunPosition& at)
 {
     ByteCursor c(trun);
     uint8_t version = 0;
@@ -108,15 +117,15 @@ RunEnd ReadTrackRun(std::span<const uint8_t> trun, const TrackFragmentHeader& h,
     const size_t recordBytes = sizeof(uint32_t) * static_cast<size_t>(std::popcount(flags & kPerSampleFields));
     const uint32_t count =
         recordBytes == 0 ? written : static_cast<uint32_t>(std::min<uint64_t>(written, c.Remaining() / recordBytes));
-    if (!ours && recordBytes == 0) {
+    if (!track && recordBytes == 0) {
         uint64_t bytes = 0;
         if (__builtin_mul_overflow(uint64_t{count}, uint64_t{h.defaults.size}, &bytes) ||
             __builtin_add_overflow(at.data, bytes, &at.data))
             return RunEnd::SkipFragment;
         return RunEnd::Next;
     }
-    if (ours)
-        state.promised += written;
+    if (track)
+        track->state.promised += written;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t duration = h.defaults.duration, size = h.defaults.size, sampleFlags = h.defaults.flags, shift = 0;
         if (((flags & kDurationPresent) != 0 && !c.ReadBe32(duration)) ||
@@ -126,23 +135,27 @@ RunEnd ReadTrackRun(std::span<const uint8_t> trun, const TrackFragmentHeader& h,
             return RunEnd::SkipFragment;
         if (i == 0 && (flags & kFirstSampleFlagsPresent) != 0)
             sampleFlags = firstFlags;
-        if (ours) {
-            if (frames.Count() >= track.maxFrames)
+        if (track) {
+            if (limits.frameBudget == 0)
                 return RunEnd::Stop;
-            if (at.data > track.fileSize || size > track.fileSize - at.data) {
-                state.cut = true;
+            if (at.data > limits.fileSize || size > limits.fileSize - at.data) {
+                track->state.cut = true;
                 return RunEnd::Stop;
             }
-            const bool key = IsKey(sampleFlags);
+            const bool key = track->everyKey || IsKey(sampleFlags);
             bool appended = false;
             if ((flags & kCompositionOffsetPresent) != 0) {
                 const int64_t offset =
                     version == kSignedOffsetsVersion ? int64_t{static_cast<int32_t>(shift)} : int64_t{shift};
-                appended = frames.Append(size, key, at.decode, at.decode + offset);
+                appended = track->frames->Append(size, key, at.decode, at.decode + offset);
             } else {
-                appended = frames.Append(size, key, at.decode);
+                appended = track->frames->Append(size, key, at.decode);
             }
-            if (!appended || __builtin_add_overflow(at.decode, int64_t{duration}, &at.decode))
+            if (!appended)
+                return RunEnd::Stop;
+            --limits.frameBudget;
+            track->state.lastDuration = duration;
+            if (__builtin_add_overflow(at.decode, int64_t{duration}, &at.decode))
                 return RunEnd::Stop;
         }
         if (__builtin_add_overflow(at.data, uint64_t{size}, &at.data))
@@ -151,10 +164,36 @@ RunEnd ReadTrackRun(std::span<const uint8_t> trun, const TrackFragmentHeader& h,
     return RunEnd::Next;
 }
 
+FragmentTrack* FindTrack(std::span<FragmentTrack> tracks, uint32_t trackId)
+{
+    for (FragmentTrack& track : tracks)
+        if (track.trackId == trackId)
+            return &track;
+    return nullptr;
+}
+
+bool Reading(const FragmentTrack& track)
+{
+    return track.frames != nullptr && !track.state.done;
+}
+
+// A fragment's tfdt is followed where it moves time on; where it goes back,
+// the fragment's frames are carried on from the frames before, keeping their
+// own spacing, and the jump is counted once the fragment gives a frame.
+int64_t FragmentStart(std::span<const uint8_t> traf, const FragmentTrack& track, bool& wentBack)
+{
+    const std::optional<int64_t> tfdt = ReadDecodeTime(traf);
+    wentBack = false;
+    if (tfdt && *tfdt >= track.state.nextDecode)
+        return *tfdt;
+    wentBack = tfdt.has_value() && track.frames->Count() != 0;
+    return track.state.nextDecode;
+}
+
 } // namespace
 
-bool ReadMovieFragment(std::span<const uint8_t> moof, uint64_t moofBegin, const FragmentTrack& track,
-                       FrameIndex& frames, FragmentState& state)
+bool ReadMovieFragment(std::span<const uint8_t> moof, uint64_t moofBegin, std::span<FragmentTrack> tracks,
+                       FragmentLimits& limits)
 {
     // A track fragment with no base of its own starts where the one before it
     // ended, and the first at the moof.
@@ -165,10 +204,14 @@ bool ReadMovieFragment(std::span<const uint8_t> moof, uint64_t moofBegin, const 
         if (traf.type != box::kTraf)
             continue;
         const std::optional<Box> tfhd = FindBox(traf.body, box::kTfhd);
-        TrackFragmentHeader h;
-        if (!tfhd || !ReadTrackFragmentHeader(tfhd->body, track.defaults, h))
+        uint32_t trackId = 0;
+        if (!tfhd || !ReadTrackFragmentId(tfhd->body, trackId))
             continue;
-        const bool ours = h.trackId == track.trackId;
+        FragmentTrack* entry = FindTrack(tracks, trackId);
+        TrackFragmentHeader h;
+        if (!ReadTrackFragmentHeader(tfhd->body, entry ? entry->defaults : TrackDefaults{}, h))
+            continue;
+        FragmentTrack* track = entry && Reading(*entry) ? entry : nullptr;
         RunPosition at;
         if ((h.flags & kBaseDataOffsetPresent) != 0)
             at.base = h.baseDataOffset;
@@ -177,18 +220,27 @@ bool ReadMovieFragment(std::span<const uint8_t> moof, uint64_t moofBegin, const 
         else
             at.base = previousEnd;
         at.data = at.base;
-        at.decode = ours ? ReadDecodeTime(traf.body).value_or(state.nextDecode) : 0;
+        bool wentBack = false;
+        const size_t before = track ? track->frames->Count() : 0;
+        if (track)
+            at.decode = FragmentStart(traf.body, *track, wentBack);
         BoxList runs(traf.body);
         Box trun;
         RunEnd end = RunEnd::Next;
         while (end == RunEnd::Next && runs.Next(trun))
             if (trun.type == box::kTrun)
-                end = ReadTrackRun(trun.body, h, ours, track, at, frames, state);
+                end = ReadTrackRun(trun.body, h, track, limits, at);
         previousEnd = at.data;
-        if (ours)
-            state.nextDecode = at.decode;
+        if (!track)
+            continue;
+        track->state.nextDecode = at.decode;
+        if (wentBack && track->frames->Count() > before)
+            ++track->state.discontinuities;
         if (end == RunEnd::Stop)
-            return false;
+            track->state.done = true;
     }
-    return true;
+    bool anyLeft = false;
+    for (const FragmentTrack& track : tracks)
+        anyLeft = anyLeft || Reading(track);
+    return anyLeft && limits.frameBudget != 0;
 }

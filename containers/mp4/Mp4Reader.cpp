@@ -4,12 +4,15 @@
 #include "containers/mp4/BoxTypes.h"
 #include "containers/mp4/FileBoxWalker.h"
 #include "containers/mp4/MovieFragment.h"
+#include "containers/mp4/MpegAudioHeader.h"
 #include "containers/mp4/SampleTableFrames.h"
-#include "containers/mp4/Mp4VideoTrack.h"
+#include "containers/mp4/Mp4Track.h"
+#include "containers/mp4/TableReaders.h"
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -55,15 +58,53 @@ Container ContainerOfBrand(const ByteSource& file, const FileBox& ftyp)
     return c.ReadU32(major) && major == box::kQuickTimeBrand ? Container::Mov : Container::Mp4;
 }
 
-// Appends the track's samples from every moof from `begin` on. Fragments may
-// be small, so their headers are read through a window.
-void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& track, int64_t firstDecode,
-                   ParsedStream& video, uint64_t& promised)
+// What the moov declares of a track, before any frame.
+ParsedStream DeclaredStream(const Mp4Track& track, Container container)
+{
+    ParsedStream stream;
+    stream.container = container;
+    stream.kind = track.kind;
+    stream.codec = track.codec;
+    stream.language = track.language;
+    stream.timeBase = {track.timescale, 1};
+    stream.presentationStart = track.presentationStart;
+    stream.limits.maxBitRate = track.maxBitRate;
+    if (track.kind == StreamKind::Video) {
+        stream.width = track.width;
+        stream.height = track.height;
+        stream.codecConfig.assign(track.codecConfig.begin(), track.codecConfig.end());
+    } else if (track.kind == StreamKind::Audio) {
+        stream.sampleRate = track.audio.sampleRate;
+        stream.channels = track.audio.channels;
+    }
+    return stream;
+}
+
+// MPEG audio tells its layer, rate and channels in each frame's header, and
+// ffprobe takes them from there: the first sample's is read. Where it cannot
+// be, the entry's stand.
+void ReadMpegAudioFormat(const ByteSource& file, const Mp4Track& track, ParsedStream& stream)
+{
+    const bool wide = track.stco.empty();
+    SampleOffsets offsets(track.stsc, wide ? track.co64 : track.stco, wide);
+    std::array<uint8_t, kMpegAudioHeaderBytes> header{};
+    uint64_t offset = 0;
+    if (!offsets.Next(0, offset) || offset > file.Size() || header.size() > file.Size() - offset ||
+        !file.ReadAt(offset, header))
+        return;
+    if (const std::optional<MpegAudioFormat> format = ReadMpegAudioHeader(header)) {
+        stream.codec.id = format->codec;
+        stream.sampleRate = format->sampleRate;
+        stream.channels = format->channels;
+    }
+}
+
+// Appends the samples of the tracks read from every moof from `begin` on.
+// Fragments may be small, so their headers are read through a window.
+void ReadFragments(const ByteSource& file, uint64_t begin, std::span<FragmentTrack> tracks, FragmentLimits& limits)
 {
     FileWindow window(file);
     FileBoxWalker<FileWindow> walker(window, begin);
-    FragmentState state;
-    state.nextDecode = firstDecode;
     std::vector<uint8_t> moof;
     FileBox b;
     while (walker.Next(b)) {
@@ -71,23 +112,93 @@ void ReadFragments(const ByteSource& file, uint64_t begin, const FragmentTrack& 
             continue;
         if (!ReadBody(window, b, kMaxMoofBytes, moof)) {
             // A moof cut off by the end of the file: its samples are not there.
-            state.cut = !b.complete;
+            for (FragmentTrack& track : tracks)
+                if (track.frames && !track.state.done)
+                    track.state.cut = !b.complete;
             break;
         }
-        if (!ReadMovieFragment(moof, b.begin, track, video.frames, state))
+        if (!ReadMovieFragment(moof, b.begin, tracks, limits))
             break;
     }
-    video.cut = video.cut || state.cut;
-    promised += state.promised;
+}
+
+// One track asked for, as its reading stands between its tables and its
+// fragments.
+struct TrackReading {
+    size_t track = 0; // of the moov's tracks
+    ParsedStream* stream = nullptr;
+    uint64_t promised = 0; // the frames its tables and runs describe
+    int64_t tableEnd = 0; // the decode time after the tables' last frame
+    size_t tableFrames = 0;
+};
+
+void ReadTables(const ByteSource& file, const Mp4Track& track, bool frameOffsets, FragmentLimits& limits,
+                TrackReading& reading)
+{
+    ParsedStream& stream = *reading.stream;
+    const SampleTableOutcome table = ReadSampleTableFrames(track, file.Size(), limits.frameBudget, stream.frames,
+                                                           frameOffsets ? &stream.frameOffsets : nullptr);
+    limits.frameBudget -= stream.frames.Count();
+    stream.cut = table.cut;
+    if (stream.kind == StreamKind::Video)
+        stream.nominalRate = table.nominalRate;
+    stream.lastFrameTicks = table.lastTicks;
+    stream.index = FrameIndexKind::Table;
+    reading.promised = table.promised;
+    reading.tableEnd = table.endTicks;
+    reading.tableFrames = stream.frames.Count();
+}
+
+// Where the moov holds an mvex, the tracks asked for (those their tables do
+// not already cut) go on in the moofs from `begin`. Every track's trex tells
+// its runs' defaults, and so where the data of runs not read ends. The moov
+// is let go once its tables are read.
+void ReadTrackFragments(const ByteSource& file, uint64_t begin, std::vector<uint8_t>& moov,
+                        std::span<const Mp4Track> tracks, std::span<TrackReading> readings, FragmentLimits& limits)
+{
+    std::unordered_map<uint32_t, TrackDefaults> defaults;
+    if (!ReadFragmentDefaults(moov, defaults))
+        return;
+    std::vector<FragmentTrack> fragments(tracks.size());
+    for (size_t t = 0; t < tracks.size(); ++t) {
+        fragments[t].trackId = tracks[t].trackId;
+        fragments[t].everyKey = tracks[t].kind == StreamKind::Audio;
+        if (const auto found = defaults.find(tracks[t].trackId); found != defaults.end())
+            fragments[t].defaults = found->second;
+    }
+    bool any = false;
+    for (TrackReading& reading : readings) {
+        if (reading.stream->cut)
+            continue;
+        FragmentTrack& fragment = fragments[reading.track];
+        fragment.frames = &reading.stream->frames;
+        fragment.state.nextDecode = reading.tableEnd;
+        reading.stream->index = FrameIndexKind::Fragments;
+        any = true;
+    }
+    if (!any)
+        return;
+    moov = {}; // the moov's tables are read, and the fragments may be many
+    ReadFragments(file, begin, fragments, limits);
+    for (TrackReading& reading : readings) {
+        const FragmentTrack& fragment = fragments[reading.track];
+        if (!fragment.frames)
+            continue;
+        ParsedStream& stream = *reading.stream;
+        stream.cut = stream.cut || fragment.state.cut;
+        stream.discontinuities = fragment.state.discontinuities;
+        reading.promised += fragment.state.promised;
+        // The last frame is a fragment's where any fragment gave one.
+        if (stream.frames.Count() > reading.tableFrames)
+            stream.lastFrameTicks =
+                fragment.state.lastDuration != 0 ? std::optional<uint64_t>(fragment.state.lastDuration) : std::nullopt;
+    }
 }
 
 } // namespace
 
 ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOptions& options)
 {
-    if (pick.by != StreamPick::By::Kind || pick.kind != StreamKind::Video)
-        return ReadResult::Failed(OpenError::NoVideoStream);
-    const uint32_t videoStream = pick.number;
     // The moov is found with a small read per top-level box: before it lies at
     // most an ftyp and one large mdat.
     FileBoxWalker<const ByteSource> walker(file);
@@ -95,13 +206,12 @@ ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOpt
     if (!walker.Next(b) || !CanOpenFile(b.type))
         return ReadResult::Failed(OpenError::NotVideo);
 
-    ParsedStream video;
-    video.container = StartsAsQuickTime(b.type) ? Container::Mov : Container::Mp4;
+    Container container = StartsAsQuickTime(b.type) ? Container::Mov : Container::Mp4;
     std::vector<uint8_t> moov;
     bool haveMoov = false;
     do {
         if (b.type == box::kFtyp) {
-            video.container = ContainerOfBrand(file, b);
+            container = ContainerOfBrand(file, b);
         } else if (b.type == box::kMoov) {
             // A moov cut off by the end of the file cannot be read at all.
             if (!ReadBody(file, b, kMaxMoovBytes, moov))
@@ -112,39 +222,39 @@ ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOpt
     if (!haveMoov)
         return ReadResult::Failed(OpenError::Damaged);
 
-    const std::optional<Mp4VideoTrack> track = FindVideoTrack(moov, videoStream);
-    if (!track)
-        return ReadResult::Failed(OpenError::NoVideoStream);
-    video.codec = CodecFromFourCc(track->sampleEntryType);
-    if (track->esdsCodec != CodecId::Unknown)
-        video.codec.id = track->esdsCodec;
-    video.width = track->width;
-    video.height = track->height;
-    video.timeBase = {track->timescale, 1};
-    video.presentationStart = track->editStart;
-    video.codecConfig.assign(track->codecConfig.begin(), track->codecConfig.end());
-    video.limits.maxBitRate = track->maxBitRate;
+    const std::vector<Mp4Track> tracks = ReadTracks(moov, container == Container::Mov);
+    ReadResult result;
+    std::vector<StreamKind> kinds;
+    result.streams.reserve(tracks.size());
+    for (const Mp4Track& track : tracks) {
+        kinds.push_back(track.kind);
+        result.streams.push_back(DeclaredStream(track, container));
+        if (track.audio.mpegAudio)
+            ReadMpegAudioFormat(file, track, result.streams.back());
+    }
+    const std::optional<size_t> picked = pick.Find(kinds);
+    if (!picked) {
+        result.failure = {OpenError::NoVideoStream, {}};
+        return result;
+    }
+    // The picked stream's frames go with it; the list keeps its declaration.
+    // It is read first, the others, where asked for, in file order.
+    result.stream = result.streams[*picked];
+    std::vector<TrackReading> readings = {{*picked, &*result.stream}};
+    for (size_t t = 0; options.everyStream && t < tracks.size(); ++t)
+        if (t != *picked)
+            readings.push_back({t, &result.streams[t]});
 
     // No more frames than the file has bytes, whatever a table claims: a real
-    // frame is never empty, and this bounds the index by the file's size.
-    const uint64_t maxFrames = std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames);
-    const SampleTableOutcome table = ReadSampleTableFrames(*track, file.Size(), maxFrames, video.frames,
-                                                           options.frameOffsets ? &video.frameOffsets : nullptr);
-    video.cut = table.cut;
-    video.nominalRate = table.nominalRate;
-    video.index = FrameIndexKind::Table;
-    uint64_t promised = table.promised;
-
-    FragmentTrack fragments;
-    if (!table.cut && ReadFragmentDefaults(moov, track->trackId, fragments.defaults)) {
-        fragments.trackId = track->trackId;
-        moov = {}; // the moov's tables are read, and the fragments may be many
-        video.index = FrameIndexKind::Fragments;
-        fragments.fileSize = file.Size();
-        fragments.maxFrames = maxFrames;
-        ReadFragments(file, walker.Position(), fragments, table.endTicks, video, promised);
+    // frame is never empty, and this bounds the indexes by the file's size.
+    FragmentLimits limits{file.Size(), std::min<uint64_t>(file.Size(), FrameIndex::kMaxFrames)};
+    for (TrackReading& reading : readings)
+        ReadTables(file, tracks[reading.track], options.frameOffsets, limits, reading);
+    ReadTrackFragments(file, walker.Position(), moov, tracks, readings, limits);
+    for (const TrackReading& reading : readings) {
+        reading.stream->headerFrames =
+            static_cast<uint32_t>(std::min<uint64_t>(reading.promised, std::numeric_limits<uint32_t>::max()));
+        reading.stream->frames.Finish();
     }
-    video.headerFrames = static_cast<uint32_t>(std::min<uint64_t>(promised, std::numeric_limits<uint32_t>::max()));
-    video.frames.Finish();
-    return {std::move(video), {}, {}};
+    return result;
 }

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Reads the `videoStream`-th video track (0 = the first) of an MP4, MOV, 3GP
-// or M4V file from its sample tables, or from its movie fragments, never from
-// its frame data.
+// Reads an MP4, MOV, 3GP or M4V file: every track it declares, and the
+// frames of the track `pick` names (of every track, where `options` asks)
+// from its sample tables, or from its movie fragments, never from its frame
+// data.
 ReadResult ReadMp4(const ByteSource& file, const StreamPick& pick, const ReadOptions& options = {});

@@ -1,12 +1,16 @@
 #include "containers/mp4/SampleTableFrames.h"
 
+#include "containers/mp4/ChunkPackets.h"
 #include "containers/mp4/TableReaders.h"
 
 #include <algorithm>
 
-SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fileSize, uint64_t maxFrames,
+SampleTableOutcome ReadSampleTableFrames(const Mp4Track& track, uint64_t fileSize, uint64_t maxFrames,
                                          FrameIndex& frames, std::vector<uint64_t>* frameOffsets)
 {
+    if (const std::optional<PacketShape> shape = ChunkPacketShape(track))
+        return ReadChunkPackets(track, *shape, fileSize, maxFrames, frames, frameOffsets);
+
     SampleTableOutcome out;
     const bool compact = track.stsz.empty();
     SampleSizes sizes(compact ? track.stz2 : track.stsz, compact);
@@ -15,6 +19,8 @@ SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fi
     SyncSamples sync(track.stss);
     const bool wide = track.stco.empty();
     SampleOffsets offsets(track.stsc, wide ? track.co64 : track.stco, wide);
+    // Audio has no frames that depend on others.
+    const bool everyKey = track.kind == StreamKind::Audio || !sync.Present();
 
     out.promised = sizes.Count();
     uint32_t delta = 0;
@@ -28,6 +34,7 @@ SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fi
     if (frameOffsets)
         frameOffsets->reserve(static_cast<size_t>(std::min<uint64_t>(sizes.Count(), maxFrames)));
     int64_t decode = 0;
+    uint32_t lastDuration = 0; // of the last frame added
     for (uint64_t added = 0; added < maxFrames; ++added) {
         uint32_t size = 0, duration = 0, compositionOffset = 0;
         uint64_t offset = 0;
@@ -38,7 +45,7 @@ SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fi
             break;
         }
         // The sample number counts from 1.
-        const bool key = !sync.Present() || sync.IsKey(static_cast<uint32_t>(added + 1));
+        const bool key = everyKey || sync.IsKey(static_cast<uint32_t>(added + 1));
         bool appended = false;
         if (compositionOffsets.Present()) {
             // Writers put negative offsets in version 0 boxes too: the field is
@@ -49,11 +56,16 @@ SampleTableOutcome ReadSampleTableFrames(const Mp4VideoTrack& track, uint64_t fi
         } else {
             appended = frames.Append(size, key, decode);
         }
-        if (appended && frameOffsets)
+        if (!appended)
+            break;
+        if (frameOffsets)
             frameOffsets->push_back(offset);
-        if (!appended || __builtin_add_overflow(decode, int64_t{duration}, &decode))
+        lastDuration = duration;
+        if (__builtin_add_overflow(decode, int64_t{duration}, &decode))
             break;
     }
     out.endTicks = decode;
+    if (lastDuration != 0)
+        out.lastTicks = lastDuration;
     return out;
 }

@@ -62,6 +62,14 @@ SampleSizes::SampleSizes(std::span<const uint8_t> body, bool compact) : m_fields
     m_count = m_sizes.Count();
 }
 
+bool SampleSizes::Constant(uint32_t& size) const
+{
+    if (m_constant == 0)
+        return false;
+    size = m_constant;
+    return true;
+}
+
 bool SampleSizes::Next(uint32_t& size)
 {
     if (m_given == m_count)
@@ -119,6 +127,14 @@ bool SampleRuns::OneValue(uint32_t& value) const
     }
     value = first;
     return any;
+}
+
+bool SampleRuns::OneRun(uint32_t& value) const
+{
+    if (m_runs.Count() != 1)
+        return false;
+    value = m_runs.Be32(0, kRunValueField);
+    return true;
 }
 
 bool SampleRuns::Next(uint32_t& value)
@@ -189,7 +205,7 @@ void SampleOffsets::ReadEntry()
     m_nextEntryChunk = kNoEntry;
 }
 
-bool SampleOffsets::NextChunk()
+bool SampleOffsets::EnterNextChunk()
 {
     if (m_chunk == m_chunks.Count())
         return false;
@@ -207,12 +223,22 @@ bool SampleOffsets::NextChunk()
 bool SampleOffsets::Next(uint32_t size, uint64_t& offset)
 {
     while (m_leftInChunk == 0)
-        if (!NextChunk())
+        if (!EnterNextChunk())
             return false;
     offset = m_offset;
     // A sum past 64 bits lies past any file's end, where the caller stops.
     if (__builtin_add_overflow(m_offset, uint64_t{size}, &m_offset))
         m_offset = std::numeric_limits<uint64_t>::max();
     --m_leftInChunk;
+    return true;
+}
+
+bool SampleOffsets::NextChunk(uint64_t& offset, uint32_t& samples)
+{
+    if (!EnterNextChunk())
+        return false;
+    offset = m_offset;
+    samples = m_leftInChunk;
+    m_leftInChunk = 0;
     return true;
 }

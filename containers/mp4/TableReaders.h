@@ -18,6 +18,8 @@ public:
     SampleSizes(std::span<const uint8_t> body, bool compact);
     // The samples the box describes (for a constant size, the count written).
     uint32_t Count() const { return m_count; }
+    // True when stsz gives every sample one size, given in `size`.
+    [[nodiscard]] bool Constant(uint32_t& size) const;
     [[nodiscard]] bool Next(uint32_t& size);
 
 private:
@@ -37,6 +39,8 @@ public:
     bool Present() const { return m_present; }
     // True when every run that holds samples has the same value, given in `value`.
     [[nodiscard]] bool OneValue(uint32_t& value) const;
+    // True when the box holds exactly one run, whose value is given in `value`.
+    [[nodiscard]] bool OneRun(uint32_t& value) const;
     [[nodiscard]] bool Next(uint32_t& value);
 
 private:
@@ -73,11 +77,13 @@ public:
     // The offset of the next sample, whose size is `size`. False once the
     // chunks run out.
     [[nodiscard]] bool Next(uint32_t size, uint64_t& offset);
+    // The next whole chunk instead: its offset and the samples it holds.
+    [[nodiscard]] bool NextChunk(uint64_t& offset, uint32_t& samples);
 
 private:
     static constexpr uint64_t kNoEntry = UINT64_MAX;
     void ReadEntry();
-    [[nodiscard]] bool NextChunk();
+    [[nodiscard]] bool EnterNextChunk();
 
     BeEntries m_entries;
     BeEntries m_chunks;

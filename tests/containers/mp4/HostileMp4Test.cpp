@@ -2,11 +2,14 @@
 // must give a clear failure or the frames its tables agree on, without a
 // crash, a hang, a read out of bounds or an allocation the file cannot back.
 #include "tests/containers/mp4/ReadMp4File.h"
+#include "tests/containers/mp4/SoundMp4.h"
 #include "tests/support/Mp4Builder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <functional>
 #include <string>
 
@@ -221,5 +224,147 @@ TEST(HostileMp4Counts, CountsOf2To32StopAtTheEndOfTheFile)
     EXPECT_TRUE(read.stream->cut);
     EXPECT_EQ(read.stream->headerFrames, kAll);
 }
+
+// Sound tracks whose entries lie: each is read without a crash, with what the
+// entry can still say.
+struct HostileSoundCase {
+    const char* name;
+    std::function<void(SoundRecipe&)> adjust;
+    uint32_t sampleRate = 0, channels = 0;
+    size_t frames = 0;
+};
+
+Bytes Version2(double rate, uint32_t channels, uint32_t bits, uint32_t flags)
+{
+    return BeBytes()
+        .U32(72)
+        .U64(std::bit_cast<uint64_t>(rate))
+        .U32(channels)
+        .U32(0x7F000000)
+        .U32(bits)
+        .U32(flags)
+        .U32(0)
+        .U32(1)
+        .Bytes();
+}
+
+// Signed integers, or with `flags` 0x3 big-endian floats.
+Bytes Lpcm(double rate, uint32_t channels = 1, uint32_t bits = 16, uint32_t flags = 0x4)
+{
+    return SoundEntry("lpcm", 2, 3, 16, 1, Version2(rate, channels, bits, flags));
+}
+
+// A box nested in itself `depth` times around `inner`.
+Bytes NestedIn(std::string_view type, uint32_t depth, Bytes inner)
+{
+    for (uint32_t i = 0; i < depth; ++i)
+        inner = MakeBox(type, inner);
+    return inner;
+}
+
+const HostileSoundCase kSoundCases[] = {
+    {"EntryShorterThanItsFields", [](SoundRecipe& r) { r.entry = MakeBox("sowt", Bytes(10)); }, 0, 0, 1},
+    {"EntryOfHeaderOnly", [](SoundRecipe& r) { r.entry = MakeBox("mp4a", {}); }, 0, 0, 1},
+    {"SampleRateZero", [](SoundRecipe& r) { r.entry = SoundEntry("sowt", 0, 2, 16, 0); }, 0, 2, 1},
+    {"ChannelsZero", [](SoundRecipe& r) { r.entry = SoundEntry("sowt", 0, 0, 16, 8000); }, 8000, 0, 1},
+    {"QuickTimeVersion1CutShort",
+     [](SoundRecipe& r) {
+         r.majorBrand = "qt  ";
+         r.entry = SoundEntry("twos", 1, 1, 16, 8000, BeBytes().U32(1).U16(0));
+     },
+     8000, 1, 1},
+    {"QuickTimeVersion2CutShort",
+     [](SoundRecipe& r) {
+         r.majorBrand = "qt  ";
+         r.entry = SoundEntry("lpcm", 2, 3, 16, 1, Bytes(20));
+     },
+     1, 3, 1},
+    {"HugeChannelCountOf65535", [](SoundRecipe& r) { r.entry = SoundEntry("sowt", 0, 0xFFFF, 16, 8000); }, 8000, 0xFFFF,
+     0},
+    {"HugeChannelCountOf2To32", [](SoundRecipe& r) { r.entry = Lpcm(8000, kAll, 64, 0x3); }, 8000, kAll, 0},
+    {"RateNotANumber", [](SoundRecipe& r) { r.entry = Lpcm(std::numeric_limits<double>::quiet_NaN()); }, 0, 1, 1},
+    {"RateInfinite", [](SoundRecipe& r) { r.entry = Lpcm(std::numeric_limits<double>::infinity()); }, 0, 1, 1},
+    {"RateNegative", [](SoundRecipe& r) { r.entry = Lpcm(-48000); }, 0, 1, 1},
+    {"RatePast32Bits", [](SoundRecipe& r) { r.entry = Lpcm(1e300); }, 0, 1, 1},
+    {"EsdsCutShort",
+     [](SoundRecipe& r) {
+         Bytes esds = Esds(0x40, Bytes{0x11, 0x88});
+         esds.resize(esds.size() - 4);
+         PatchBe32(esds, 0, static_cast<uint32_t>(esds.size()));
+         r.entry = SoundEntry("mp4a", 0, 2, 16, 44100, esds);
+     },
+     44100, 2, 1},
+    {"AudioSpecificConfigOfOneByte",
+     [](SoundRecipe& r) { r.entry = SoundEntry("mp4a", 0, 2, 16, 44100, Esds(0x40, Bytes{0x11})); }, 44100, 2, 1},
+    {"AudioSpecificConfigWithReservedRate",
+     [](SoundRecipe& r) {
+         r.entry = SoundEntry("mp4a", 0, 2, 16, 44100, Esds(0x40, Bytes{0x16, 0x88}));
+     },
+     44100, 1, 1},
+    {"Dac3OfOneByte",
+     [](SoundRecipe& r) { r.entry = SoundEntry("ac-3", 0, 2, 16, 8000, MakeBox("dac3", Bytes{0x10})); }, 8000, 2, 1},
+    {"Dec3CutShort", [](SoundRecipe& r) { r.entry = SoundEntry("ec-3", 0, 2, 16, 8000, MakeBox("dec3", Bytes(3))); },
+     8000, 2, 1},
+    {"DfLaWithoutStreamInfo",
+     [](SoundRecipe& r) {
+         r.entry = SoundEntry("fLaC", 0, 2, 16, 8000, MakeFullBox("dfLa", 0, 0, BeBytes().U8(0x84).U24(0)));
+     },
+     8000, 2, 1},
+    {"AlacConfigCutShort",
+     [](SoundRecipe& r) { r.entry = SoundEntry("alac", 0, 2, 16, 8000, MakeFullBox("alac", 0, 0, Bytes(12))); }, 8000,
+     2, 1},
+    {"PcmConfigOfOddWidth",
+     [](SoundRecipe& r) {
+         r.entry = SoundEntry("ipcm", 0, 1, 16, 8000, MakeFullBox("pcmC", 0, 0, BeBytes().U8(0).U8(12)));
+     },
+     8000, 1, 1},
+    {"WavesNestedDeep",
+     [](SoundRecipe& r) {
+         r.majorBrand = "qt  ";
+         r.entry = SoundEntry("in24", 0, 1, 24, 8000, NestedIn("wave", 2000, MakeBox("enda", BeBytes().U16(1))));
+     },
+     8000, 1, 1},
+    {"ChunkOf2To32Samples",
+     [](SoundRecipe& r) {
+         r.entry = SoundEntry("sowt", 0, 1, 16, 8000);
+         r.chunkSamples = {kAll};
+         r.mdatShortBy = kAll * uint64_t{2} - 100;
+     },
+     8000, 1, 0},
+    {"CompressedPacketsOfNoBytes",
+     [](SoundRecipe& r) {
+         r.majorBrand = "qt  ";
+         r.entry = SoundEntry("ima4", 1, 1, 16, 8000, BeBytes().U32(64).U32(0).U32(0).U32(2));
+     },
+     8000, 1, 3},
+};
+
+void PrintTo(const HostileSoundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostileSoundMp4 : public testing::TestWithParam<HostileSoundCase> {};
+
+TEST_P(HostileSoundMp4, ReadsWhatTheEntryCanSay)
+{
+    const HostileSoundCase& c = GetParam();
+    // Three samples in one chunk, with room for them at any width.
+    SoundRecipe recipe;
+    recipe.chunkSamples = {3};
+    recipe.data.resize(64);
+    c.adjust(recipe);
+    Bytes file = BuildSoundMp4(recipe);
+    const ReadResult read = ReadMp4Bytes(file, c.name, StreamPick::OfKind(StreamKind::Audio, 0));
+    ASSERT_TRUE(read.stream) << static_cast<int>(read.failure.error);
+    EXPECT_EQ(read.stream->sampleRate, c.sampleRate);
+    EXPECT_EQ(read.stream->channels, c.channels);
+    EXPECT_EQ(read.stream->frames.Count(), c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, HostileSoundMp4, testing::ValuesIn(kSoundCases),
+                         [](const testing::TestParamInfo<HostileSoundCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace

@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-ReadResult ReadMp4File(const std::filesystem::path& path, uint32_t videoStream)
+ReadResult ReadMp4File(const std::filesystem::path& path, const StreamPick& pick)
 {
     FileReader file;
     const OpenError opened = file.Open(path.c_str());
     EXPECT_EQ(opened, OpenError::None) << path;
     if (opened != OpenError::None)
         return ReadResult::Failed(opened);
-    return ReadMp4(file, videoStream);
+    return ReadMp4(file, pick);
 }
 
-ReadResult ReadMp4Bytes(std::span<const uint8_t> bytes, const std::string& name, uint32_t videoStream)
+ReadResult ReadMp4Bytes(std::span<const uint8_t> bytes, const std::string& name, const StreamPick& pick)
 {
-    return ReadBytesWith(ReadMp4, bytes, name, videoStream);
+    return ReadBytesWith(ReadMp4, bytes, name, pick);
 }
