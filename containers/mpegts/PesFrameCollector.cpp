@@ -1,7 +1,6 @@
 #include "containers/mpegts/PesFrameCollector.h"
 
 #include "codecs/SequenceLimits.h"
-#include "containers/mpegts/FrameStartKey.h"
 #include "containers/mpegts/PictureSize.h"
 
 #include <algorithm>
@@ -79,7 +78,7 @@ bool PesFrameCollector::IsKey(bool randomAccess, std::span<const uint8_t> frameS
         if (m_held)
             m_held->key = false;
     }
-    return m_streamMarksRandomAccess ? randomAccess : FrameStartIsKey(m_video.codec.id, frameStart);
+    return m_streamMarksRandomAccess ? randomAccess : m_frameTypes.Read(frameStart).startsGop;
 }
 
 void PesFrameCollector::Close(bool atFileEnd)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "codecs/FrameTypeReader.h"
 #include "containers/common/ParsedStream.h"
 #include "containers/mpegts/PesHeader.h"
 #include "containers/mpegts/TsPacket.h"
@@ -23,7 +24,7 @@ public:
     // Frames go to video.frames; video.width, height and cut are set as found.
     // `frameStarts`, when set, gets each frame's first bytes.
     PesFrameCollector(ParsedStream& video, FrameStartSink frameStarts)
-        : m_video(video), m_frameStarts(std::move(frameStarts))
+        : m_video(video), m_frameStarts(std::move(frameStarts)), m_frameTypes(video.codec.id, {}, NalFraming::AnnexB)
     {
     }
 
@@ -55,6 +56,8 @@ private:
     bool m_randomAccess = false; // the open PES began in a packet marked for random access
     // Once any PES is marked, the marks are trusted and frames' own starts are not read.
     bool m_streamMarksRandomAccess = false;
+    // Where no PES is marked, the codec's own rule of where decoding can start.
+    FrameTypeReader m_frameTypes;
     std::optional<Frame> m_held;
     TimestampUnwrapper m_times;
     int64_t m_lastDecode = 0;
