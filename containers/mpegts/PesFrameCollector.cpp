@@ -56,6 +56,7 @@ void PesFrameCollector::Finish()
     if (m_held)
         m_video.frames.Append(m_held->bytes, m_held->key, m_held->decodeTicks, m_held->presentationTicks);
     m_held.reset();
+    m_video.discontinuities = m_times.Jumps();
 }
 
 void PesFrameCollector::Push(Frame frame, uint32_t bytesToPrevious)
@@ -121,8 +122,14 @@ void PesFrameCollector::Close(bool atFileEnd)
     // Without a decode time the presentation time is one; without either the
     // frame keeps the time of the frame before.
     const std::optional<uint64_t> decodeRaw = header->dts ? header->dts : header->pts;
-    if (decodeRaw)
-        m_lastDecode = m_times.Decode(*decodeRaw);
+    if (decodeRaw) {
+        const std::optional<TimeCourse> course =
+            m_decodeStep ? std::optional(TimeCourse{m_lastDecode, *m_decodeStep}) : std::nullopt;
+        const int64_t decode = m_times.Decode(*decodeRaw, course);
+        if (!m_decodeStep || decode > m_lastDecode)
+            m_decodeStep = m_decodeStep ? decode - m_lastDecode : 0;
+        m_lastDecode = decode;
+    }
     const int64_t presentation = header->pts ? m_times.Presentation(*header->pts) : m_lastDecode;
     if (m_frameStarts)
         m_frameStarts(m_video.codec.id, frameStart);

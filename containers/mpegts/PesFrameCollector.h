@@ -3,7 +3,9 @@
 #include "codecs/FrameTypeReader.h"
 #include "containers/common/ParsedStream.h"
 #include "containers/mpegts/PesHeader.h"
+#include "containers/mpegts/TimeCarrier.h"
 #include "containers/mpegts/TsPacket.h"
+#include "containers/mpegts/TsStreamCollector.h"
 
 #include <array>
 #include <cstdint>
@@ -14,7 +16,7 @@
 // one frame, whose size is its payload (every byte after the PES header).
 // Only the start of each PES is kept: its header, and the first bytes of the
 // frame while they are still needed for the key flag or the picture size.
-class PesFrameCollector {
+class PesFrameCollector : public TsStreamCollector {
 public:
     // Bytes of a frame's start looked at: enough to pass the parameter sets
     // and the long SEI some encoders put before the first slice (x265 repeats
@@ -28,9 +30,10 @@ public:
     {
     }
 
-    void Add(const TsPacket& packet);
-    // The file has ended: the open PES is the last frame, if it is complete.
-    void Finish();
+    void Add(const TsPacket& packet) override;
+    // The open PES is the last frame, if it is complete.
+    void Finish() override;
+    void ClockRestarts() override { m_times.ClockRestarts(); }
 
 private:
     // A frame held back until the next one is read, which may give it a byte
@@ -59,6 +62,9 @@ private:
     // Where no PES is marked, the codec's own rule of where decoding can start.
     FrameTypeReader m_frameTypes;
     std::optional<Frame> m_held;
-    TimestampUnwrapper m_times;
+    TimeCarrier m_times;
     int64_t m_lastDecode = 0;
+    // The step between the last two decode times that differed; none before a
+    // frame has a time.
+    std::optional<int64_t> m_decodeStep;
 };
