@@ -23,7 +23,7 @@ bool TimeCarrier::IsJump(int64_t ticks, const TimeCourse& course, int64_t step) 
     const int64_t next = course.lastTicks + step;
     // After a restart only a time that simply goes on keeps the timeline.
     if (m_restartPending)
-        return ticks < m_lastDecode || ticks > next + step;
+        return ticks < m_lastDecode || (!m_sparse && ticks > next + step);
     return ticks < m_lastDecode - kMaxBackStepTicks || (!m_sparse && ticks > next + kMaxStepTicks);
 }
 

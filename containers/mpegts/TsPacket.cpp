@@ -6,7 +6,10 @@ namespace {
 
 constexpr uint8_t kAdaptationBit = 0x20;
 constexpr uint8_t kPayloadBit = 0x10;
+constexpr uint8_t kDiscontinuityBit = 0x80;
 constexpr uint8_t kRandomAccessBit = 0x40;
+constexpr uint8_t kPcrBit = 0x10;
+constexpr uint8_t kPcrBytes = 6;
 constexpr uint8_t kUnitStartBit = 0x40;
 constexpr uint16_t kPidMask = 0x1FFF;
 
@@ -34,7 +37,15 @@ bool ParseTsPacket(std::span<const uint8_t> bytes, TsPacket& out)
         uint8_t flags = 0;
         if (length > 0 && c.ReadU8(flags)) {
             p.randomAccess = (flags & kRandomAccessBit) != 0;
+            p.discontinuity = (flags & kDiscontinuityBit) != 0;
             --length;
+            uint32_t baseHigh = 0;
+            uint16_t baseLow = 0;
+            if ((flags & kPcrBit) != 0 && length >= kPcrBytes && c.ReadBe32(baseHigh) && c.ReadBe16(baseLow)) {
+                // 33 bits of base, then 6 reserved and 9 of extension.
+                p.pcr = uint64_t{baseHigh} << 1 | baseLow >> 15;
+                length = static_cast<uint8_t>(length - kPcrBytes);
+            }
         }
         if (!c.Skip(length))
             return false;
