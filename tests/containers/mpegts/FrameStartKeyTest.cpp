@@ -20,7 +20,7 @@ struct StartCase {
     CodecId codec;
     Bytes start;
     bool key;
-    std::vector<Bytes> earlier; // frames before it, for what the rule learns from them
+    std::vector<Bytes> earlier = {}; // frames before it, for what the rule learns from them
 };
 
 // An MPEG-4 I-VOP behind the headers ffmpeg writes: visual object sequence,
