@@ -96,12 +96,15 @@ void TsTables::Apply(size_t program, const Pmt& pmt, std::vector<size_t>* declar
     ++m_revision;
     m_programs[program].pmtVersion = pmt.version;
     m_programs[program].pcrPid = pmt.pcrPid;
+    std::vector<uint16_t> listed;
     for (const ElementaryStream& es : pmt.streams) {
         if (m_streams.size() >= kMaxStreams)
             return;
-        // PIDs of the tables carry no stream.
-        if (es.pid == kNullPid || IsTablePid(es.pid))
+        // PIDs of the tables carry no stream; a PID listed again is the first
+        // listing's.
+        if (es.pid == kNullPid || IsTablePid(es.pid) || std::find(listed.begin(), listed.end(), es.pid) != listed.end())
             continue;
+        listed.push_back(es.pid);
         const TsStreamFormat format = FormatOfStream(es.streamType, es.descriptors);
         const auto carried = m_streamOfPid.find(es.pid);
         if (carried != m_streamOfPid.end() && m_streams[carried->second].format == format)
