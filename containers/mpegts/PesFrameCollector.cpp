@@ -35,6 +35,8 @@ void PesFrameCollector::Add(const TsPacket& packet)
             Close(false);
         m_open = true;
         m_randomAccess = packet.randomAccess;
+        m_restartsClock = m_restartPending;
+        m_restartPending = false;
         m_headSize = 0;
         m_bytes = 0;
     }
@@ -122,6 +124,8 @@ void PesFrameCollector::Close(bool atFileEnd)
     // Without a decode time the presentation time is one; without either the
     // frame keeps the time of the frame before.
     const std::optional<uint64_t> decodeRaw = header->dts ? header->dts : header->pts;
+    if (m_restartsClock)
+        m_times.ClockRestarts();
     if (decodeRaw) {
         const std::optional<TimeCourse> course =
             m_decodeStep ? std::optional(TimeCourse{m_lastDecode, *m_decodeStep}) : std::nullopt;

@@ -33,7 +33,8 @@ public:
     void Add(const TsPacket& packet) override;
     // The open PES is the last frame, if it is complete.
     void Finish() override;
-    void ClockRestarts() override { m_times.ClockRestarts(); }
+    // Counts from the next PES on: the one open began before the restart.
+    void ClockRestarts() override { m_restartPending = true; }
 
 private:
     // A frame held back until the next one is read, which may give it a byte
@@ -57,6 +58,8 @@ private:
     uint64_t m_bytes = 0; // of the open PES, header included
     bool m_open = false;
     bool m_randomAccess = false; // the open PES began in a packet marked for random access
+    bool m_restartPending = false; // the program clock restarted since the open PES began
+    bool m_restartsClock = false; // the open PES is the first after a restart
     // Once any PES is marked, the marks are trusted and frames' own starts are not read.
     bool m_streamMarksRandomAccess = false;
     // Where no PES is marked, the codec's own rule of where decoding can start.

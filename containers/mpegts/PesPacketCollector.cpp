@@ -16,8 +16,19 @@ PesPacketCollector::PesPacketCollector(ParsedStream& stream, bool sparse)
 
 void PesPacketCollector::PesStarts(const PesHeader& header)
 {
-    m_raw = header.dts ? header.dts : header.pts;
+    // Timed as it starts: a clock that restarts in the packet that ends the
+    // PES before restarts for this one.
     m_bytes = 0;
+    m_ticks = m_lastTicks.value_or(0);
+    const std::optional<uint64_t> raw = header.dts ? header.dts : header.pts;
+    if (!raw)
+        return;
+    const std::optional<TimeCourse> course =
+        m_lastTicks ? std::optional(TimeCourse{*m_lastTicks, m_step.value_or(0)}) : std::nullopt;
+    m_ticks = m_times.Decode(*raw, course);
+    if (m_lastTicks && m_ticks > *m_lastTicks)
+        m_step = m_ticks - *m_lastTicks;
+    m_lastTicks = m_ticks;
 }
 
 void PesPacketCollector::PesEnds(bool whole, bool atFileEnd)
@@ -28,16 +39,7 @@ void PesPacketCollector::PesEnds(bool whole, bool atFileEnd)
     }
     if (m_bytes <= m_cellHeaderBytes || m_bytes - m_cellHeaderBytes > FrameIndex::kMaxFrameBytes)
         return;
-    int64_t ticks = m_lastTicks.value_or(0);
-    if (m_raw) {
-        const std::optional<TimeCourse> course =
-            m_lastTicks ? std::optional(TimeCourse{*m_lastTicks, m_step.value_or(0)}) : std::nullopt;
-        ticks = m_times.Decode(*m_raw, course);
-    }
-    if (m_lastTicks && ticks > *m_lastTicks)
-        m_step = ticks - *m_lastTicks;
-    m_lastTicks = ticks;
-    (void)m_stream.frames.Append(static_cast<uint32_t>(m_bytes - m_cellHeaderBytes), true, ticks);
+    (void)m_stream.frames.Append(static_cast<uint32_t>(m_bytes - m_cellHeaderBytes), true, m_ticks);
 }
 
 void PesPacketCollector::Finish()

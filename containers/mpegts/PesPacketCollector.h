@@ -32,7 +32,7 @@ private:
     PesAssembler m_pes;
     TimeCarrier m_times;
     uint32_t m_cellHeaderBytes;
-    std::optional<uint64_t> m_raw; // the open PES's time as written
+    int64_t m_ticks = 0; // the open PES's time
     uint64_t m_bytes = 0; // of the open PES's payload
     std::optional<int64_t> m_lastTicks, m_step;
 };
