@@ -33,13 +33,16 @@ constexpr uint32_t kNoStream = UINT32_MAX;
 
 // What the walk does with a PID's packets.
 struct PidRoute {
-    uint32_t stream = kNoStream; // the declared stream the PID carries now
-    bool collected = false; // its packets go to the stream's collector
-    bool formatLook = false; // its next PES may tell the stream's format
-    bool table = false; // the PAT or a PMT
-    bool pcr = false; // some program's clock
+    enum Flag : uint8_t {
+        kFormatLook = 1, // its next PES may tell its stream's format
+        kTable = 2, // the PAT or a PMT
+        kClock = 4, // some program's PCR
+        kSeen = 8, // a packet came since its stream was declared
+    };
 
-    bool Idle() const { return stream == kNoStream && !table && !pcr; }
+    TsStreamCollector* collector = nullptr; // where its packets go, when its stream is read
+    uint32_t stream = kNoStream; // the declared stream the PID carries now
+    uint8_t flags = 0;
 };
 
 // The frames of the picked stream, and of every stream where asked, from one
@@ -58,12 +61,15 @@ private:
     void ClockRestarts(uint16_t pcrPid);
     void LookForFormat(uint32_t stream, const TsPacket& packet);
 
+    void ReadTablesAndClocks(const TsPacket& packet, uint8_t flags);
+    bool PacketSeen(size_t stream) const;
+
     TsTables& m_tables;
     const StreamPick& m_pick;
     const ReadOptions& m_options;
     std::deque<ParsedStream> m_streams; // stable: collectors hold them
     std::vector<std::unique_ptr<TsStreamCollector>> m_collectors; // by stream; none where not collected
-    std::vector<bool> m_packetSeen; // by stream
+    std::vector<bool> m_packetSeen; // by stream, once its PID moved on to another
     std::vector<uint32_t> m_formatLooksLeft; // by stream
     std::deque<ProgramClock> m_clocks; // by program
     std::vector<PidRoute> m_routes;
@@ -74,7 +80,7 @@ private:
 StreamWalk::StreamWalk(TsTables& tables, const StreamPick& pick, const ReadOptions& options)
     : m_tables(tables), m_pick(pick), m_options(options), m_routes(kPidCount)
 {
-    m_routes[kPatPid].table = true;
+    m_routes[kPatPid].flags |= PidRoute::kTable;
     RouteClocks();
     for (size_t s = 0; s < m_tables.Streams().size(); ++s)
         Declare(s);
@@ -96,11 +102,15 @@ void StreamWalk::Declare(size_t stream)
     m_formatLooksLeft.push_back(AudioFrameReader::ReadsFramesOf(declared.format.codec) ? kFormatLooks : 0);
 
     PidRoute& route = m_routes[declared.pid];
-    if (route.collected)
-        m_collectors[route.stream]->Finish();
+    if (route.collector)
+        route.collector->Finish();
+    if (route.stream != kNoStream && (route.flags & PidRoute::kSeen) != 0)
+        m_packetSeen[route.stream] = true;
+    route.collector = nullptr;
     route.stream = static_cast<uint32_t>(stream);
-    route.collected = false;
-    route.formatLook = m_formatLooksLeft[stream] != 0;
+    route.flags &= ~(PidRoute::kSeen | PidRoute::kFormatLook);
+    if (m_formatLooksLeft[stream] != 0)
+        route.flags |= PidRoute::kFormatLook;
 
     if (!m_picked) {
         std::vector<StreamKind> kinds;
@@ -135,8 +145,8 @@ void StreamWalk::Collect(size_t stream)
     PidRoute& route = m_routes[declared.pid];
     // A PID that moved on to a later stream keeps it.
     if (route.stream == stream) {
-        route.collected = true;
-        route.formatLook = false;
+        route.collector = m_collectors[stream].get();
+        route.flags &= ~PidRoute::kFormatLook;
     }
 }
 
@@ -144,13 +154,13 @@ void StreamWalk::RouteClocks()
 {
     m_tablesRevision = m_tables.Revision();
     for (PidRoute& route : m_routes)
-        route.pcr = false;
+        route.flags &= ~PidRoute::kClock;
     while (m_clocks.size() < m_tables.Programs().size())
         m_clocks.emplace_back();
     for (const TsProgram& program : m_tables.Programs()) {
-        m_routes[program.pmtPid].table = true;
+        m_routes[program.pmtPid].flags |= PidRoute::kTable;
         if (program.pcrPid != kNullPid)
-            m_routes[program.pcrPid].pcr = true;
+            m_routes[program.pcrPid].flags |= PidRoute::kClock;
     }
 }
 
@@ -169,7 +179,8 @@ void StreamWalk::LookForFormat(uint32_t stream, const TsPacket& packet)
     if (!packet.unitStart)
         return;
     PidRoute& route = m_routes[m_tables.Streams()[stream].pid];
-    route.formatLook = --m_formatLooksLeft[stream] != 0;
+    if (--m_formatLooksLeft[stream] == 0)
+        route.flags &= ~PidRoute::kFormatLook;
     const std::optional<PesHeader> header = ParsePesHeader(packet.payload);
     if (!header)
         return;
@@ -181,15 +192,12 @@ void StreamWalk::LookForFormat(uint32_t stream, const TsPacket& packet)
     s.codec.id = frame->codec;
     s.sampleRate = frame->sampleRate;
     s.channels = frame->channels;
-    route.formatLook = false;
+    route.flags &= ~PidRoute::kFormatLook;
 }
 
-void StreamWalk::Add(const TsPacket& packet)
+void StreamWalk::ReadTablesAndClocks(const TsPacket& packet, uint8_t flags)
 {
-    const PidRoute& route = m_routes[packet.pid];
-    if (route.Idle())
-        return;
-    if (route.table) {
+    if ((flags & PidRoute::kTable) != 0) {
         const std::vector<size_t> declared = m_tables.FeedChanges(packet);
         // A program's clock may move with its PMT, and a new PAT adds programs.
         if (m_tables.Revision() != m_tablesRevision)
@@ -197,7 +205,7 @@ void StreamWalk::Add(const TsPacket& packet)
         for (const size_t stream : declared)
             Declare(stream);
     }
-    if (route.pcr) {
+    if ((flags & PidRoute::kClock) != 0) {
         // Times read from here on count from the restarted clock.
         if (packet.discontinuity)
             ClockRestarts(packet.pid);
@@ -206,13 +214,27 @@ void StreamWalk::Add(const TsPacket& packet)
                 if (m_tables.Programs()[p].pcrPid == packet.pid)
                     m_clocks[p].pcr = packet.pcr;
     }
-    if (route.stream == kNoStream)
-        return;
-    m_packetSeen[route.stream] = true;
-    if (route.collected)
-        m_collectors[route.stream]->Add(packet);
-    else if (route.formatLook)
+}
+
+void StreamWalk::Add(const TsPacket& packet)
+{
+    PidRoute& route = m_routes[packet.pid];
+    // Most packets are of a stream read, or of none: they pass the tables
+    // and clocks by.
+    if ((route.flags & PidRoute::kTable) != 0 ||
+        ((route.flags & PidRoute::kClock) != 0 && (packet.discontinuity || packet.pcr)))
+        ReadTablesAndClocks(packet, route.flags);
+    route.flags |= PidRoute::kSeen;
+    if (route.collector)
+        route.collector->Add(packet);
+    else if ((route.flags & PidRoute::kFormatLook) != 0)
         LookForFormat(route.stream, packet);
+}
+
+bool StreamWalk::PacketSeen(size_t stream) const
+{
+    const PidRoute& route = m_routes[m_tables.Streams()[stream].pid];
+    return m_packetSeen[stream] || (route.stream == stream && (route.flags & PidRoute::kSeen) != 0);
 }
 
 // What the list of streams keeps of a stream whose frames go elsewhere.
@@ -234,16 +256,16 @@ ParsedStream Declaration(const ParsedStream& s)
 ReadResult StreamWalk::Finish()
 {
     for (PidRoute& route : m_routes) {
-        if (route.collected)
-            m_collectors[route.stream]->Finish();
-        route.collected = false;
+        if (route.collector)
+            route.collector->Finish();
+        route.collector = nullptr;
     }
     ReadResult result;
     for (ParsedStream& s : m_streams) {
         s.frames.Finish();
         result.streams.push_back(std::move(s));
     }
-    if (!m_picked || !m_packetSeen[*m_picked]) {
+    if (!m_picked || !PacketSeen(*m_picked)) {
         result.failure = {OpenError::NoVideoStream, {}};
         return result;
     }
