@@ -38,8 +38,10 @@ std::string_view NameOf(CodecId id)
     case CodecId::Theora: return "theora";
     case CodecId::Vc1: return "vc1";
     case CodecId::Aac: return "aac";
+    case CodecId::AacLatm: return "aac_latm";
     case CodecId::Mp3: return "mp3";
     case CodecId::Mp2: return "mp2";
+    case CodecId::Mp1: return "mp1";
     case CodecId::Ac3: return "ac3";
     case CodecId::Eac3: return "eac3";
     case CodecId::Dts: return "dts";

@@ -36,8 +36,10 @@ enum class CodecId {
     Vc1,
     // Audio.
     Aac,
+    AacLatm, // AAC in LATM, as MPEG-TS carries it under LOAS sync words
     Mp3,
     Mp2,
+    Mp1,
     Ac3,
     Eac3,
     Dts,

@@ -7,7 +7,9 @@ enum class FrameType { Unknown, I, P, B };
 
 struct FrameTypeInfo {
     FrameType type = FrameType::Unknown;
-    bool startsGop = false; // an IDR, IRAP, key frame, I-VOP or I-picture: decoding can start here
+    // An IDR, IRAP, key frame, I-VOP, I- or D-picture, a VC-1 frame behind an
+    // entry point: decoding can start here (known even where the type is not).
+    bool startsGop = false;
     friend bool operator==(const FrameTypeInfo&, const FrameTypeInfo&) = default;
 };
 

@@ -5,6 +5,7 @@
 #include "codecs/HevcFrameType.h"
 #include "codecs/MpegVideoFrameType.h"
 #include "codecs/NalUnits.h"
+#include "codecs/Vc1FrameType.h"
 #include "codecs/Vp6FrameType.h"
 #include "codecs/VpxFrameType.h"
 
@@ -100,9 +101,10 @@ FrameTypeInfo FrameTypeReader::Read(std::span<const uint8_t> frameStart, std::sp
     case CodecId::SorensonH263: return ReadSorensonFrameType(frameStart);
     case CodecId::Vp6: return ReadVp6FrameType(frameStart, false);
     case CodecId::Vp6Alpha: return ReadVp6FrameType(frameStart, true);
+    case CodecId::Vc1: return ReadVc1FrameType(frameStart);
     default:
-        // Cinepak, MS Video 1, MS MPEG-4, Theora, VC-1 and unnamed codecs are
-        // not parsed here: no type rather than a guess.
+        // Cinepak, MS Video 1, MS MPEG-4, Theora and unnamed codecs are not
+        // parsed here: no type rather than a guess.
         return {};
     }
 }

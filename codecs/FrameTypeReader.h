@@ -23,6 +23,8 @@
 // - MPEG-1/2, MPEG-4 visual: the frame's bytes with their start codes.
 // - Sorenson H.263, VP6: the FLV tag body after its first byte (see
 //   Vp6FrameType.h for VP6's offsets).
+// - VC-1 advanced profile: its start-code units; only where decoding can
+//   start is read, the type stays Unknown.
 // Codecs coded intra only read as I; codecs not parsed here, and headers that
 // cannot be read, as Unknown.
 class FrameTypeReader {
@@ -36,8 +38,9 @@ public:
 
     // How many of a frame's first bytes Read wants.
     size_t BytesNeeded() const { return kDefaultBytesNeeded; }
-    // False where a frame's bytes tell nothing more: an intra-only codec's
-    // frames are all I, and a codec not parsed here has no types.
+    // False where a frame's bytes tell no type: an intra-only codec's frames
+    // are all I, a codec not parsed here has none, and VC-1's tell only where
+    // decoding can start, which the containers that hold frames whole mark.
     bool ReadsFrameBytes() const;
     // How many of a frame's last bytes Read wants besides (VP9 only, see
     // ReadVp9FrameType; 0 for the others). The tail may overlap frameStart.

@@ -10,7 +10,9 @@ constexpr unsigned kTemporalReferenceBits = 10;
 constexpr uint32_t kPictureI = 1;
 constexpr uint32_t kPictureP = 2;
 constexpr uint32_t kPictureB = 3;
-constexpr uint32_t kPictureD = 4; // DC-only, coded without reference
+// MPEG-1's DC intra-coded picture: coded from itself alone, so decoding can
+// start there as at an I picture.
+constexpr uint32_t kPictureD = 4;
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "containers/mpegts/PesFrameCollector.h"
 
 #include "codecs/SequenceLimits.h"
-#include "containers/mpegts/FrameStartKey.h"
 #include "containers/mpegts/PictureSize.h"
 
 #include <algorithm>
@@ -36,6 +35,8 @@ void PesFrameCollector::Add(const TsPacket& packet)
             Close(false);
         m_open = true;
         m_randomAccess = packet.randomAccess;
+        m_restartsClock = m_restartPending;
+        m_restartPending = false;
         m_headSize = 0;
         m_bytes = 0;
     }
@@ -57,6 +58,7 @@ void PesFrameCollector::Finish()
     if (m_held)
         m_video.frames.Append(m_held->bytes, m_held->key, m_held->decodeTicks, m_held->presentationTicks);
     m_held.reset();
+    m_video.discontinuities = m_times.Jumps();
 }
 
 void PesFrameCollector::Push(Frame frame, uint32_t bytesToPrevious)
@@ -79,7 +81,7 @@ bool PesFrameCollector::IsKey(bool randomAccess, std::span<const uint8_t> frameS
         if (m_held)
             m_held->key = false;
     }
-    return m_streamMarksRandomAccess ? randomAccess : FrameStartIsKey(m_video.codec.id, frameStart);
+    return m_streamMarksRandomAccess ? randomAccess : m_frameTypes.Read(frameStart).startsGop;
 }
 
 void PesFrameCollector::Close(bool atFileEnd)
@@ -122,8 +124,16 @@ void PesFrameCollector::Close(bool atFileEnd)
     // Without a decode time the presentation time is one; without either the
     // frame keeps the time of the frame before.
     const std::optional<uint64_t> decodeRaw = header->dts ? header->dts : header->pts;
-    if (decodeRaw)
-        m_lastDecode = m_times.Decode(*decodeRaw);
+    if (m_restartsClock)
+        m_times.ClockRestarts();
+    if (decodeRaw) {
+        const std::optional<TimeCourse> course =
+            m_decodeStep ? std::optional(TimeCourse{m_lastDecode, *m_decodeStep}) : std::nullopt;
+        const int64_t decode = m_times.Decode(*decodeRaw, course);
+        if (!m_decodeStep || decode > m_lastDecode)
+            m_decodeStep = m_decodeStep ? decode - m_lastDecode : 0;
+        m_lastDecode = decode;
+    }
     const int64_t presentation = header->pts ? m_times.Presentation(*header->pts) : m_lastDecode;
     if (m_frameStarts)
         m_frameStarts(m_video.codec.id, frameStart);

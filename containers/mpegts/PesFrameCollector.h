@@ -1,8 +1,11 @@
 #pragma once
 
+#include "codecs/FrameTypeReader.h"
 #include "containers/common/ParsedStream.h"
 #include "containers/mpegts/PesHeader.h"
+#include "containers/mpegts/TimeCarrier.h"
 #include "containers/mpegts/TsPacket.h"
+#include "containers/mpegts/TsStreamCollector.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +16,7 @@
 // one frame, whose size is its payload (every byte after the PES header).
 // Only the start of each PES is kept: its header, and the first bytes of the
 // frame while they are still needed for the key flag or the picture size.
-class PesFrameCollector {
+class PesFrameCollector : public TsStreamCollector {
 public:
     // Bytes of a frame's start looked at: enough to pass the parameter sets
     // and the long SEI some encoders put before the first slice (x265 repeats
@@ -23,13 +26,15 @@ public:
     // Frames go to video.frames; video.width, height and cut are set as found.
     // `frameStarts`, when set, gets each frame's first bytes.
     PesFrameCollector(ParsedStream& video, FrameStartSink frameStarts)
-        : m_video(video), m_frameStarts(std::move(frameStarts))
+        : m_video(video), m_frameStarts(std::move(frameStarts)), m_frameTypes(video.codec.id, {}, NalFraming::AnnexB)
     {
     }
 
-    void Add(const TsPacket& packet);
-    // The file has ended: the open PES is the last frame, if it is complete.
-    void Finish();
+    void Add(const TsPacket& packet) override;
+    // The open PES is the last frame, if it is complete.
+    void Finish() override;
+    // Counts from the next PES on: the one open began before the restart.
+    void ClockRestarts() override { m_restartPending = true; }
 
 private:
     // A frame held back until the next one is read, which may give it a byte
@@ -53,9 +58,16 @@ private:
     uint64_t m_bytes = 0; // of the open PES, header included
     bool m_open = false;
     bool m_randomAccess = false; // the open PES began in a packet marked for random access
+    bool m_restartPending = false; // the program clock restarted since the open PES began
+    bool m_restartsClock = false; // the open PES is the first after a restart
     // Once any PES is marked, the marks are trusted and frames' own starts are not read.
     bool m_streamMarksRandomAccess = false;
+    // Where no PES is marked, the codec's own rule of where decoding can start.
+    FrameTypeReader m_frameTypes;
     std::optional<Frame> m_held;
-    TimestampUnwrapper m_times;
+    TimeCarrier m_times;
     int64_t m_lastDecode = 0;
+    // The step between the last two decode times that differed; none before a
+    // frame has a time.
+    std::optional<int64_t> m_decodeStep;
 };

@@ -8,12 +8,6 @@ constexpr uint32_t kStartCodePrefix = 0x000001;
 constexpr size_t kPesFixedBytes = 6; // start code, stream id, PES_packet_length
 constexpr uint8_t kPtsFlag = 0x80;
 constexpr uint8_t kDtsFlag = 0x40;
-constexpr uint64_t kTimestampWrap = uint64_t{1} << 33;
-// A decode time this far below the one before has wrapped.
-constexpr uint64_t kWrapJump = uint64_t{1} << 32;
-// Wraps counted no further: a file that wraps back and forth on every frame
-// must not overflow the times (real files wrap once a day or so).
-constexpr int64_t kMaxWrapOffset = int64_t{1} << 62;
 
 // Stream ids whose packets carry no optional header, only data.
 bool HasNoOptionalHeader(uint8_t streamId)
@@ -73,26 +67,4 @@ std::optional<PesHeader> ParsePesHeader(std::span<const uint8_t> bytes)
             h.dts = ticks;
     }
     return h;
-}
-
-int64_t TimestampUnwrapper::Decode(uint64_t raw)
-{
-    if (m_started && raw + kWrapJump < m_lastRaw && m_offset < kMaxWrapOffset)
-        m_offset += static_cast<int64_t>(kTimestampWrap);
-    m_started = true;
-    m_lastRaw = raw;
-    m_lastDecode = static_cast<int64_t>(raw) + m_offset;
-    return m_lastDecode;
-}
-
-int64_t TimestampUnwrapper::Presentation(uint64_t raw) const
-{
-    // The presentation time lies close to the decode time, on whichever side
-    // of a wrap that puts it.
-    int64_t ticks = static_cast<int64_t>(raw) + m_offset;
-    if (ticks - m_lastDecode > static_cast<int64_t>(kWrapJump))
-        ticks -= static_cast<int64_t>(kTimestampWrap);
-    else if (m_lastDecode - ticks > static_cast<int64_t>(kWrapJump))
-        ticks += static_cast<int64_t>(kTimestampWrap);
-    return ticks;
 }

@@ -19,18 +19,3 @@ struct PesHeader {
 // Reads the header at the start of a PES packet; none when the bytes do not
 // start one or the header is not complete in them.
 std::optional<PesHeader> ParsePesHeader(std::span<const uint8_t> bytes);
-
-// Turns 33-bit decode times into times that keep increasing across the wrap
-// at 2^33, and places presentation times next to them.
-class TimestampUnwrapper {
-public:
-    int64_t Decode(uint64_t raw);
-    // A presentation time read beside the decode time last given to Decode.
-    int64_t Presentation(uint64_t raw) const;
-
-private:
-    bool m_started = false;
-    uint64_t m_lastRaw = 0;
-    int64_t m_offset = 0; // 2^33 for each wrap seen
-    int64_t m_lastDecode = 0;
-};

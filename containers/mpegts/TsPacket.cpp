@@ -1,12 +1,13 @@
 #include "containers/mpegts/TsPacket.h"
 
-#include "base/ByteCursor.h"
-
 namespace {
 
 constexpr uint8_t kAdaptationBit = 0x20;
 constexpr uint8_t kPayloadBit = 0x10;
+constexpr uint8_t kDiscontinuityBit = 0x80;
 constexpr uint8_t kRandomAccessBit = 0x40;
+constexpr uint8_t kPcrBit = 0x10;
+constexpr uint8_t kPcrBytes = 6;
 constexpr uint8_t kUnitStartBit = 0x40;
 constexpr uint16_t kPidMask = 0x1FFF;
 
@@ -14,33 +15,40 @@ constexpr uint16_t kPidMask = 0x1FFF;
 
 bool ParseTsPacket(std::span<const uint8_t> bytes, TsPacket& out)
 {
-    ByteCursor c(bytes);
-    uint8_t sync = 0, control = 0;
-    uint16_t pidField = 0;
-    if (!c.ReadU8(sync) || !c.ReadBe16(pidField) || !c.ReadU8(control))
+    // Read by hand rather than through a cursor, and written field by field
+    // rather than through a copy of the whole: every packet of the file comes
+    // through here.
+    constexpr size_t kHeaderBytes = 4;
+    if (bytes.size() < kHeaderBytes)
         return false;
+    const uint8_t control = bytes[3];
     const bool hasAdaptation = (control & kAdaptationBit) != 0;
     const bool hasPayload = (control & kPayloadBit) != 0;
     if (!hasAdaptation && !hasPayload)
         return false;
 
-    TsPacket p;
-    p.pid = static_cast<uint16_t>(pidField & kPidMask);
-    p.unitStart = (pidField >> 8 & kUnitStartBit) != 0;
+    size_t pos = kHeaderBytes;
+    size_t adaptationBytes = 0;
     if (hasAdaptation) {
-        uint8_t length = 0;
-        if (!c.ReadU8(length) || length > c.Remaining())
+        if (pos == bytes.size())
             return false;
-        uint8_t flags = 0;
-        if (length > 0 && c.ReadU8(flags)) {
-            p.randomAccess = (flags & kRandomAccessBit) != 0;
-            --length;
-        }
-        if (!c.Skip(length))
+        adaptationBytes = bytes[pos++];
+        if (adaptationBytes > bytes.size() - pos)
             return false;
     }
-    if (hasPayload)
-        p.payload = bytes.subspan(c.Position());
-    out = p;
+    const uint8_t flags = adaptationBytes > 0 ? bytes[pos] : 0;
+    out.pcr.reset();
+    if ((flags & kPcrBit) != 0 && adaptationBytes > kPcrBytes) {
+        // 33 bits of base, then 6 reserved and 9 of extension.
+        const std::span<const uint8_t> pcr = bytes.subspan(pos + 1, kPcrBytes);
+        out.pcr = uint64_t{pcr[0]} << 25 | uint64_t{pcr[1]} << 17 | uint64_t{pcr[2]} << 9 | uint64_t{pcr[3]} << 1 |
+                  pcr[4] >> 7;
+    }
+    pos += adaptationBytes;
+    out.pid = static_cast<uint16_t>((bytes[1] << 8 | bytes[2]) & kPidMask);
+    out.unitStart = (bytes[1] & kUnitStartBit) != 0;
+    out.randomAccess = (flags & kRandomAccessBit) != 0;
+    out.discontinuity = (flags & kDiscontinuityBit) != 0;
+    out.payload = hasPayload ? bytes.subspan(pos) : std::span<const uint8_t>{};
     return true;
 }

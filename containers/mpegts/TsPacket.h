@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 constexpr size_t kTsPacketBytes = 188;
@@ -13,6 +14,8 @@ struct TsPacket {
     uint16_t pid = 0;
     bool unitStart = false; // payload_unit_start_indicator
     bool randomAccess = false; // the adaptation field's random_access_indicator
+    bool discontinuity = false; // its discontinuity_indicator: on the PCR PID, the program clock restarts
+    std::optional<uint64_t> pcr; // its program_clock_reference_base, in 90 kHz ticks
     std::span<const uint8_t> payload;
 };
 

@@ -142,6 +142,34 @@ ProbedStream ProbeStreamPackets(const std::filesystem::path& file, const std::st
     return stream;
 }
 
+std::vector<ProbedStreamInfo> ProbeStreams(const std::filesystem::path& file)
+{
+    // Streams come once in their program's section and once on their own,
+    // the second time with their tags: the last line of an index is kept.
+    const std::string out =
+        Capture("ffprobe -v error -show_entries stream=index,codec_type,codec_name:stream_tags=language -of csv=p=0 " +
+                Quote(file.string()));
+    std::map<int, ProbedStreamInfo> byIndex;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 3)
+            throw std::runtime_error("unexpected ffprobe line: " + line);
+        ProbedStreamInfo info;
+        info.codec = f[1] == "unknown" ? "" : f[1];
+        info.kind = f[2];
+        info.language = f.size() > 3 ? f[3] : "";
+        byIndex[std::stoi(f[0])] = info;
+    }
+    std::vector<ProbedStreamInfo> streams;
+    for (const auto& [index, info] : byIndex)
+        streams.push_back(info);
+    return streams;
+}
+
 std::vector<ProbedPacket> ProbeVideoPackets(const std::filesystem::path& file, int videoIndex)
 {
     std::string out = Capture("ffprobe -v error -select_streams v:" + std::to_string(videoIndex) +

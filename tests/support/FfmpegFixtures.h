@@ -60,6 +60,17 @@ ProbedStream ProbeTimedPackets(const std::filesystem::path& file, int videoIndex
 ProbedStream ProbeStreamPackets(const std::filesystem::path& file, const std::string& stream,
                                 const std::string& extraArgs = "");
 
+// What ffprobe says of one stream of a file.
+struct ProbedStreamInfo {
+    std::string kind; // codec_type: video, audio, subtitle, data, unknown
+    std::string codec; // codec_name, empty where ffprobe names none
+    std::string language; // the language tag, empty where there is none
+};
+
+// Every stream of the file in ffprobe's order. Throws std::runtime_error
+// when ffprobe fails.
+std::vector<ProbedStreamInfo> ProbeStreams(const std::filesystem::path& file);
+
 // The picture type ffprobe's decoder gives each frame of the file's first video
 // stream ('I', 'P', 'B', ...), keyed by the position of the packet it came
 // from. Throws std::runtime_error when ffprobe fails.

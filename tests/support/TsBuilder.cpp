@@ -23,17 +23,32 @@ void PutTimestamp(std::vector<uint8_t>& b, uint8_t flagBits, uint64_t t)
     PutBe16(b, static_cast<uint32_t>((t & 0x7FFF) << 1 | 1));
 }
 
-// A long-form section: table id, length, id extension, version 0 current,
-// section 0 of 0, the body, and four CRC bytes (never checked by the reader).
-std::vector<uint8_t> LongSection(uint8_t tableId, uint16_t extension, const std::vector<uint8_t>& body)
+// CRC-32 as MPEG-2 sections use it: polynomial 0x04C11DB7, no reflection.
+uint32_t SectionCrc(std::span<const uint8_t> bytes)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (const uint8_t byte : bytes) {
+        crc ^= uint32_t{byte} << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// A long-form section: table id, length, id extension, the version, current,
+// section 0 of 0, the body, and its CRC.
+std::vector<uint8_t> LongSection(uint8_t tableId, uint16_t extension, const std::vector<uint8_t>& body,
+                                 uint8_t version = 0)
 {
     constexpr size_t kAfterLengthBytes = 5, kCrcBytes = 4;
     std::vector<uint8_t> s{tableId};
     PutBe16(s, 0xB000 | static_cast<uint32_t>(kAfterLengthBytes + body.size() + kCrcBytes));
     PutBe16(s, extension);
-    s.insert(s.end(), {0xC1, 0x00, 0x00});
+    s.insert(s.end(), {static_cast<uint8_t>(0xC1 | (version & 0x1F) << 1), 0x00, 0x00});
     s.insert(s.end(), body.begin(), body.end());
-    s.insert(s.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+    const uint32_t crc = SectionCrc(s);
+    PutBe16(s, crc >> 16);
+    PutBe16(s, crc & 0xFFFF);
     return s;
 }
 
@@ -65,24 +80,44 @@ uint64_t TsWriter::Raw(std::span<const uint8_t> bytes)
 
 uint64_t TsWriter::Packet(uint16_t pid, bool unitStart, std::span<const uint8_t> payload, bool randomAccess)
 {
-    if (payload.size() > (randomAccess ? kMaxPayload - 2 : kMaxPayload))
+    return Packet(pid, unitStart, payload, Adaptation{randomAccess, false, std::nullopt});
+}
+
+uint64_t TsWriter::Packet(uint16_t pid, bool unitStart, std::span<const uint8_t> payload, const Adaptation& adaptation)
+{
+    constexpr size_t kPcrBytes = 6;
+    const bool flagged = adaptation.randomAccess || adaptation.discontinuity || adaptation.pcr;
+    const size_t fieldBytes = flagged ? 2 + (adaptation.pcr ? kPcrBytes : 0) : 0;
+    if (payload.size() > kMaxPayload - fieldBytes)
         throw std::invalid_argument("payload larger than a packet");
     const uint64_t at = m_bytes.size();
     if (m_stride == kPacketBytes + kM2tsTimestampBytes)
         m_bytes.insert(m_bytes.end(), kM2tsTimestampBytes, 0x00);
     uint8_t& cc = m_continuity[pid];
-    const bool adaptation = randomAccess || payload.size() < kMaxPayload;
+    const bool hasField = flagged || payload.size() < kMaxPayload;
     m_bytes.push_back(0x47);
     PutBe16(m_bytes, (unitStart ? 0x4000u : 0u) | pid);
-    m_bytes.push_back(static_cast<uint8_t>((adaptation ? 0x30 : 0x10) | cc));
+    m_bytes.push_back(static_cast<uint8_t>((hasField ? 0x30 : 0x10) | cc));
     cc = static_cast<uint8_t>((cc + 1) & 0x0F);
-    if (adaptation) {
-        // Length byte, then flags (when room), then stuffing up to the payload.
+    if (hasField) {
+        // Length byte, then flags (when room), the PCR, then stuffing up to the payload.
         const size_t length = kMaxPayload - payload.size() - 1;
         m_bytes.push_back(static_cast<uint8_t>(length));
         if (length > 0) {
-            m_bytes.push_back(randomAccess ? 0x40 : 0x00);
-            m_bytes.insert(m_bytes.end(), length - 1, 0xFF);
+            const uint8_t flags =
+                static_cast<uint8_t>((adaptation.discontinuity ? 0x80 : 0) | (adaptation.randomAccess ? 0x40 : 0) |
+                                     (adaptation.pcr ? 0x10 : 0));
+            m_bytes.push_back(flags);
+            size_t stuffing = length - 1;
+            if (adaptation.pcr) {
+                // 33 bits of base, 6 reserved, a zero extension.
+                const uint64_t base = *adaptation.pcr & ((uint64_t{1} << 33) - 1);
+                PutBe16(m_bytes, static_cast<uint32_t>(base >> 17));
+                PutBe16(m_bytes, static_cast<uint32_t>(base >> 1 & 0xFFFF));
+                PutBe16(m_bytes, static_cast<uint32_t>((base & 1) << 15 | 0x7E00));
+                stuffing -= kPcrBytes;
+            }
+            m_bytes.insert(m_bytes.end(), stuffing, 0xFF);
         }
     }
     m_bytes.insert(m_bytes.end(), payload.begin(), payload.end());
@@ -113,18 +148,30 @@ uint64_t TsWriter::Pat(uint16_t program, uint16_t pmtPid, bool networkEntryFirst
     return Section(0, LongSection(0x00, 1, body));
 }
 
-uint64_t TsWriter::Pmt(uint16_t pmtPid, uint16_t program, const std::vector<Stream>& streams)
+uint64_t TsWriter::Pat(const std::vector<Program>& programs, uint8_t version)
 {
     std::vector<uint8_t> body;
-    PutBe16(body, 0xE000u | (streams.empty() ? 0x1FFFu : streams.front().pid)); // PCR PID
+    for (const Program& p : programs) {
+        PutBe16(body, p.number);
+        PutBe16(body, 0xE000u | p.pmtPid);
+    }
+    return Section(0, LongSection(0x00, 1, body, version));
+}
+
+uint64_t TsWriter::Pmt(uint16_t pmtPid, uint16_t program, const std::vector<Stream>& streams, uint8_t version,
+                       std::optional<uint16_t> pcrPid)
+{
+    std::vector<uint8_t> body;
+    PutBe16(body, 0xE000u | pcrPid.value_or(streams.empty() ? 0x1FFFu : streams.front().pid));
     PutBe16(body, 0xF000); // no program info
     for (const Stream& s : streams) {
         body.push_back(s.streamType);
         PutBe16(body, 0xE000u | s.pid);
-        PutBe16(body, 0xF000u | static_cast<uint32_t>(s.descriptorBytes));
+        PutBe16(body, 0xF000u | static_cast<uint32_t>(s.descriptors.size() + s.descriptorBytes));
+        body.insert(body.end(), s.descriptors.begin(), s.descriptors.end());
         body.insert(body.end(), s.descriptorBytes, 0x00);
     }
-    return Section(pmtPid, LongSection(0x02, program, body));
+    return Section(pmtPid, LongSection(0x02, program, body, version));
 }
 
 uint64_t TsWriter::PesPacket(uint16_t pid, const Pes& pes)
@@ -132,11 +179,13 @@ uint64_t TsWriter::PesPacket(uint16_t pid, const Pes& pes)
     std::vector<uint8_t> data = PesHeaderBytes(pes);
     data.insert(data.end(), pes.payload.begin(), pes.payload.end());
     const uint64_t at = m_bytes.size();
-    // The first packet keeps room for the adaptation field's length and flags.
-    const size_t first = pes.randomAccess ? kMaxPayload - 2 : kMaxPayload;
+    const Adaptation first{pes.randomAccess, pes.discontinuity, pes.pcr};
+    // The first packet keeps room for the adaptation field's length, flags and PCR.
+    const size_t firstRoom =
+        first.randomAccess || first.discontinuity || first.pcr ? kMaxPayload - 2 - (first.pcr ? 6 : 0) : kMaxPayload;
     for (size_t pos = 0; pos < data.size();) {
-        const size_t n = std::min(pos == 0 ? first : kMaxPayload, data.size() - pos);
-        Packet(pid, pos == 0, std::span(data).subspan(pos, n), pos == 0 && pes.randomAccess);
+        const size_t n = std::min(pos == 0 ? firstRoom : kMaxPayload, data.size() - pos);
+        Packet(pid, pos == 0, std::span(data).subspan(pos, n), pos == 0 ? first : Adaptation{});
         pos += n;
     }
     return at;

@@ -34,6 +34,8 @@ const AudioCase kCases[] = {
     {"OpusInWebm", "-t 2 -c:v libvpx -c:a libopus", "webm", "webm", 0, "opus", 48000, 1},
     {"VorbisInWebm", "-t 2 -c:v libvpx -c:a libvorbis", "webm", "webm", 0, "vorbis", 48000, 1},
     {"Ac3InMpegTs", "-t 2 -c:v libx264 -c:a ac3", "mpegts", "ts", 0, "ac3", 48000, 1},
+    {"Mp2InMpegTs", "-t 2 -c:v libx264 -c:a mp2", "mpegts", "ts", 0, "mp2", 48000, 1},
+    {"Mp3InMpegTs", "-t 2 -c:v libx264 -c:a libmp3lame -ar 22050", "mpegts", "ts", 0, "mp3", 22050, 1},
     {"Mp3InAvi", "-t 2 -c:v mpeg4 -c:a libmp3lame", "avi", "avi", 0, "mp3", 48000, 1},
     {"PcmInAvi", "-t 2 -c:v mpeg4 -c:a pcm_s16le", "avi", "avi", 0, "pcm_s16le", 48000, 1},
     {"PcmInMov", "-t 2 -c:v mpeg4 -c:a pcm_s16le", "mov", "mov", 0, "pcm_s16le", 48000, 1},

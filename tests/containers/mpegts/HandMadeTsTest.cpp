@@ -43,6 +43,7 @@ struct Fixture {
     std::vector<ExpectedFrame> frames;
     bool cut = false;
     uint32_t videoStream = 0;
+    uint32_t jumps = 0; // time jumps carried across
 };
 
 // An H.264 access unit: a delimiter, then an IDR or a non-IDR slice, padded
@@ -265,6 +266,44 @@ const HandMadeCase kCases[] = {
          f.bytes = w.Bytes();
          return f;
      }},
+    {"RestartedTimesCarriedOn",
+     [] {
+         // Two recordings joined: the second's times start over, with a
+         // presentation order of its own; its frames follow the first's.
+         TsWriter w;
+         Tables(w);
+         Fixture f;
+         for (size_t i = 0; i < 8; ++i) {
+             TsWriter::Pes pes = Frame(i);
+             constexpr uint64_t kFirstStart = kFirstTicks + 10 * 90000;
+             pes.dts = i < 4 ? kFirstStart + kFrameTicks * i : kFirstTicks + kFrameTicks * (i - 4);
+             pes.pts = *pes.dts + kFrameTicks;
+             w.PesPacket(kVideoPid, pes);
+             ExpectedFrame e = Expect(pes, pes.randomAccess);
+             e.dts = static_cast<int64_t>(kFirstStart + kFrameTicks * i);
+             f.frames.push_back(e);
+         }
+         f.jumps = 1;
+         f.bytes = w.Bytes();
+         return f;
+     }},
+    {"ForwardJumpCarriedOn",
+     [] {
+         TsWriter w;
+         Tables(w);
+         Fixture f;
+         for (size_t i = 0; i < 6; ++i) {
+             TsWriter::Pes pes = Frame(i);
+             pes.pts = kFirstTicks + kFrameTicks * i + (i < 3 ? 0 : 90000 * 3600);
+             w.PesPacket(kVideoPid, pes);
+             ExpectedFrame e = Expect(pes, pes.randomAccess);
+             e.dts = static_cast<int64_t>(kFirstTicks + kFrameTicks * i);
+             f.frames.push_back(e);
+         }
+         f.jumps = 1;
+         f.bytes = w.Bytes();
+         return f;
+     }},
     {"NoTimesKeepTheTimeBefore",
      [] {
          TsWriter w;
@@ -463,6 +502,7 @@ TEST_P(HandMadeTs, GivesTheRecipesFrames)
         return;
     const ParsedStream& v = *result.stream;
     EXPECT_EQ(v.cut, f.cut);
+    EXPECT_EQ(v.discontinuities, f.jumps);
     std::vector<ExpectedFrame> read;
     for (size_t i = 0; i < v.frames.Count(); ++i)
         read.push_back({v.frames.Bytes(i), v.frames.Key(i),
