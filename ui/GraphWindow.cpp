@@ -238,7 +238,7 @@ std::string CGraphWindow::Readout() const
 PlotArea CGraphWindow::Area() const
 {
     const wxSize size = m_canvas->GetClientSize();
-    return PlotAreaFor(size.x, m_model ? GraphHeight(*m_model, size.y) : size.y);
+    return PlotAreaFor(size.x, m_model ? GraphHeight(*m_model, m_view.kind, size.y) : size.y);
 }
 
 bool CGraphWindow::OnTimeAxis(const wxPoint& point) const

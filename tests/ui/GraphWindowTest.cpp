@@ -84,7 +84,7 @@ protected:
     static int MiddleY(const CGraphWindow& graph)
     {
         const wxSize size = graph.Canvas()->GetClientSize();
-        const PlotArea area = PlotAreaFor(size.x, GraphHeight(*graph.Model(), size.y));
+        const PlotArea area = PlotAreaFor(size.x, GraphHeight(*graph.Model(), graph.View().kind, size.y));
         return static_cast<int>(area.Bottom() - 2);
     }
 
