@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -131,7 +132,15 @@ const PlotColor& StackPartColor(const StreamStack& stack, size_t part)
 {
     if (part == stack.ContainerPart())
         return kContainerColor;
-    return kStreamColors[part % std::size(kStreamColors)];
+    const StreamDescription& stream = stack.Streams()[part];
+    std::span<const PlotColor> colors = kDataStreamColors;
+    switch (stream.kind) {
+    case StreamKind::Video: colors = kVideoStreamColors; break;
+    case StreamKind::Audio: colors = kAudioStreamColors; break;
+    case StreamKind::Subtitle: colors = kSubtitleStreamColors; break;
+    case StreamKind::Data: break;
+    }
+    return colors[stream.number % colors.size()];
 }
 
 std::string StackPartName(const PlotWords& words, const StreamStack& stack, size_t part)

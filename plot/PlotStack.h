@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-// The colour of a part of the streams view: a stream's, in stacking order,
-// or the container's grey.
+// The colour of a part of the streams view: its kind's, the kind's streams
+// taking them in turn, or the container's grey.
 const PlotColor& StackPartColor(const StreamStack& stack, size_t part);
 
 // A part's name in the readout and the statistics: "映像 1", "コンテナ".

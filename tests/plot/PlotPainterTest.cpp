@@ -540,8 +540,8 @@ TEST(PlotPainterTest, StreamsViewStacksEachSecondsParts)
     const PlotArea& area = picture.Area();
     const double top = 14 * kRateHeadroom;
     for (uint32_t second = 0; second < 10; ++second) {
-        const std::vector<int> runs =
-            Runs(picture, FrameMiddle(picture, second, 10), {kStreamColors[0], kStreamColors[1], kContainerColor});
+        const std::vector<int> runs = Runs(picture, FrameMiddle(picture, second, 10),
+                                           {kVideoStreamColors[0], kAudioStreamColors[0], kContainerColor});
         EXPECT_NEAR(runs[0], 8 / top * area.height, 1.5) << second;
         EXPECT_NEAR(runs[1], 4 / top * area.height, 1.5) << second;
         EXPECT_NEAR(runs[2], 2 / top * area.height, 1.5) << second;
@@ -591,7 +591,8 @@ TEST(PlotPainterTest, ColumnOfManySecondsStacksTheirPartsTogether)
             busiest = std::max(busiest, static_cast<double>(stack.TotalBytes(s)) * 8 / 1000.0);
         }
         const std::vector<int> runs =
-            Runs(picture, area.left + c + 0.5, {kStreamColors[0], kStreamColors[1], kContainerColor, kGroupRangeColor});
+            Runs(picture, area.left + c + 0.5,
+                 {kVideoStreamColors[0], kAudioStreamColors[0], kContainerColor, kGroupRangeColor});
         for (size_t part = 0; part < 3; ++part)
             EXPECT_NEAR(runs[part], kbps[part] / top * area.height, 1.5) << "column " << c << " part " << part;
         EXPECT_NEAR(runs[0] + runs[1] + runs[2] + runs[3], busiest / top * area.height, 1.5) << "column " << c;
