@@ -110,7 +110,10 @@ void DrawTimeAxis(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& wo
 {
     const PlotArea& area = geometry.Area();
     const PlotView& view = geometry.View();
-    const bool hasRate = geometry.HasRate();
+    // The streams view counts the file's seconds: times alone, no frames.
+    const bool stack = view.kind == PlotKind::Streams;
+    const bool hasRate = stack || geometry.HasRate();
+    const bool frameRow = hasRate && !stack;
     cairo_set_font_size(cr, kLabelFont);
     cairo_set_line_width(cr, 1);
     const double timeBaseline = area.Bottom() + kEmptyMarkHeight + kTimeBaseline;
@@ -127,22 +130,28 @@ void DrawTimeAxis(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& wo
     // Units are the stream's own seconds or frame numbers, counted from
     // where a range of it starts.
     const PlotSource& source = geometry.Model().source;
-    const double unitOffset = hasRate ? static_cast<double>(source.startTicks) * secondsPerTick : source.firstFrame;
+    const double unitOffset = stack     ? 0
+                              : hasRate ? static_cast<double>(source.startTicks) * secondsPerTick
+                                        : source.firstFrame;
     const auto frameOf = [&](double unit) {
+        if (stack)
+            return unit;
         return hasRate ? geometry.Model().FramePositionAt((unit - unitOffset) / secondsPerTick) : unit - unitOffset;
     };
     const double firstUnit =
         std::ceil(((hasRate ? geometry.SecondsAt(view.first) : view.first) + unitOffset) / step - 1e-9) * step;
-    const double lastUnit = (hasRate ? static_cast<double>(source.endTicks) * secondsPerTick : view.end) + unitOffset;
+    const double lastUnit =
+        stack ? view.end : (hasRate ? static_cast<double>(source.endTicks) * secondsPerTick : view.end) + unitOffset;
     const int decimals = DecimalsFor(step);
-    const char* timeName = hasRate ? words.time : words.frameNumber;
+    const UnitWords& units = UnitsOf(words, source.Video());
+    const char* timeName = hasRate ? words.time : units.number;
     SetColor(cr, kFaintInkColor);
     Text(cr, timeName, kNameInset, timeBaseline, Align::Left);
-    if (hasRate)
-        Text(cr, words.frame, kNameInset, frameBaseline, Align::Left);
+    if (frameRow)
+        Text(cr, units.one, kNameInset, frameBaseline, Align::Left);
     // Labels start right of the names.
     const double clear =
-        kNameInset + std::max(TextWidth(cr, timeName), hasRate ? TextWidth(cr, words.frame) : 0) + kNameGap;
+        kNameInset + std::max(TextWidth(cr, timeName), frameRow ? TextWidth(cr, units.one) : 0) + kNameGap;
     const auto label = [&](const std::string& text, double x, double baseline) {
         if (x - TextWidth(cr, text) / 2 >= clear)
             Text(cr, text, x, baseline, Align::Center);
@@ -155,12 +164,13 @@ void DrawTimeAxis(cairo_t* cr, const PlotGeometry& geometry, const PlotWords& wo
         cairo_line_to(cr, x, area.Bottom() + kTickLength);
         cairo_stroke(cr);
         const std::string frameText = GroupedDigits(source.firstFrame + FloorFrame(frame + 1e-6));
-        if (hasRate) {
+        if (hasRate)
             label(ClockTime(unit, decimals), x, timeBaseline);
+        else
+            label(frameText, x, timeBaseline);
+        if (frameRow) {
             SetColor(cr, kFaintInkColor);
             label(frameText, x, frameBaseline);
-        } else {
-            label(frameText, x, timeBaseline);
         }
     }
 }

@@ -2,7 +2,9 @@
 
 #include "plot/PlotDraw.h"
 #include "plot/PlotLayout.h"
+#include "plot/PlotStack.h"
 #include "plot/PlotText.h"
+#include "plot/StreamLabel.h"
 
 #include <utility>
 #include <vector>
@@ -21,14 +23,27 @@ PlotChrome::PlotChrome(cairo_t* cr, const PlotGeometry& geometry, const PlotWord
 
 void PlotChrome::DrawTitle()
 {
+    if (m_geometry.View().kind == PlotKind::Streams) {
+        DrawStackTitle();
+        return;
+    }
     const PlotModel& model = m_geometry.Model();
     const PlotSource& source = model.source;
-    std::string title = source.name + kTitleGap + std::to_string(source.width) + "×" + std::to_string(source.height);
-    if (source.frameRate)
-        title += kTitleGap + TrimmedDecimal(ValueOf(*source.frameRate), 3) + " " + m_words.fps;
-    if (!source.codec.empty())
-        title += kTitleGap + source.codec;
-    title += kTitleGap + m_words.frameCount.With(GroupedDigits(model.frames.Count()));
+    std::string title = source.name;
+    if (source.Video()) {
+        title += kTitleGap + std::to_string(source.width) + "×" + std::to_string(source.height);
+        if (source.frameRate)
+            title += kTitleGap + TrimmedDecimal(ValueOf(*source.frameRate), 3) + " " + m_words.fps;
+        if (!source.codec.empty())
+            title += kTitleGap + source.codec;
+    } else {
+        // The stream's kind first: its packets are no frames.
+        const StreamDescription stream{source.kind, 0, source.codec, 0, 0, source.sampleRate, source.channels};
+        title += kTitleGap + std::string(KindWord(m_words, source.kind));
+        if (const std::string format = StreamFormat(m_words, stream); !format.empty())
+            title += kTitleGap + format;
+    }
+    title += kTitleGap + Units().count.With(GroupedDigits(model.frames.Count()));
     if (source.HasRate())
         title += kTitleGap + StreamClock(source.endTicks, source.timeBase);
     cairo_set_font_size(m_cr, kTitleFont);
@@ -80,11 +95,16 @@ std::string PlotChrome::BarsName() const
     return m_words.secondBars.With(TrimmedDecimal(seconds, kRoundedDecimals));
 }
 
+const UnitWords& PlotChrome::Units() const
+{
+    return UnitsOf(m_words, m_geometry.Model().source.Video());
+}
+
 void PlotChrome::DrawOtherFramesLegend()
 {
     const FrameSeries& frames = m_geometry.Model().frames;
     if (!frames.Typed()) {
-        BoxEntry(m_words.otherFrame, kFrameColor);
+        BoxEntry(Units().plain, kFrameColor);
         return;
     }
     // Only the types the stream's frames have.
@@ -99,16 +119,21 @@ void PlotChrome::DrawOtherFramesLegend()
 
 void PlotChrome::DrawLegend()
 {
+    if (m_geometry.View().kind == PlotKind::Streams) {
+        DrawStackLegend();
+        return;
+    }
     const double middle = kSwatchHeight / 2 + 0.5;
     if (m_geometry.View().kind == PlotKind::Frames) {
-        BoxEntry(m_words.keyFrame, kKeyColor);
+        if (m_geometry.Model().source.Video())
+            BoxEntry(m_words.keyFrame, kKeyColor);
         DrawOtherFramesLegend();
-        Entry(m_words.emptyFrame, [&](double x, double y) {
+        Entry(Units().empty, [&](double x, double y) {
             cairo_rectangle(m_cr, x, y + kSwatchHeight - kEmptyMarkHeight, kSwatchWidth, kEmptyMarkHeight);
             SetColor(m_cr, kEmptyColor);
             cairo_fill(m_cr);
         });
-    } else {
+    } else if (m_geometry.View().kind == PlotKind::Seconds || m_geometry.Model().source.GopsKnown()) {
         BoxEntry(BarsName(), kGroupColor);
     }
     if (!m_geometry.HasRate())
@@ -164,21 +189,33 @@ void PlotChrome::DrawShortfall()
 
 void PlotChrome::DrawStrip()
 {
+    if (m_geometry.View().kind == PlotKind::Streams) {
+        DrawStackStrip();
+        return;
+    }
     const PlotSummary& s = m_geometry.Model().summary;
     const PlotWords& w = m_words;
     const std::string kbps = std::string(" ") + w.kbps;
     std::vector<std::string> items;
     if (s.averageKbps)
         items.push_back(std::string(w.average) + " " + GroupedRounded(*s.averageKbps, kRoundedDecimals) + kbps);
+    const PlotSource& source = m_geometry.Model().source;
     if (s.peakKbps)
         items.push_back(std::string(w.peak) + " " + GroupedRounded(*s.peakKbps, kRoundedDecimals) + kbps +
-                        w.peakFrom.With(GroupedDigits(m_geometry.Model().source.firstFrame + s.peakFirstFrame)));
-    if (s.gopCount > 0)
+                        Units().peakFrom.With(GroupedDigits(source.firstFrame + s.peakFirstFrame)));
+    if (!source.GopsKnown())
+        items.push_back(w.noGopsFigure);
+    else if (s.gopCount > 0)
         items.push_back(std::string(w.gop) + " " + w.min + " " + GroupedDigits(s.gopMin) + " / " + w.average + " " +
                         GroupedRounded(s.gopAverage, kRoundedDecimals) + " / " + w.max + " " + GroupedDigits(s.gopMax));
-    items.push_back(std::string(w.keyFrame) + " " + GroupedDigits(s.keyFrames));
-    items.push_back(std::string(w.emptyFrame) + " " + GroupedDigits(s.emptyFrames));
+    if (source.Video())
+        items.push_back(std::string(w.keyFrame) + " " + GroupedDigits(s.keyFrames));
+    items.push_back(std::string(Units().empty) + " " + GroupedDigits(s.emptyFrames));
+    DrawStripItems(items);
+}
 
+void PlotChrome::DrawStripItems(const std::vector<std::string>& items)
+{
     cairo_set_font_size(m_cr, kLabelFont);
     SetColor(m_cr, kInkColor);
     const PlotArea& area = m_geometry.Area();
@@ -194,4 +231,51 @@ void PlotChrome::DrawStrip()
         Text(m_cr, item, x, area.Bottom() + kStripFirstBaseline + row * kStripRowHeight, Align::Left);
         x += width + kStripItemGap;
     }
+}
+
+void PlotChrome::DrawStackTitle()
+{
+    const PlotModel& model = m_geometry.Model();
+    std::string title = model.source.name;
+    if (const StreamStack* stack = model.stack.get()) {
+        title += kTitleGap + m_words.streamCount.With(GroupedDigits(stack->Streams().size()));
+        title += kTitleGap + GroupedDigits(stack->FileBytes()) + " B";
+        if (stack->Seconds() > 0)
+            title += kTitleGap + StreamClock(stack->EndTicks(), stack->Clock());
+    }
+    cairo_set_font_size(m_cr, kTitleFont);
+    SetColor(m_cr, kInkColor);
+    Text(m_cr, title, m_geometry.Area().left, kTitleBaseline, Align::Left);
+}
+
+void PlotChrome::DrawStackLegend()
+{
+    const StreamStack* stack = m_geometry.Model().stack.get();
+    if (!stack || stack->Seconds() == 0)
+        return;
+    for (size_t part = 0; part < stack->Streams().size(); ++part)
+        BoxEntry(StreamLabel(m_words, stack->Streams()[part]), StackPartColor(*stack, part));
+    BoxEntry(m_words.container, StackPartColor(*stack, stack->ContainerPart()));
+}
+
+void PlotChrome::DrawStackStrip()
+{
+    const StreamStack* stack = m_geometry.Model().stack.get();
+    if (!stack || stack->Seconds() == 0)
+        return;
+    const std::string kbps = std::string(" ") + m_words.kbps;
+    const auto rate = [&](const std::string& name, const std::optional<Fraction>& value) {
+        return name + " " + (value ? GroupedRounded(*value, kRoundedDecimals) + kbps : std::string("-"));
+    };
+    std::vector<std::string> items{m_words.average};
+    for (size_t part = 0; part < stack->Parts(); ++part)
+        items.push_back(rate(StackPartName(m_words, *stack, part), stack->AverageKbps(part)));
+    items.push_back(rate(m_words.total, stack->TotalAverageKbps()));
+    if (const auto peak = stack->HighestSecond(0, stack->Seconds())) {
+        const uint64_t start = uint64_t{*peak} * stack->Clock().rate;
+        items.push_back(rate(m_words.peak, stack->TotalKbps(*peak)) +
+                        m_words.aside.With(StreamClock(start, stack->Clock()) + m_words.range +
+                                           StreamClock(start + stack->SecondTicks(*peak), stack->Clock())));
+    }
+    DrawStripItems(items);
 }

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 // What surrounds the plot: the title, the legend with any note after it, and
 // the statistics strip. Legend and strip flow into a second row when the
@@ -32,7 +33,15 @@ private:
     void BoxEntry(const std::string& text, const PlotColor& color);
     // The legend's entries for the frames that are not key frames.
     void DrawOtherFramesLegend();
+    // The streams view's: the file's title, a legend entry a part, the
+    // parts' averages and the highest second.
+    void DrawStackTitle();
+    void DrawStackLegend();
+    void DrawStackStrip();
+    void DrawStripItems(const std::vector<std::string>& items);
     std::string BarsName() const;
+    // Frames or packets, as the stream's kind has them.
+    const UnitWords& Units() const;
 
     cairo_t* m_cr;
     const PlotGeometry& m_geometry;

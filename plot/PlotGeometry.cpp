@@ -16,9 +16,9 @@ PlotArea PlotAreaFor(int width, int height)
     return area;
 }
 
-int GraphHeight(const PlotModel& model, int height)
+int GraphHeight(const PlotModel& model, PlotKind kind, int height)
 {
-    return model.buffer ? height - static_cast<int>(kBufferStripHeight) : height;
+    return model.buffer && kind != PlotKind::Streams ? height - static_cast<int>(kBufferStripHeight) : height;
 }
 
 uint32_t FloorFrame(double frame)
@@ -38,13 +38,17 @@ PlotGeometry::PlotGeometry(const PlotModel& model, const PlotView& view, int wid
       m_area(PlotAreaFor(width, height)),
       m_framesPerColumn(view.Frames() / m_area.width)
 {
-    if (m_model.frames.Count() > 0 && m_view.Frames() > 0)
+    if (ViewUnits(m_model, m_view.kind) == 0 || m_view.Frames() <= 0)
+        return;
+    if (m_view.kind == PlotKind::Streams)
+        ChooseStackScale();
+    else
         ChooseScales();
 }
 
 uint32_t PlotGeometry::VisibleEnd() const
 {
-    return std::min(CeilFrame(m_view.end), m_model.frames.Count());
+    return std::min(CeilFrame(m_view.end), ViewUnits(m_model, m_view.kind));
 }
 
 std::pair<double, double> PlotGeometry::Edges(double first, double frames) const
@@ -103,8 +107,20 @@ void PlotGeometry::ChooseScales()
         m_valueTop = 1;
 }
 
+void PlotGeometry::ChooseStackScale()
+{
+    const StreamStack& stack = *m_model.stack;
+    double highest = 0;
+    for (uint32_t second = VisibleFirst(); second < VisibleEnd(); ++second)
+        if (const auto kbps = stack.TotalKbps(second))
+            highest = std::max(highest, ValueOf(*kbps));
+    m_valueTop = highest > 0 ? highest * kRateHeadroom : 1;
+}
+
 double PlotGeometry::SecondsAt(double frame) const
 {
+    if (m_view.kind == PlotKind::Streams)
+        return std::max(frame, 0.0);
     const FrameSeries& frames = m_model.frames;
     if (frames.Count() == 0 || frame <= 0)
         return 0;

@@ -14,9 +14,10 @@ struct PlotArea {
 };
 
 PlotArea PlotAreaFor(int width, int height);
-// The height the bars' graph takes of a surface: all of it, less the buffer's
-// strip at the bottom when the model has a buffer.
-int GraphHeight(const PlotModel& model, int height);
+// The height the bars' graph of a view of this kind takes of a surface: all
+// of it, less the buffer's strip at the bottom when the model has a buffer
+// and the view is of the stream.
+int GraphHeight(const PlotModel& model, PlotKind kind, int height);
 
 uint32_t FloorFrame(double frame);
 uint32_t CeilFrame(double frame);
@@ -42,7 +43,8 @@ public:
     int Columns() const { return static_cast<int>(m_area.width); }
     double X(double frame) const { return m_area.left + (frame - m_view.first) / m_framesPerColumn; }
     // The time at a frame position, in seconds from the first frame: frame f
-    // at its start, a part of it that far into its duration.
+    // at its start, a part of it that far into its duration. The streams
+    // view's positions are seconds already.
     double SecondsAt(double frame) const;
     // Frames [first, end) that column c covers when decimated; every frame
     // falls in exactly one column.
@@ -54,6 +56,7 @@ public:
     std::pair<double, double> Edges(double first, double frames) const;
 
     // The top of the left axis: bytes in the frames view, kbit/s in the others.
+    // The streams view's is its highest second's total, with room above it.
     double ValueTop() const { return m_valueTop; }
     // The top of the bitrate axis, in kbit/s.
     double RateTop() const { return m_rateTop; }
@@ -64,6 +67,7 @@ public:
 
 private:
     void ChooseScales();
+    void ChooseStackScale();
 
     const PlotModel& m_model;
     PlotView m_view;

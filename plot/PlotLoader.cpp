@@ -5,6 +5,8 @@
 #include "report/ReportRows.h"
 #include "report/StreamStatistics.h"
 
+#include <utility>
+
 namespace {
 
 // Hands every frame to the model and the statistics in the same walk; the
@@ -18,7 +20,9 @@ public:
 
     void OnFrame(uint32_t frame, uint64_t start, const VideoFrame& data) override
     {
-        m_model.frames.Add(data.bytes, data.key, start - m_startTicks, data.type);
+        // A packet's key flag says nothing: its bars are drawn as packets, not
+        // as key frames.
+        m_model.frames.Add(data.bytes, data.key && m_model.source.Video(), start - m_startTicks, data.type);
         m_statistics.OnFrame(frame, start, data);
     }
 
@@ -50,13 +54,15 @@ void SetPeak(PlotSummary& summary, const StreamStatistics& s, uint32_t firstFram
     }
 }
 
-PlotSummary SummaryOf(const StreamStatistics& s, uint32_t firstFrame)
+PlotSummary SummaryOf(const StreamStatistics& s, uint32_t firstFrame, bool gopsKnown)
 {
     PlotSummary summary;
     summary.keyFrames = s.keyFrames;
     summary.emptyFrames = s.emptyFrames;
     summary.averageKbps = KbpsOf(s.totalBytes, s.durationTicks, s.timeBase);
     SetPeak(summary, s, firstFrame);
+    if (!gopsKnown)
+        return summary;
     summary.gopCount = s.gopCount;
     summary.gopMin = s.gopMin;
     summary.gopMax = s.gopMax;
@@ -74,8 +80,11 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     const VideoStreamInfo info = stream.Info();
     auto model = std::make_unique<PlotModel>();
     model->source = {name,
+                     info.kind,
                      info.width,
                      info.height,
+                     info.sampleRate,
+                     info.channels,
                      info.timeBase,
                      FrameRateOf(info),
                      info.DurationTicks(),
@@ -91,7 +100,10 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
     StatisticsGatherer statistics(windowTicks);
     FrameCollector frames(*model, statistics, info.startTicks);
     model->frames.Reserve(info.frameCount, info.typed);
-    BarCollector gops(model->gops, info.firstFrame);
+    // The walk by GOP gathers the frames; its bars are kept only where key
+    // frames part the stream.
+    GroupSeries gopBars;
+    BarCollector gops(gopBars, info.firstFrame);
     Grouping byGop;
     byGop.kind = Grouping::Kind::Gop;
     if (WalkRows(stream, info, byGop, gops, &frames) != WalkResult::Completed) {
@@ -108,11 +120,13 @@ std::unique_ptr<PlotModel> LoadPlotModel(const IVideoStream& stream, const std::
         model->secondsBars = secondsBars;
     }
 
+    if (model->source.GopsKnown())
+        model->gops = std::move(gopBars);
     const StreamStatistics result = statistics.Result(info);
     model->frames.Finish(windowTicks);
     model->gops.Finish(info.timeBase.rate, info.timeBase.scale);
     model->seconds.Finish(info.timeBase.rate, info.timeBase.scale);
-    model->summary = SummaryOf(result, info.firstFrame);
+    model->summary = SummaryOf(result, info.firstFrame, model->source.GopsKnown());
     model->windowSeconds = static_cast<double>(window.num) / static_cast<double>(window.den);
     SetBufferLimits(*model, buffer);
     return model;

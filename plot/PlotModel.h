@@ -3,6 +3,7 @@
 #include "plot/FrameSeries.h"
 #include "plot/GroupSeries.h"
 #include "plot/PlotWords.h"
+#include "plot/StreamStack.h"
 #include "report/ExactNumber.h"
 #include "report/ReportSettings.h"
 #include "video/VideoStream.h"
@@ -16,7 +17,9 @@
 // What the title says about the stream.
 struct PlotSource {
     std::string name; // the file's name, UTF-8, without its folder
+    StreamKind kind = StreamKind::Video;
     int32_t width = 0, height = 0;
+    uint32_t sampleRate = 0, channels = 0; // audio, where stated
     TimeBase timeBase; // the ticks of the frames' start times
     std::optional<Fraction> frameRate; // nominal, or the average; none without a time base
     uint64_t endTicks = 0; // where the last frame ends
@@ -32,6 +35,10 @@ struct PlotSource {
     uint64_t startTicks = 0;
 
     bool HasRate() const { return timeBase.HasRate(); }
+    // A video stream's units are frames, whose key frames part it in GOPs;
+    // every other stream's are packets, whose key flags say nothing.
+    bool Video() const { return kind == StreamKind::Video; }
+    bool GopsKnown() const { return Video() && keyFramesKnown; }
 };
 
 // The statistics strip's figures; the rate-dependent ones are missing without
@@ -71,6 +78,8 @@ struct PlotModel {
     // With --compare: the other files, whose bitrate lines are drawn over
     // this one's on its time axis.
     std::vector<std::shared_ptr<const PlotModel>> compared;
+    // The file's streams second by second, for the streams view, once read.
+    std::shared_ptr<const StreamStack> stack;
 
     double SecondsPerTick() const
     {

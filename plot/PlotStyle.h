@@ -28,6 +28,14 @@ inline constexpr PlotColor kComparedColors[] = {
     {0.0, 0.0, 0.0},       {0.902, 0.624, 0.0}, {0.337, 0.706, 0.914}, {0.0, 0.620, 0.451},
     {0.941, 0.894, 0.259}, {0.0, 0.447, 0.698}, {0.835, 0.369, 0.0},   {0.800, 0.475, 0.655},
 };
+// The streams view's parts: each kind of stream in colours of its own, its
+// streams taking them in turn; the container's own bytes in grey.
+inline constexpr PlotColor kVideoStreamColors[] = {{0.0, 0.447, 0.698}, {0.337, 0.706, 0.914}}; // blue, sky blue
+inline constexpr PlotColor kAudioStreamColors[] = {
+    {0.902, 0.624, 0.0}, {0.835, 0.369, 0.0}, {0.941, 0.894, 0.259}}; // orange, vermillion, yellow
+inline constexpr PlotColor kSubtitleStreamColors[] = {{0.0, 0.620, 0.451}}; // bluish green
+inline constexpr PlotColor kDataStreamColors[] = {{0.800, 0.475, 0.655}}; // reddish purple
+inline constexpr PlotColor kContainerColor{0.60, 0.60, 0.60};
 inline constexpr PlotColor kUnderflowColor{0.835, 0.369, 0.0}; // vermillion
 inline constexpr PlotColor kBufferColor{0.0, 0.447, 0.698}; // blue
 inline constexpr PlotColor kInkColor{0.15, 0.15, 0.15};

@@ -4,14 +4,14 @@
 
 namespace {
 
-double StreamFrames(const PlotModel& model)
+double Units(const PlotModel& model, PlotKind kind)
 {
-    return static_cast<double>(model.frames.Count());
+    return static_cast<double>(ViewUnits(model, kind));
 }
 
 PlotView Clamped(PlotView view, const PlotModel& model)
 {
-    const double total = StreamFrames(model);
+    const double total = Units(model, view.kind);
     const double span = std::clamp(view.Frames(), std::min(kFewestFramesShown, total), total);
     view.first = std::clamp(view.first, 0.0, total - span);
     view.end = view.first + span;
@@ -20,9 +20,21 @@ PlotView Clamped(PlotView view, const PlotModel& model)
 
 } // namespace
 
+uint32_t ViewUnits(const PlotModel& model, PlotKind kind)
+{
+    if (kind != PlotKind::Streams)
+        return model.frames.Count();
+    return model.stack ? model.stack->Seconds() : 0;
+}
+
+bool SameUnits(PlotKind a, PlotKind b)
+{
+    return (a == PlotKind::Streams) == (b == PlotKind::Streams);
+}
+
 PlotView WholeView(const PlotModel& model, PlotKind kind)
 {
-    return {kind, 0.0, StreamFrames(model)};
+    return {kind, 0.0, Units(model, kind)};
 }
 
 PlotView Zoomed(const PlotView& view, const PlotModel& model, double anchor, double factor)
@@ -30,7 +42,7 @@ PlotView Zoomed(const PlotView& view, const PlotModel& model, double anchor, dou
     PlotView zoomed = view;
     zoomed.first = anchor - (anchor - view.first) * factor;
     zoomed.end = anchor + (view.end - anchor) * factor;
-    const double total = StreamFrames(model);
+    const double total = Units(model, view.kind);
     const double fewest = std::min(kFewestFramesShown, total);
     if (zoomed.Frames() < fewest) {
         // Keep the anchor's share of the span when the zoom stops.

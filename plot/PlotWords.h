@@ -35,15 +35,33 @@ struct FrameTypeWords {
     const char* one;
 };
 
+// What a stream's units are called: a video stream's frames, or the packets
+// of the other streams, whose key flags and types say nothing.
+struct UnitWords {
+    const char* one; // before a unit's number, and the name of the axis's second row
+    const char* many; // before a range of them
+    PlotPhrase count; // a number of them
+    const char* number; // the axis of their numbers, without a time base
+    const char* plain; // the bars' legend: not key frames, or packets
+    const char* empty;
+    PlotPhrase peakFrom; // where the peak's window starts
+    const char* none; // a stream without any
+};
+
+// A stream's kind as the stream choice and the streams view name it.
+struct StreamKindWords {
+    const char* video;
+    const char* audio;
+    const char* subtitle;
+    const char* data;
+};
+
 // Every word the graph writes, in one language: the window and the command
 // line's images take them from here, so the painter holds no words.
 struct PlotWords {
-    const char* frame; // before a frame's number, and the axis of frame numbers
-    const char* frames; // before a range of frames
-    PlotPhrase frameCount; // a number of frames
+    UnitWords frameUnits;
+    UnitWords packetUnits;
     const char* keyFrame;
-    const char* otherFrame;
-    const char* emptyFrame;
     FrameTypeWords iFrames, pFrames, bFrames, untypedFrames; // of a typed stream's frames
     PlotPhrase secondBars; // bars of T seconds
     PlotPhrase frameBars; // bars of N frames
@@ -51,8 +69,6 @@ struct PlotWords {
     PlotPhrase slidingRate; // the line over a window of T seconds
     const char* average;
     const char* peak;
-    PlotPhrase peakFrom; // where the peak's window starts
-    const char* frameNumber;
     const char* time;
     const char* key;
     const char* notKey;
@@ -61,8 +77,10 @@ struct PlotWords {
     const char* max;
     const char* gop;
     const char* range; // between the ends of a run of frames or times
+    PlotPhrase aside; // brackets around words set aside
     const char* noRate;
-    const char* noFrames;
+    const char* noGops; // the GOPs view of a stream whose key frames say none
+    const char* noGopsFigure; // the statistics' GOP item then
     const char* cutFile; // the file ends before its tables do
     PlotPhrase2 fewerFrames; // the frames the headers promise, and those found
     const char* keyFramesUnknown; // no index tells them and the frames cannot be typed
@@ -72,6 +90,15 @@ struct PlotWords {
     const char* framesView;
     const char* secondsView;
     const char* gopsView;
+    const char* streamsView;
+    // The streams view: each stream's part, the container's, their total.
+    StreamKindWords kinds;
+    const char* container;
+    const char* total;
+    const char* kHz;
+    const char* channels; // after a number of channels
+    PlotPhrase streamCount;
+    const char* noStreams; // the file's streams could not be read, or lie too far apart
     // The --vbv strip under the graph, and the --compare legend.
     const char* bufferFullness;
     PlotPhrase underflows; // a number of frames that underflowed
@@ -81,3 +108,7 @@ const PlotWords& PlotWordsFor(PlotLanguage language);
 
 // The words for frames of `type`.
 const FrameTypeWords& TypeWords(const PlotWords& words, FrameType type);
+
+// The words for a video stream's frames, or for the packets of another kind
+// of stream.
+const UnitWords& UnitsOf(const PlotWords& words, bool video);

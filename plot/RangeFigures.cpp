@@ -41,13 +41,14 @@ RangeFigures FiguresOf(const PlotModel& model, uint32_t first, uint32_t end)
 std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, PlotLanguage language)
 {
     const PlotWords& words = PlotWordsFor(language);
+    const UnitWords& units = UnitsOf(words, model.source.Video());
     if (figures.Frames() == 0)
         return {};
     const std::string kbps = std::string(" ") + words.kbps;
     const uint32_t offset = model.source.firstFrame;
-    std::string text = std::string(words.frames) + " " + GroupedDigits(offset + figures.first) + words.range +
+    std::string text = std::string(units.many) + " " + GroupedDigits(offset + figures.first) + words.range +
                        GroupedDigits(offset + figures.end - 1) + kGap +
-                       words.frameCount.With(GroupedDigits(figures.Frames()));
+                       units.count.With(GroupedDigits(figures.Frames()));
     if (model.source.HasRate())
         text += kGap + words.length + " " + StreamClock(figures.ticks, model.source.timeBase);
     text += kGap + GroupedDigits(figures.bytes) + " B";
@@ -55,7 +56,8 @@ std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, P
         text += kGap + words.average + " " + GroupedRounded(*figures.averageKbps, kRoundedDecimals) + kbps;
     if (figures.peakKbps)
         text += kGap + words.peak + " " + GroupedRounded(*figures.peakKbps, kRoundedDecimals) + kbps;
-    text += kGap + words.keyFrame + " " + GroupedDigits(figures.keyFrames);
+    if (model.source.Video())
+        text += kGap + words.keyFrame + " " + GroupedDigits(figures.keyFrames);
     // The other frames by type, as the legend names them: the types present.
     if (figures.kinds)
         for (const auto& [kind, type] :
@@ -63,7 +65,8 @@ std::string DescribeRange(const PlotModel& model, const RangeFigures& figures, P
               std::pair{FrameKind::B, FrameType::B}, std::pair{FrameKind::Untyped, FrameType::Unknown}})
             if (const uint32_t count = figures.kinds->frames[static_cast<size_t>(kind)]; count != 0)
                 text += kGap + TypeWords(words, type).one + " " + GroupedDigits(count);
-    text += kGap + words.gop + " " + GroupedDigits(figures.gops);
+    text += kGap + (model.source.GopsKnown() ? std::string(words.gop) + " " + GroupedDigits(figures.gops)
+                                             : std::string(words.noGopsFigure));
     if (figures.underflows)
         text += kGap + words.underflows.With(GroupedDigits(*figures.underflows));
     return text;

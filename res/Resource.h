@@ -50,3 +50,5 @@ constexpr unsigned IDS_SAVE_OVER_OPEN_VIDEO = 20;
 constexpr unsigned IDS_TYPES_READING = 21;
 constexpr unsigned IDS_TYPES_DONE = 22;
 constexpr unsigned IDS_TYPES_UNKNOWN = 23;
+// What the frame-count field says of a file without any video stream.
+constexpr unsigned IDS_NO_VIDEO_SHOWN = 24;

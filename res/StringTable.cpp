@@ -35,6 +35,7 @@ const char* LoadResString(unsigned id)
     case IDS_TYPES_READING: return "フレーム種別を読み込み中… ";
     case IDS_TYPES_DONE: return "フレーム種別: 読み込み完了";
     case IDS_TYPES_UNKNOWN: return "フレーム種別: このコーデックでは判別できません";
+    case IDS_NO_VIDEO_SHOWN: return "映像なし";
     default: return nullptr;
     }
 }

@@ -13,10 +13,10 @@ constexpr int kWholePercent = 100;
 
 } // namespace
 
-CFrameTypeTyping::CFrameTypeTyping(wxEvtHandler& owner, const std::string& path, ProgressHandler onProgress,
-                                   DoneHandler onDone)
+CFrameTypeTyping::CFrameTypeTyping(wxEvtHandler& owner, const std::string& path, uint32_t videoStream,
+                                   ProgressHandler onProgress, DoneHandler onDone)
 {
-    m_thread = std::jthread([&owner, path, live = m_live, onProgress = std::move(onProgress),
+    m_thread = std::jthread([&owner, path, videoStream, live = m_live, onProgress = std::move(onProgress),
                              onDone = std::move(onDone)](std::stop_token stop) {
         // A call a whole percent, not a frame: the window's queue stays short.
         int told = -1;
@@ -32,7 +32,7 @@ CFrameTypeTyping::CFrameTypeTyping(wxEvtHandler& owner, const std::string& path,
             }
             return !stop.stop_requested();
         };
-        std::optional<std::vector<FrameType>> types = ReadStreamFrameTypes(path, 0, progress);
+        std::optional<std::vector<FrameType>> types = ReadStreamFrameTypes(path, videoStream, progress);
         if (stop.stop_requested())
             return;
         owner.CallAfter([live, onDone, types = std::move(types)]() mutable {

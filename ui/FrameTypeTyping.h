@@ -2,6 +2,7 @@
 
 #include "codecs/FrameType.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,7 @@
 
 class wxEvtHandler;
 
-// Reads the frame types of a file's first video stream on a thread of its own
+// Reads the frame types of one of a file's video streams on a thread of its own
 // (ReadStreamFrameTypes), and tells its owner on the owner's thread, through
 // the owner's event queue: now and then the share done, at the end the types,
 // or none where they could not be read. The owner never waits for it, except
@@ -22,7 +23,9 @@ public:
     using ProgressHandler = std::function<void(int percent)>;
     using DoneHandler = std::function<void(std::optional<std::vector<FrameType>> types)>;
 
-    CFrameTypeTyping(wxEvtHandler& owner, const std::string& path, ProgressHandler onProgress, DoneHandler onDone);
+    // videoStream: which of the file's video streams, from 0.
+    CFrameTypeTyping(wxEvtHandler& owner, const std::string& path, uint32_t videoStream, ProgressHandler onProgress,
+                     DoneHandler onDone);
     CFrameTypeTyping(const CFrameTypeTyping&) = delete;
     CFrameTypeTyping& operator=(const CFrameTypeTyping&) = delete;
     ~CFrameTypeTyping();

@@ -10,6 +10,7 @@
 #include "plot/PlotText.h"
 #include "plot/PlotWords.h"
 #include "plot/RangeFigures.h"
+#include "plot/StreamLabel.h"
 #include "res/MainDialogTemplate.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
@@ -27,6 +28,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +44,8 @@ constexpr int kInitialHeight = 580;
 // A wheel notch shows this share of the span; the other way back again.
 constexpr double kZoomStep = 0.8;
 
-constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops};
+constexpr PlotKind kKinds[] = {PlotKind::Frames, PlotKind::Seconds, PlotKind::Gops, PlotKind::Streams};
+constexpr StreamKind kChoiceOrder[] = {StreamKind::Video, StreamKind::Audio, StreamKind::Subtitle, StreamKind::Data};
 
 // The sliding bitrate's windows on offer, one second first chosen.
 constexpr WindowSeconds kWindows[] = {{1, 2}, {1, 1}, {2, 1}, {5, 1}, {10, 1}};
@@ -68,9 +71,10 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     // The dialog's font for the choice and the readout.
     SetFont(DialogFont(kMainDialogTemplate.fontFace, kMainDialogTemplate.fontPointSize));
     auto* panel = new wxPanel(this);
+    m_streamChoice = new wxChoice(panel, wxID_ANY);
     m_choice = new wxChoice(panel, wxID_ANY);
     const PlotWords& words = PlotWordsFor(PlotLanguage::Japanese);
-    for (const char* name : {words.framesView, words.secondsView, words.gopsView})
+    for (const char* name : {words.framesView, words.secondsView, words.gopsView, words.streamsView})
         m_choice->Append(wxString::FromUTF8(name));
     m_choice->SetSelection(0);
     m_windowChoice = new wxChoice(panel, wxID_ANY);
@@ -88,12 +92,14 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     m_rangeText = new wxStaticText(panel, wxID_ANY, wxEmptyString);
     m_typingStatus = new wxStaticText(panel, wxID_ANY, wxEmptyString);
 
-    auto* controls = new wxBoxSizer(wxHORIZONTAL);
-    for (wxWindow* control : std::initializer_list<wxWindow*>{m_choice, m_windowChoice, m_addCompared, m_clearCompared})
+    // The controls wrap into a second row where the window is narrow.
+    auto* controls = new wxWrapSizer(wxHORIZONTAL);
+    for (wxWindow* control :
+         std::initializer_list<wxWindow*>{m_streamChoice, m_choice, m_windowChoice, m_addCompared, m_clearCompared})
         controls->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     controls->Add(m_typingStatus, 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(controls);
+    sizer->Add(controls, 0, wxEXPAND);
     sizer->Add(m_bufferForm, 0, wxEXPAND);
     sizer->Add(m_canvas, 1, wxEXPAND);
     sizer->Add(m_readout, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 4);
@@ -115,6 +121,7 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
     m_canvas->Bind(wxEVT_LEAVE_WINDOW, &CGraphWindow::OnLeave, this);
     m_canvas->Bind(wxEVT_LEFT_DCLICK, &CGraphWindow::OnDoubleClick, this);
     m_choice->Bind(wxEVT_CHOICE, &CGraphWindow::OnChoice, this);
+    m_streamChoice->Bind(wxEVT_CHOICE, &CGraphWindow::OnStreamChoice, this);
     m_windowChoice->Bind(wxEVT_CHOICE, &CGraphWindow::OnWindowChoice, this);
     m_addCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddComparedFile(); });
     m_clearCompared->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -133,42 +140,154 @@ CGraphWindow::CGraphWindow(const wxWindow& owner, IModalServices& modal)
             acceptDrops(*child);
     };
     acceptDrops(*this);
+    // The graph has the keyboard first: its keys work as soon as it opens.
+    m_canvas->SetFocus();
 }
 
-bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name, const std::string& path)
+bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& name, const std::string& path,
+                              const std::vector<VideoStreamInfo>& declared, const StreamPick& shown)
 {
-    const VideoStreamInfo info = stream.Info();
     std::unique_ptr<PlotModel> model = LoadPlotModel(stream, name, nullptr, kOneSecondBars, Window());
     if (!model)
         return false;
-    m_model = std::move(model);
-    TypeInBackground(stream, path);
-    m_strName = name;
-    m_bufferForm->ShowDefaults(info.limits);
-    SetBufferLimits(*m_model, m_bufferForm->Limits());
-    // The compared files stay; a range of the old file means nothing in the new.
-    UpdateCompared();
-    m_selection.reset();
-    UpdateRangeText();
-    SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
+    m_strPath = path;
+    m_declared = declared;
+    ReadFileStreams();
+    Present(std::move(model), stream, name, shown);
     return true;
 }
 
-void CGraphWindow::TypeInBackground(const IVideoStream& stream, const std::string& path)
+bool CGraphWindow::ShowFileStream(const std::string& path, const std::vector<VideoStreamInfo>& declared,
+                                  const StreamPick& pick)
 {
-    // The typing of the file shown before stops first.
+    const OpenedVideo opened = OpenVideo(path.c_str(), pick);
+    return opened.stream &&
+           ShowStream(*opened.stream, std::filesystem::path(path).filename().string(), path, declared, pick);
+}
+
+void CGraphWindow::ReadFileStreams()
+{
+    m_fileStreams.clear();
+    m_stack.reset();
+    if (m_strPath.empty())
+        return;
+    // A file that cannot be read again has no streams to stack: the view
+    // says so.
+    const OpenedFile file = OpenEveryStream(m_strPath.c_str());
+    std::vector<const IVideoStream*> streams;
+    for (const std::unique_ptr<IVideoStream>& stream : file.streams) {
+        streams.push_back(stream.get());
+        m_fileStreams.push_back(stream->Info());
+    }
+    m_stack = std::make_shared<StreamStack>(streams, file.bytes);
+}
+
+void CGraphWindow::Present(std::unique_ptr<PlotModel> model, const IVideoStream& stream, const std::string& name,
+                           const StreamPick& shown)
+{
+    const VideoStreamInfo info = stream.Info();
+    m_model = std::move(model);
+    m_model->stack = m_stack;
+    m_shown = shown;
+    TypeInBackground(stream, shown);
+    m_strName = name;
+    UpdateStreamChoice(info, shown);
+    m_bufferForm->ShowDefaults(info.limits);
+    SetBufferLimits(*m_model, m_bufferForm->Limits());
+    // The compared files stay; a range of the old stream means nothing in the new.
+    UpdateCompared();
+    m_selection.reset();
+    UpdateRangeText();
+    m_asideView.reset();
+    SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
+}
+
+void CGraphWindow::UpdateStreamChoice(const VideoStreamInfo& shownInfo, const StreamPick& shown)
+{
+    // Every stream as read where the file could be read again, else what it
+    // declares, else the stream shown alone.
+    std::vector<StreamDescription> streams;
+    if (!m_fileStreams.empty())
+        streams = DescribeStreams(m_fileStreams);
+    else if (!m_declared.empty())
+        streams = DescribeStreams(m_declared);
+    else
+        streams = DescribeStreams(std::span(&shownInfo, 1));
+    if (m_fileStreams.empty() && m_declared.empty() && shown.by == StreamPick::By::Kind)
+        streams.front().number = shown.number;
+    const PlotWords& words = PlotWordsFor(PlotLanguage::Japanese);
+    m_streamChoice->Clear();
+    m_streamPicks.clear();
+    for (const StreamKind kind : kChoiceOrder) {
+        for (size_t s = 0; s < streams.size(); ++s) {
+            if (streams[s].kind != kind)
+                continue;
+            // Only video and audio streams are offered whether or not they
+            // hold anything: a file's other streams are often declared and
+            // left empty.
+            const bool other = kind == StreamKind::Subtitle || kind == StreamKind::Data;
+            if (other && !m_fileStreams.empty() && m_fileStreams[s].frameCount == 0)
+                continue;
+            m_streamPicks.push_back(StreamPick::OfKind(kind, streams[s].number));
+            m_streamChoice->Append(wxString::FromUTF8(StreamLabel(words, streams[s])));
+        }
+    }
+    const auto chosen = std::find(m_streamPicks.begin(), m_streamPicks.end(), shown);
+    m_streamChoice->SetSelection(chosen == m_streamPicks.end() ? wxNOT_FOUND
+                                                               : static_cast<int>(chosen - m_streamPicks.begin()));
+    m_streamChoice->GetParent()->Layout();
+}
+
+void CGraphWindow::ChooseStream(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_streamPicks.size() || m_strPath.empty())
+        return;
+    const StreamPick pick = m_streamPicks[static_cast<size_t>(index)];
+    const auto back = [&] {
+        const auto shown = std::find(m_streamPicks.begin(), m_streamPicks.end(), m_shown);
+        m_streamChoice->SetSelection(shown == m_streamPicks.end() ? wxNOT_FOUND
+                                                                  : static_cast<int>(shown - m_streamPicks.begin()));
+    };
+    if (pick == m_shown) {
+        back();
+        return;
+    }
+    const OpenedVideo opened = OpenVideo(m_strPath.c_str(), pick);
+    if (!opened.stream) {
+        back();
+        m_modal.ShowMessage(this, OpenFailureText(m_strPath, opened.failure), MessageIcon::Error);
+        return;
+    }
+    std::unique_ptr<PlotModel> model = LoadPlotModel(*opened.stream, m_strName, nullptr, kOneSecondBars, Window());
+    if (!model) {
+        back();
+        m_modal.ShowMessage(this, LoadResString(IDS_READ_FAILED), MessageIcon::Error);
+        return;
+    }
+    Present(std::move(model), *opened.stream, m_strName, pick);
+}
+
+void CGraphWindow::OnStreamChoice(wxCommandEvent&)
+{
+    ChooseStream(m_streamChoice->GetSelection());
+}
+
+void CGraphWindow::TypeInBackground(const IVideoStream& stream, const StreamPick& shown)
+{
+    // The typing of the stream shown before stops first. Only a video
+    // stream's frames have types.
     m_typing.reset();
     SetTypingStatus({});
-    if (path.empty() || stream.Info().typed)
+    const VideoStreamInfo info = stream.Info();
+    if (m_strPath.empty() || info.typed || info.kind != StreamKind::Video || shown.by != StreamPick::By::Kind)
         return;
     const auto reading = [this](int percent) {
         SetTypingStatus(LoadResString(IDS_TYPES_READING) + std::to_string(percent) + "%");
     };
     reading(0);
-    m_typing =
-        std::make_unique<CFrameTypeTyping>(*this, path, reading, [this](std::optional<std::vector<FrameType>> types) {
-            ShowFrameTypes(std::move(types));
-        });
+    m_typing = std::make_unique<CFrameTypeTyping>(
+        *this, m_strPath, shown.number, reading,
+        [this](std::optional<std::vector<FrameType>> types) { ShowFrameTypes(std::move(types)); });
 }
 
 void CGraphWindow::ShowFrameTypes(std::optional<std::vector<FrameType>> types)
@@ -217,7 +336,15 @@ void CGraphWindow::ShowKind(PlotKind kind)
         if (kKinds[i] == kind)
             m_choice->SetSelection(i);
     PlotView view = m_view;
+    if (m_model && !SameUnits(view.kind, kind)) {
+        // Frames and seconds of the file are no measure of each other: each
+        // kind of view keeps its own span, and a range of frames goes.
+        view = m_asideView.value_or(WholeView(*m_model, kind));
+        m_asideView = m_view;
+        Select(std::nullopt);
+    }
     view.kind = kind;
+    view.highlighted.reset();
     SetView(view);
 }
 
@@ -238,7 +365,7 @@ std::string CGraphWindow::Readout() const
 PlotArea CGraphWindow::Area() const
 {
     const wxSize size = m_canvas->GetClientSize();
-    return PlotAreaFor(size.x, m_model ? GraphHeight(*m_model, size.y) : size.y);
+    return PlotAreaFor(size.x, m_model ? GraphHeight(*m_model, m_view.kind, size.y) : size.y);
 }
 
 bool CGraphWindow::OnTimeAxis(const wxPoint& point) const
@@ -273,7 +400,7 @@ void CGraphWindow::OnPaint(wxPaintEvent&)
     auto* cr = static_cast<cairo_t*>(context->GetNativeContext());
     const wxSize size = m_canvas->GetClientSize();
     PaintPlot(cr, *m_model, m_view, size.x, size.y);
-    if (!m_selection)
+    if (!m_selection || m_view.kind == PlotKind::Streams)
         return;
     const PlotArea area = Area();
     cairo_rectangle(cr, area.left, area.top, area.width, area.height);
@@ -298,10 +425,12 @@ void CGraphWindow::OnLeftDown(wxMouseEvent& event)
     m_dragFrom = event.GetPosition();
     m_dragView = m_view;
     m_dragMoved = false;
-    m_pickOnAxis = !event.ShiftDown() && OnTimeAxis(event.GetPosition());
-    if (m_model && (event.ShiftDown() || m_pickOnAxis))
+    // Frames are picked; the streams view's seconds are not.
+    const bool picks = m_model && m_view.kind != PlotKind::Streams;
+    m_pickOnAxis = picks && !event.ShiftDown() && OnTimeAxis(event.GetPosition());
+    if (picks && (event.ShiftDown() || m_pickOnAxis))
         m_selectFrom = FrameAt(event.GetX());
-    if (m_model && event.ShiftDown())
+    if (picks && event.ShiftDown())
         SelectBetween(*m_selectFrom, *m_selectFrom);
     m_canvas->SetFocus();
     event.Skip();
@@ -543,6 +672,9 @@ void CGraphWindow::UpdateCompared()
 void CGraphWindow::OnCharHook(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
+    // The view's keys are the graph's: a list or a field keeps its own.
+    const bool onGraph = event.GetEventObject() == m_canvas;
+    const int lastKind = '0' + static_cast<int>(std::size(kKinds));
     if (key == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
         // Escape lets a range go first, then closes.
         if (m_selection)
@@ -551,9 +683,9 @@ void CGraphWindow::OnCharHook(wxKeyEvent& event)
             Close();
     } else if (key == 'S' && event.GetModifiers() == wxMOD_CONTROL) {
         SaveView();
-    } else if (key == WXK_HOME && m_model) {
+    } else if (onGraph && key == WXK_HOME && m_model) {
         SetView(WholeView(*m_model, m_view.kind));
-    } else if (key >= '1' && key <= '3' && event.GetModifiers() == wxMOD_NONE) {
+    } else if (onGraph && key >= '1' && key <= lastKind && event.GetModifiers() == wxMOD_NONE) {
         ShowKind(kKinds[key - '1']);
     } else {
         event.Skip();

@@ -26,26 +26,45 @@ class wxStaticText;
 // view's, in an ordinary window of its own that opens beside the dialog: wheel
 // zoom around the pointer, drag to pan, Home or a double click for the whole
 // stream, a readout of what the pointer is on (under the graph and as a tip by
-// the pointer, the bar outlined), keys 1, 2, 3 and a choice for the views,
-// Ctrl+S to save the view, Escape to close. Shift and drag, or a drag along
-// the time axis, picks a range of frames, whose figures show under the
-// readout; a plain click or Escape lets it go. A choice sets the sliding
-// bitrate's window; other files' bitrate lines can be drawn over the graph,
-// chosen or dropped on it, and taken off one by one or all. A form draws a
-// buffer model's fullness under the bars. The shown file's frames are typed
-// in the background, and the bars then coloured by type.
+// the pointer, the bar outlined), keys 1 to 4 and a choice for the views,
+// Ctrl+S to save the view, Escape to close; the view keys act while the graph
+// has the keyboard. A choice shows another of the file's streams: its video
+// streams, then its audio streams, then those of its other streams that carry
+// packets. The streams view stacks every stream's bytes second by second with
+// the container's own. Shift and drag, or a drag along the time axis, picks a
+// range of frames, whose figures show under the readout; a plain click or
+// Escape lets it go. A choice sets the sliding bitrate's window; other files'
+// bitrate lines can be drawn over the graph, chosen or dropped on it, and
+// taken off one by one or all. A form draws a buffer model's fullness under
+// the bars. A video stream's frames are typed in the background, and the bars
+// then coloured by type.
 class CGraphWindow : public wxFrame {
 public:
     // Placed beside `owner`, which does not own it: a window owned by another
     // is kept above it and cannot go behind it.
     CGraphWindow(const wxWindow& owner, IModalServices& modal);
 
-    // Draws the stream's graph, whole, in the view last chosen. False when a
-    // frame cannot be read; the window then keeps what it showed.
-    // path: the file the stream was read from; where the stream's frames are
-    // not typed, the file's are then typed in the background and the graph
-    // coloured by type when they are.
-    bool ShowStream(const IVideoStream& stream, const std::string& name, const std::string& path = {});
+    // Draws the stream's graph, whole, in the view last chosen, as a file
+    // shown anew. False when a frame cannot be read; the window then keeps
+    // what it showed.
+    // path: the file the stream was read from; where a video stream's frames
+    // are not typed, the file's are then typed in the background and the graph
+    // coloured by type when they are. Every stream of the file is read from
+    // it for the stream choice and the streams view.
+    // declared: what the file declares of its streams (OpenedVideo::streams),
+    // for the choice where the file's streams cannot be read; shown: which of
+    // them the stream is.
+    bool ShowStream(const IVideoStream& stream, const std::string& name, const std::string& path = {},
+                    const std::vector<VideoStreamInfo>& declared = {}, const StreamPick& shown = {});
+    // Opens the stream `pick` of the file at `path` and shows it as
+    // ShowStream does; false when it cannot be opened or a frame read.
+    bool ShowFileStream(const std::string& path, const std::vector<VideoStreamInfo>& declared, const StreamPick& pick);
+    // The choice of the file's streams, and the stream each entry shows.
+    wxChoice* StreamChoice() const { return m_streamChoice; }
+    const std::vector<StreamPick>& StreamPicks() const { return m_streamPicks; }
+    // Shows the stream of the choice's entry, as choosing it does; one that
+    // cannot be read is said in a box, and the choice goes back.
+    void ChooseStream(int index);
     // How far that typing is, or what came of it; empty when none runs.
     std::string TypingStatus() const;
     bool Destroy() override;
@@ -88,10 +107,19 @@ private:
     void OnDoubleClick(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnChoice(wxCommandEvent& event);
+    void OnStreamChoice(wxCommandEvent& event);
     void OnWindowChoice(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
     void OnComparedMenu(wxCommandEvent& event);
 
+    // The model of a stream of the file shown, whole, in the view last
+    // chosen; `stream` is what it was loaded from.
+    void Present(std::unique_ptr<PlotModel> model, const IVideoStream& stream, const std::string& name,
+                 const StreamPick& shown);
+    // Every stream of the file, read once a file is shown.
+    void ReadFileStreams();
+    // The choice's entries for the file's streams, `shown` chosen.
+    void UpdateStreamChoice(const VideoStreamInfo& shownInfo, const StreamPick& shown);
     void SetView(const PlotView& view);
     // The bars' rectangle on the canvas, above the buffer's strip when drawn.
     PlotArea Area() const;
@@ -115,11 +143,12 @@ private:
     // The compared files go with the model, and the buttons follow their number.
     void UpdateCompared();
     WindowSeconds Window() const;
-    void TypeInBackground(const IVideoStream& stream, const std::string& path);
+    void TypeInBackground(const IVideoStream& stream, const StreamPick& shown);
     void ShowFrameTypes(std::optional<std::vector<FrameType>> types);
     void SetTypingStatus(const std::string& text);
 
     IModalServices& m_modal;
+    wxChoice* m_streamChoice = nullptr;
     wxChoice* m_choice = nullptr;
     wxWindow* m_canvas = nullptr;
     wxStaticText* m_readout = nullptr;
@@ -131,7 +160,16 @@ private:
     CBufferForm* m_bufferForm = nullptr;
     std::unique_ptr<PlotModel> m_model;
     std::string m_strName; // the file's, for the title beside the view's
+    std::string m_strPath; // the file shown; empty for a stream of no file
+    std::vector<VideoStreamInfo> m_declared; // what the file declares of its streams
+    std::vector<VideoStreamInfo> m_fileStreams; // every stream of the file as read, with its frames counted
+    std::shared_ptr<const StreamStack> m_stack; // the file's streams by second; none without a file
+    std::vector<StreamPick> m_streamPicks; // the stream each entry of the stream choice shows
+    StreamPick m_shown; // which of the file's streams the model is of
     PlotView m_view;
+    // The last view of the other units (the stream's frames or the file's
+    // seconds), taken up again when a view of them is chosen.
+    std::optional<PlotView> m_asideView;
     std::optional<wxPoint> m_hover; // the pointer on the canvas
     std::optional<wxPoint> m_dragFrom;
     PlotView m_dragView;

@@ -28,6 +28,15 @@ constexpr int kNoFileDisabled[] = {IDC_N_FRAMES,   IDC_SIZE_MODE, IDC_SAVE_FRAME
 constexpr int kFileEnabled[] = {IDC_SAVE_FRAME_INFO, IDC_EVERY_N_FRAMES, IDC_EACH_FRAME, IDC_SIZE_UNIT, IDC_SHOW_GRAPH};
 constexpr int kPropertyFields[] = {IDC_WIDTH, IDC_HEIGHT, IDC_FRAME_COUNT, IDC_FRAME_RATE};
 
+// The stream a file without video is graphed by: its first audio stream, else
+// the first of the streams it declares, of which it has some.
+StreamPick StreamWithoutVideo(const std::vector<VideoStreamInfo>& streams)
+{
+    const auto audio = std::find_if(streams.begin(), streams.end(),
+                                    [](const VideoStreamInfo& info) { return info.kind == StreamKind::Audio; });
+    return StreamPick::OfKind(audio != streams.end() ? StreamKind::Audio : streams.front().kind, 0);
+}
+
 // The stream's frames per second, as the statistics give them: for AVI the
 // header's dwRate / dwScale, divided in double precision.
 double ShownFrameRate(const VideoStreamInfo& info)
@@ -86,6 +95,7 @@ void CMainDlg::ShowNoFile()
         EnableDlgItem(id, false);
     m_strPath.clear();
     m_pStream.reset();
+    m_streams.clear();
     // The graph follows the file: no file, no graph.
     if (m_pGraph)
         m_pGraph->Destroy();
@@ -111,6 +121,11 @@ void CMainDlg::OpenFile(const std::string& path)
     // The file open before is let go first, as a new open always has.
     m_pStream.reset();
     OpenedVideo opened = m_opener(path);
+    if (!opened.stream && opened.failure.error == OpenError::NoVideoStream && !opened.streams.empty()) {
+        m_streams = std::move(opened.streams);
+        ShowNoVideo(path);
+        return;
+    }
     if (!opened.stream) {
         // The window shows no file while the box says why.
         ShowNoFile();
@@ -118,6 +133,7 @@ void CMainDlg::OpenFile(const std::string& path)
         return;
     }
     m_pStream = std::move(opened.stream);
+    m_streams = std::move(opened.streams);
 
     const bool fromNoFile = !GetDlgItem(IDC_SAVE_FRAME_INFO)->IsEnabled();
     const VideoStreamInfo info = m_pStream->Info();
@@ -134,6 +150,19 @@ void CMainDlg::OpenFile(const std::string& path)
     // up the radio buttons' state again; otherwise they keep theirs.
     if (fromNoFile)
         EnableCountControls(IsDlgButtonChecked(IDC_EVERY_N_FRAMES));
+}
+
+void CMainDlg::ShowNoVideo(const std::string& path)
+{
+    for (const int id : kPropertyFields)
+        SetDlgItemText(id, "");
+    SetDlgItemText(IDC_FRAME_COUNT, LoadResString(IDS_NO_VIDEO_SHOWN));
+    for (const int id : kNoFileDisabled)
+        EnableDlgItem(id, false);
+    EnableDlgItem(IDC_SHOW_GRAPH, true);
+    m_strPath = path;
+    if (m_pGraph)
+        ShowGraph();
 }
 
 void CMainDlg::EnableCountControls(bool enable)
@@ -161,7 +190,11 @@ void CMainDlg::OnShowGraph(wxCommandEvent&)
 
 void CMainDlg::ShowGraph()
 {
-    if (!m_pGraph->ShowStream(*m_pStream, std::filesystem::path(m_strPath).filename().string(), m_strPath)) {
+    const bool shown = m_pStream
+                           ? m_pGraph->ShowStream(*m_pStream, std::filesystem::path(m_strPath).filename().string(),
+                                                  m_strPath, m_streams)
+                           : m_pGraph->ShowFileStream(m_strPath, m_streams, StreamWithoutVideo(m_streams));
+    if (!shown) {
         m_pGraph->Destroy();
         MessageBox(IDS_READ_FAILED, MessageIcon::Error);
         return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/weakref.h>
 
@@ -18,8 +19,10 @@ using VideoOpener = std::function<OpenedVideo(const std::string& path)>;
 
 // The program's one window: opens a video file, shows its first video
 // stream's picture size, frame count and frame rate, and exports the frame
-// report with the options chosen in its controls. Everything the user sees
-// lives in the controls; the dialog keeps only the stream.
+// report with the options chosen in its controls. A file without video says
+// so in its fields and exports nothing, but its graph shows its first audio
+// stream. Everything the user sees lives in the controls; the dialog keeps
+// only the stream and what the file declares.
 class CMainDlg : public CDialog {
 public:
     explicit CMainDlg(IModalServices& modal, VideoOpener opener = {});
@@ -51,6 +54,9 @@ private:
     // Empty property fields, the option controls and the export disabled;
     // check marks and list selections stay as the user left them.
     void ShowNoFile();
+    // A file that holds no video: the fields say so, the export and its
+    // options are disabled, the graph button is not.
+    void ShowNoVideo(const std::string& path);
     // The count field and the size-mode list, as the radio buttons want them.
     void EnableCountControls(bool enable);
     void OnSaveFrameInfo(wxCommandEvent& event);
@@ -63,6 +69,7 @@ private:
     VideoOpener m_opener;
     std::unique_ptr<IVideoStream> m_pStream; // the open file's first video stream, or none
     std::string m_strPath; // the open file as opened; a report never replaces it
+    std::vector<VideoStreamInfo> m_streams; // what the open file declares of its streams
     wxWeakRef<CGraphWindow> m_pGraph; // empty once the user closes it
 
     wxDECLARE_EVENT_TABLE();

@@ -24,10 +24,14 @@ public:
 
     uint32_t unreadable = UINT32_MAX;
     bool typed = false;
+    StreamKind kind = StreamKind::Video;
+    bool keyFramesKnown = true;
 
     VideoStreamInfo Info() const override
     {
         VideoStreamInfo info;
+        info.kind = kind;
+        info.keyFramesKnown = keyFramesKnown;
         info.width = 320;
         info.height = 240;
         info.frameCount = static_cast<uint32_t>(m_frames.size());
@@ -51,6 +55,53 @@ public:
 private:
     std::vector<TestFrame> m_frames;
     uint32_t m_rate, m_scale;
+};
+
+struct TimedFrame {
+    uint32_t bytes;
+    uint64_t start; // ticks from the stream's first frame
+};
+
+// A stream of any kind held in memory, starting where the container says,
+// each frame at its own time.
+class TimedStream : public IVideoStream {
+public:
+    TimedStream(StreamKind kind, TimeBase timeBase, int64_t firstDecodeTicks, std::vector<TimedFrame> frames,
+                uint64_t endTicks)
+        : m_kind(kind), m_timeBase(timeBase), m_first(firstDecodeTicks), m_frames(std::move(frames)), m_end(endTicks)
+    {
+    }
+
+    VideoStreamInfo Info() const override
+    {
+        VideoStreamInfo info;
+        info.kind = m_kind;
+        info.timeBase = m_timeBase;
+        info.frameCount = static_cast<uint32_t>(m_frames.size());
+        info.endTicks = m_end;
+        info.firstDecodeTicks = m_first;
+        return info;
+    }
+    bool ReadFrame(uint32_t frame, VideoFrame& out) const override
+    {
+        if (frame >= m_frames.size())
+            return false;
+        out = {m_frames[frame].bytes, true};
+        return true;
+    }
+    uint64_t FrameStart(uint32_t frame) const override { return m_frames[frame].start; }
+
+    const std::vector<TimedFrame>& Frames() const { return m_frames; }
+    TimeBase Base() const { return m_timeBase; }
+    int64_t First() const { return m_first; }
+    StreamKind Kind() const { return m_kind; }
+
+private:
+    StreamKind m_kind;
+    TimeBase m_timeBase;
+    int64_t m_first;
+    std::vector<TimedFrame> m_frames;
+    uint64_t m_end;
 };
 
 // The model the loader makes of the frames.

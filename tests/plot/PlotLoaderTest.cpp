@@ -1,3 +1,4 @@
+#include "plot/PlotGeometry.h"
 #include "plot/PlotHit.h"
 #include "plot/PlotLoader.h"
 #include "plot/PlotText.h"
@@ -137,6 +138,65 @@ TEST(PlotLoaderTest, TitleFieldsComeFromTheStream)
     EXPECT_EQ(model->source.width, 320);
     EXPECT_EQ(model->source.codec, "TEST");
 }
+
+// How a stream whose units are not frames parted by key frames reads: an
+// audio stream's packets, every one a key packet, and a video stream whose
+// key frames nothing tells.
+struct NoGopsCase {
+    const char* name;
+    StreamKind kind;
+    bool keyFramesKnown;
+    const char* frameHit; // the readout of frame 5
+    const char* secondHit; // of the seconds view's second bar
+    const char* range; // of frames 0 to 3
+};
+
+void PrintTo(const NoGopsCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const NoGopsCase kNoGops[] = {
+    {"AudioPackets", StreamKind::Audio, true, "パケット 5   00:00:02.50   200 B   1秒間のビットレート 1.600 kbit/s",
+     "パケット 2〜3   長さ 2 パケット   00:00:01.00〜00:00:02.00   1.040 kbit/s   130 B",
+     "パケット 0〜3   4 パケット   長さ 00:00:02.00   160 B   平均 0.640 kbit/s   ピーク 1.040 kbit/s   GOP なし"},
+    {"VideoWithoutKnownKeyFrames", StreamKind::Video, false,
+     "フレーム 5   00:00:02.50   200 B   キーでない   1秒間のビットレート 1.600 kbit/s",
+     "フレーム 2〜3   長さ 2 フレーム   00:00:01.00〜00:00:02.00   1.040 kbit/s   130 B",
+     "フレーム 0〜3   4 フレーム   長さ 00:00:02.00   160 B   平均 0.640 kbit/s   ピーク 1.040 kbit/s   キーフレーム 0 "
+     "  GOP "
+     "なし"},
+};
+
+class NoGops : public testing::TestWithParam<NoGopsCase> {};
+
+// Neither has GOPs: no bars in that view, no GOP figures; a packet is never
+// drawn or read out as a key frame.
+TEST_P(NoGops, NoGopBarsNorFiguresNorKeyPackets)
+{
+    const NoGopsCase& row = GetParam();
+    std::vector<TestFrame> frames = IrregularFrames();
+    for (TestFrame& frame : frames)
+        frame.key = row.keyFramesKnown;
+    MemoryVideoStream stream(frames, 2, 1);
+    stream.kind = row.kind;
+    stream.keyFramesKnown = row.keyFramesKnown;
+    const auto model = LoadPlotModel(stream, "test.avi");
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->source.GopsKnown());
+    EXPECT_EQ(model->gops.Count(), 0U);
+    EXPECT_EQ(model->summary.gopCount, 0U);
+    EXPECT_EQ(model->frames.KeysIn(0, model->frames.Count()), 0U);
+    EXPECT_EQ(model->seconds.Count(), 5U) << "the seconds view is the stream's as ever";
+    EXPECT_EQ(DescribeHit(*model, {PlotKind::Frames, 5}), row.frameHit);
+    EXPECT_EQ(DescribeHit(*model, {PlotKind::Seconds, 1}), row.secondHit);
+    EXPECT_EQ(DescribeRange(*model, FiguresOf(*model, 0, 4)), row.range);
+    const PlotArea area = PlotAreaFor(800, 400);
+    EXPECT_FALSE(HitTest(*model, WholeView(*model, PlotKind::Gops), 800, 400, area.left + 10, area.Bottom() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, NoGops, testing::ValuesIn(kNoGops),
+                         [](const testing::TestParamInfo<NoGopsCase>& row) { return std::string(row.param.name); });
 
 // A range of a stream is drawn from its first frame, but read out in the
 // stream's own frame numbers and times; what the headers promise is of the

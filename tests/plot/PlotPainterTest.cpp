@@ -1,6 +1,7 @@
 #include "plot/PlotHit.h"
 #include "plot/PlotLayout.h"
 #include "plot/PlotPainter.h"
+#include "plot/PlotStack.h"
 #include "plot/PlotStyle.h"
 #include "plot/PlotText.h"
 #include "tests/plot/PlotFixtures.h"
@@ -473,6 +474,140 @@ TEST(PlotPainterTest, ColumnOfManyTypedFramesStacksItsMeanByType)
         }
         ASSERT_EQ(picture.Is(x, area.top + 0.5, kKeyColor), key) << "column " << c;
     }
+}
+
+// An audio stream's packets are all key packets, which says nothing: they
+// are drawn as packets, and its GOPs view has no bars.
+TEST(PlotPainterTest, AudioPacketsAreNoKeyFramesAndHaveNoGops)
+{
+    std::vector<TestFrame> packets = TenFrames();
+    for (TestFrame& packet : packets)
+        packet.key = true;
+    MemoryVideoStream audio(packets, 0, 0);
+    audio.kind = StreamKind::Audio;
+    const auto model = LoadPlotModel(audio, "test.avi");
+    const Picture frames(*model, WholeView(*model, PlotKind::Frames));
+    const double y = frames.Area().Bottom() - 3;
+    EXPECT_TRUE(frames.Is(FrameMiddle(frames, 0, 10), y, kFrameColor));
+    EXPECT_TRUE(frames.Is(FrameMiddle(frames, 5, 10), y, kFrameColor));
+    EXPECT_FALSE(frames.Is(frames.Area().left + 0.5, frames.Area().top + 0.5, kKeyColor));
+    const Picture gops(*model, WholeView(*model, PlotKind::Gops));
+    for (uint32_t f = 0; f < 10; ++f)
+        EXPECT_TRUE(gops.Is(FrameMiddle(gops, f, 10), y, kAreaColor)) << f;
+}
+
+// Ten seconds of a video stream of 1,000 bytes a second and an audio stream
+// of 500, in a file whose other 2,500 bytes are the container's: 8, 4 and
+// 2 kbit/s each second.
+std::unique_ptr<PlotModel> StackedModel(uint32_t seconds, const std::vector<uint32_t>& videoBytes = {})
+{
+    std::vector<TimedFrame> video, audio;
+    uint64_t payload = 0;
+    for (uint32_t s = 0; s < seconds; ++s) {
+        video.push_back({videoBytes.empty() ? 1000 : videoBytes[s], s});
+        audio.push_back({500, s});
+        payload += video.back().bytes + audio.back().bytes;
+    }
+    // Declared audio first: the stack puts video at the foot all the same.
+    const TimedStream audioStream(StreamKind::Audio, {1, 1}, 0, audio, seconds);
+    const TimedStream videoStream(StreamKind::Video, {1, 1}, 0, video, seconds);
+    const IVideoStream* streams[] = {&audioStream, &videoStream};
+    auto model = MakeModel(TenFrames());
+    model->stack = std::make_shared<StreamStack>(streams, payload + payload / 6);
+    return model;
+}
+
+// From the foot up, the height of each colour's run at a column's middle.
+std::vector<int> Runs(const Picture& picture, double x, const std::vector<PlotColor>& colors)
+{
+    std::vector<int> runs;
+    double y = picture.Area().Bottom() - 0.5;
+    for (const PlotColor& color : colors) {
+        int run = 0;
+        for (; y >= picture.Area().top && picture.Is(x, y, color); y -= 1)
+            ++run;
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+TEST(PlotPainterTest, StreamsViewStacksEachSecondsParts)
+{
+    const auto model = StackedModel(10);
+    const PlotView view = WholeView(*model, PlotKind::Streams);
+    ASSERT_EQ(view.end, 10.0);
+    const Picture picture(*model, view);
+    const PlotArea& area = picture.Area();
+    const double top = 14 * kRateHeadroom;
+    for (uint32_t second = 0; second < 10; ++second) {
+        const std::vector<int> runs = Runs(picture, FrameMiddle(picture, second, 10),
+                                           {kVideoStreamColors[0], kAudioStreamColors[0], kContainerColor});
+        EXPECT_NEAR(runs[0], 8 / top * area.height, 1.5) << second;
+        EXPECT_NEAR(runs[1], 4 / top * area.height, 1.5) << second;
+        EXPECT_NEAR(runs[2], 2 / top * area.height, 1.5) << second;
+    }
+}
+
+TEST(PlotPainterTest, HitInTheStreamsViewGivesEachPartOfTheSecond)
+{
+    const auto model = StackedModel(10);
+    const PlotArea area = PlotAreaFor(kWidth, kHeight);
+    const auto hit = HitTest(*model, WholeView(*model, PlotKind::Streams), kWidth, kHeight,
+                             area.left + 3.5 * area.width / 10, area.Bottom() - 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->kind, PlotKind::Streams);
+    EXPECT_EQ(hit->index, 3U);
+    EXPECT_EQ(DescribeHit(*model, *hit), "00:00:03.00〜00:00:04.00   映像 1 8.000 kbit/s   音声 1 4.000 kbit/s   "
+                                         "コンテナ 2.000 kbit/s   合計 14.000 kbit/s");
+    EXPECT_EQ(DescribeHit(*model, *hit, PlotLanguage::English),
+              "00:00:03.00–00:00:04.00   Video 1 8.000 kbit/s   Audio 1 4.000 kbit/s   Container 2.000 kbit/s   "
+              "Total 14.000 kbit/s");
+}
+
+// Twenty thousand seconds, many a column: each column stacks its seconds'
+// parts taken together, the video's from a second's 1,000 bytes to 3,000
+// and back, under the paler band of its busiest second.
+TEST(PlotPainterTest, ColumnOfManySecondsStacksTheirPartsTogether)
+{
+    constexpr uint32_t kSeconds = 20'000;
+    std::vector<uint32_t> videoBytes(kSeconds);
+    for (uint32_t s = 0; s < kSeconds; ++s)
+        videoBytes[s] = 1000 + (s * 7 % 2001);
+    const auto model = StackedModel(kSeconds, videoBytes);
+    const Picture picture(*model, WholeView(*model, PlotKind::Streams));
+    const PlotArea& area = picture.Area();
+    const StreamStack& stack = *model->stack;
+    double highest = 0;
+    for (uint32_t s = 0; s < kSeconds; ++s)
+        highest = std::max(highest, static_cast<double>(stack.TotalBytes(s)) * 8 / 1000.0);
+    const double top = highest * kRateHeadroom;
+    for (int c = 0; c < static_cast<int>(area.width); c += 37) {
+        const auto [first, end] = ColumnFrames(area, c, kSeconds);
+        std::array<double, 3> kbps{};
+        double busiest = 0;
+        for (uint32_t s = first; s < end; ++s) {
+            for (size_t part = 0; part < 3; ++part)
+                kbps[part] += static_cast<double>(stack.Bytes(s, part)) * 8 / 1000.0 / (end - first);
+            busiest = std::max(busiest, static_cast<double>(stack.TotalBytes(s)) * 8 / 1000.0);
+        }
+        const std::vector<int> runs =
+            Runs(picture, area.left + c + 0.5,
+                 {kVideoStreamColors[0], kAudioStreamColors[0], kContainerColor, kGroupRangeColor});
+        for (size_t part = 0; part < 3; ++part)
+            EXPECT_NEAR(runs[part], kbps[part] / top * area.height, 1.5) << "column " << c << " part " << part;
+        EXPECT_NEAR(runs[0] + runs[1] + runs[2] + runs[3], busiest / top * area.height, 1.5) << "column " << c;
+    }
+}
+
+TEST(PlotPainterTest, StreamsViewWithoutItsStreamsSaysSo)
+{
+    auto model = MakeModel(TenFrames());
+    const Picture unread(*model, WholeView(*model, PlotKind::Streams));
+    EXPECT_TRUE(unread.Is(unread.Area().left + 300, unread.Area().Bottom() - 3, kAreaColor));
+    EXPECT_FALSE(HitTest(*model, WholeView(*model, PlotKind::Streams), kWidth, kHeight, 300, 200));
+    model->stack = std::make_shared<StreamStack>(std::span<const IVideoStream* const>{}, 1000);
+    EXPECT_EQ(WholeView(*model, PlotKind::Streams).end, 0.0);
+    EXPECT_FALSE(HitTest(*model, WholeView(*model, PlotKind::Streams), kWidth, kHeight, 300, 200));
 }
 
 TEST(PlotPainterTest, EmptyStreamPaintsWithoutBars)

@@ -62,12 +62,14 @@ public:
         graph.Canvas()->HandleWindowEvent(event);
     }
 
-    static void Key(CGraphWindow& graph, int keyCode, int modifiers = 0)
+    // A key pressed while `on` has the keyboard: the graph's own canvas
+    // unless said.
+    static void Key(CGraphWindow& graph, int keyCode, int modifiers = 0, wxWindow* on = nullptr)
     {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = keyCode;
         key.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
-        key.SetEventObject(&graph);
+        key.SetEventObject(on ? on : graph.Canvas());
         graph.HandleWindowEvent(key);
     }
 
@@ -84,7 +86,7 @@ protected:
     static int MiddleY(const CGraphWindow& graph)
     {
         const wxSize size = graph.Canvas()->GetClientSize();
-        const PlotArea area = PlotAreaFor(size.x, GraphHeight(*graph.Model(), size.y));
+        const PlotArea area = PlotAreaFor(size.x, GraphHeight(*graph.Model(), graph.View().kind, size.y));
         return static_cast<int>(area.Bottom() - 2);
     }
 
