@@ -151,14 +151,16 @@ OpenedFile OpenEveryStream(const char* path)
         opened.failure = {OpenError::Unsupported, std::string(row->name)};
     if (opened.failure)
         return opened;
-    // A pick that names no stream: the reader gives every stream in the list.
+    // The first stream picked, every other one's frames in the list beside it.
     ReadOptions options;
     options.everyStream = true;
-    ReadResult read = row->read(file, StreamPick::AtIndex(UINT32_MAX), options);
-    if (read.streams.empty() && read.failure.error != OpenError::NoVideoStream) {
+    ReadResult read = row->read(file, StreamPick::AtIndex(0), options);
+    if (read.streams.empty()) {
         opened.failure = read.failure;
         return opened;
     }
+    if (read.stream)
+        read.streams.front() = std::move(*read.stream);
     for (ParsedStream& stream : read.streams) {
         if (stream.kind == StreamKind::Video)
             AddDeclaredLimits(file, stream);

@@ -144,23 +144,35 @@ TEST(StreamCli, EveryStreamAndTheWholeFileAddUp)
     EXPECT_EQ(alone.status, 2) << "--stream all is for --stats";
 }
 
-// A real file: the payload is what ffprobe lists of every stream, and the
-// file lasts as long as its longest stream.
+// Real files of every container: the payload is what ffprobe lists of every
+// stream, and the whole file is at least as busy as its video alone.
 TEST(StreamCli, EveryStreamOfARealFile)
 {
     ASSERT_TRUE(FfmpegAvailable());
-    const fs::path file = MakeFfmpegFile("every-stream",
-                                         "-f lavfi -i testsrc=size=64x48:rate=25 -f lavfi -i sine -t 2 -c:v mpeg4 "
-                                         "-c:a libmp3lame",
-                                         "avi", "avi");
-    const json stats = RunJson("--stats --stream all --format json " + file.string());
-    uint64_t probed = 0;
-    for (const char* stream : {"v:0", "a:0"})
-        for (const TimedPacket& packet : ProbeStreamPackets(file, stream).packets)
-            probed += packet.size;
-    EXPECT_EQ(stats["payload_bytes"], probed);
-    EXPECT_EQ(stats["file_bytes"], fs::file_size(file));
-    EXPECT_GE(stats["peak_kbps"].get<double>(), stats["streams"][0]["average_kbps"].get<double>());
+    const struct {
+        const char* muxer;
+        const char* extension;
+        const char* codecs;
+    } files[] = {{"avi", "avi", "-c:v mpeg4 -c:a libmp3lame"},
+                 {"mp4", "mp4", "-c:v libx264 -c:a aac"},
+                 {"matroska", "mkv", "-c:v libx264 -c:a libopus"},
+                 {"mpegts", "ts", "-c:v libx264 -c:a aac"},
+                 {"flv", "flv", "-c:v libx264 -c:a aac -ar 44100"}};
+    for (const auto& f : files) {
+        const fs::path file =
+            MakeFfmpegFile(std::string("every-stream-") + f.extension,
+                           std::string("-f lavfi -i testsrc=size=64x48:rate=25 -f lavfi -i sine -t 2 ") + f.codecs,
+                           f.muxer, f.extension);
+        const json stats = RunJson("--stats --stream all --format json " + file.string());
+        uint64_t probed = 0;
+        for (const char* stream : {"v:0", "a:0"})
+            for (const TimedPacket& packet : ProbeStreamPackets(file, stream).packets)
+                probed += packet.size;
+        EXPECT_EQ(stats["payload_bytes"], probed) << f.muxer;
+        EXPECT_EQ(stats["file_bytes"], fs::file_size(file)) << f.muxer;
+        ASSERT_EQ(stats["streams"].size(), 2u) << f.muxer;
+        EXPECT_GE(stats["peak_kbps"].get<double>(), stats["streams"][0]["average_kbps"].get<double>()) << f.muxer;
+    }
 }
 
 } // namespace
