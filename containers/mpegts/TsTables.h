@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One stream the tables declare.
@@ -43,6 +45,8 @@ public:
     // Streams declared past this many are not: a hostile file must not grow
     // them without end.
     static constexpr size_t kMaxStreams = 1024;
+    // Likewise for programs, which PATs of new versions may add.
+    static constexpr size_t kMaxPrograms = 1024;
 
     // First read: feeds a packet that may hold the PAT or a PMT. Complete
     // once the PAT and the first PMT of each of its programs are read.
@@ -76,6 +80,7 @@ private:
 
     std::optional<Pat> m_pat;
     std::vector<TsProgram> m_programs;
+    std::set<std::pair<uint16_t, uint16_t>> m_knownPrograms; // number and PMT PID of each
     std::vector<std::optional<Pmt>> m_firstPmts; // by program, for the first read
     std::vector<TsStream> m_streams;
     std::map<uint16_t, size_t> m_streamOfPid; // the stream each PID carries now
