@@ -36,9 +36,9 @@ struct TsProgram {
 // each PMT's streams in its order, a PID declared once. The tables are read
 // twice: first the PAT and each program's first PMT, from which the streams
 // are declared; then, from the file's start again, what changes. A PMT of a
-// new version that gives a PID another stream type or codec, or names a new
-// PID, declares a new stream after the others; so does a program whose first
-// PMT comes only then. A changed table is believed only when its CRC holds:
+// new version whose stream type or descriptors give a PID another kind or
+// codec, or that names a new PID, declares a new stream after the others; so
+// does a program whose first PMT comes only then. A changed table is believed only when its CRC holds:
 // a damaged repeat would otherwise split a stream.
 class TsTables {
 public:
