@@ -73,6 +73,7 @@ private:
     std::vector<uint32_t> m_formatLooksLeft; // by stream
     std::deque<ProgramClock> m_clocks; // by program
     std::vector<PidRoute> m_routes;
+    std::vector<uint16_t> m_clockPids; // the PIDs routed as clocks
     std::optional<size_t> m_picked;
     uint32_t m_tablesRevision = 0;
 };
@@ -153,14 +154,17 @@ void StreamWalk::Collect(size_t stream)
 void StreamWalk::RouteClocks()
 {
     m_tablesRevision = m_tables.Revision();
-    for (PidRoute& route : m_routes)
-        route.flags &= ~PidRoute::kClock;
+    for (const uint16_t pid : m_clockPids)
+        m_routes[pid].flags &= ~PidRoute::kClock;
+    m_clockPids.clear();
     while (m_clocks.size() < m_tables.Programs().size())
         m_clocks.emplace_back();
     for (const TsProgram& program : m_tables.Programs()) {
         m_routes[program.pmtPid].flags |= PidRoute::kTable;
-        if (program.pcrPid != kNullPid)
+        if (program.pcrPid != kNullPid) {
             m_routes[program.pcrPid].flags |= PidRoute::kClock;
+            m_clockPids.push_back(program.pcrPid);
+        }
     }
 }
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-// PES starts kept that no frame started in: their times are lost, as the
-// frames' own times are not theirs.
+// PES starts waiting for a frame to start in them: a PES in which none starts
+// loses its time, and only the last few can still be waited on.
 constexpr size_t kMaxPesStarts = 8;
 
 } // namespace
@@ -104,7 +104,7 @@ void PesAudioCollector::Finish()
 {
     m_pes.Finish(*this);
     // The bytes held may still start frames shorter than a header wants.
-    while (m_frameLeft == 0 && m_heldSize >= m_reader.SizeBytes() && m_heldSize > 0)
+    while (m_frameLeft == 0 && m_heldSize > 0 && m_heldSize >= m_reader.SizeBytes())
         ReadHeld();
     if (m_frameLeft > 0) {
         m_frame.reset();

@@ -26,10 +26,9 @@ bool TsTables::FirstTablesComplete() const
 void TsTables::AddPrograms(const Pat& pat)
 {
     for (const PatProgram& p : pat.programs) {
-        const bool known = std::any_of(m_programs.begin(), m_programs.end(), [&](const TsProgram& q) {
-            return q.number == p.number && q.pmtPid == p.pmtPid;
-        });
-        if (known || p.pmtPid == kPatPid || p.pmtPid == kNullPid)
+        if (m_programs.size() >= kMaxPrograms)
+            return;
+        if (p.pmtPid == kPatPid || p.pmtPid == kNullPid || !m_knownPrograms.emplace(p.number, p.pmtPid).second)
             continue;
         ++m_revision;
         m_programs.push_back({p.number, p.pmtPid, kNullPid, std::nullopt});

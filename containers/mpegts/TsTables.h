@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One stream the tables declare.
@@ -34,15 +36,17 @@ struct TsProgram {
 // each PMT's streams in its order, a PID declared once. The tables are read
 // twice: first the PAT and each program's first PMT, from which the streams
 // are declared; then, from the file's start again, what changes. A PMT of a
-// new version that gives a PID another stream type or codec, or names a new
-// PID, declares a new stream after the others; so does a program whose first
-// PMT comes only then. A changed table is believed only when its CRC holds:
+// new version whose stream type or descriptors give a PID another kind or
+// codec, or that names a new PID, declares a new stream after the others; so
+// does a program whose first PMT comes only then. A changed table is believed only when its CRC holds:
 // a damaged repeat would otherwise split a stream.
 class TsTables {
 public:
     // Streams declared past this many are not: a hostile file must not grow
     // them without end.
     static constexpr size_t kMaxStreams = 1024;
+    // Likewise for programs, which PATs of new versions may add.
+    static constexpr size_t kMaxPrograms = 1024;
 
     // First read: feeds a packet that may hold the PAT or a PMT. Complete
     // once the PAT and the first PMT of each of its programs are read.
@@ -76,6 +80,7 @@ private:
 
     std::optional<Pat> m_pat;
     std::vector<TsProgram> m_programs;
+    std::set<std::pair<uint16_t, uint16_t>> m_knownPrograms; // number and PMT PID of each
     std::vector<std::optional<Pmt>> m_firstPmts; // by program, for the first read
     std::vector<TsStream> m_streams;
     std::map<uint16_t, size_t> m_streamOfPid; // the stream each PID carries now

@@ -204,6 +204,68 @@ std::vector<uint8_t> TsSeed(uint32_t stride, bool declareLengths, bool late)
     return w.Bytes();
 }
 
+// A transport stream of every kind of stream the reader parts: video, ADTS
+// frames straddling PES packets, E-AC-3, SCTE-35 sections, timed ID3; then a
+// PMT of a new version that gives the audio PID another codec, and a restart
+// of the program clock.
+std::vector<uint8_t> TsStreamsSeed()
+{
+    constexpr uint16_t kPmtPid = 0x1000, kVideoPid = 0x100, kAudioPid = 0x101, kEac3Pid = 0x102, kScte35Pid = 0x103,
+                       kId3Pid = 0x104;
+    TsWriter w;
+    w.Pat(1, kPmtPid);
+    const std::vector<TsWriter::Stream> streams = {
+        {0x1B, kVideoPid}, {0x0F, kAudioPid}, {0x87, kEac3Pid}, {0x86, kScte35Pid}, {0x15, kId3Pid}};
+    w.Pmt(kPmtPid, 1, streams);
+    std::vector<uint8_t> adts;
+    for (uint32_t i = 0; i < kSeedFrames; ++i) {
+        constexpr uint32_t kAdtsHeaderBytes = 7;
+        const uint32_t bytes = kAdtsHeaderBytes + kSeedFirstSize + kSeedSizeStep * i;
+        const std::vector<uint8_t> header = {
+            0xFF, 0xF1, 0x4C, 0x40, static_cast<uint8_t>(bytes >> 3), static_cast<uint8_t>((bytes & 7) << 5 | 0x1F),
+            0xFC};
+        adts.insert(adts.end(), header.begin(), header.end());
+        adts.resize(adts.size() + bytes - header.size(), 0x11);
+    }
+    std::vector<uint8_t> eac3 = {0x0B, 0x77, 0x00, 0x3F, 0x34, 0x80, 0x00};
+    eac3.resize(128, 0x22);
+    const std::vector<uint8_t> spliceNull = {0xFC, 0x30, 0x11, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                             0xFF, 0xF0, 0x00, 0x00, 0x00, 0x00, 0xDE, 0xAD, 0xBE, 0xEF};
+    for (uint32_t i = 0; i < kSeedFrames; ++i) {
+        if (i == kSeedFrames / 2) {
+            std::vector<TsWriter::Stream> changed = streams;
+            changed[1].streamType = 0x03;
+            w.Pmt(kPmtPid, 1, changed, 1);
+        }
+        TsWriter::Pes video;
+        video.payload = {0, 0, 0, 1, 0x09, 0xF0, 0, 0, 1, static_cast<uint8_t>(i % 2 == 0 ? 0x65 : 0x41)};
+        video.randomAccess = i % 2 == 0;
+        video.discontinuity = i == kSeedFrames - 1;
+        video.pcr = 120000 + 3600 * i;
+        video.pts = i == kSeedFrames - 1 ? 9000 : 126000 + 3600 * i;
+        w.PesPacket(kVideoPid, video);
+        TsWriter::Pes audio;
+        const size_t part = adts.size() / kSeedFrames;
+        audio.payload.assign(adts.begin() + static_cast<std::ptrdiff_t>(part * i),
+                             adts.begin() + static_cast<std::ptrdiff_t>(part * (i + 1)));
+        audio.pts = 126000 + 1920 * i;
+        audio.streamId = 0xC0;
+        w.PesPacket(kAudioPid, audio);
+        TsWriter::Pes enhanced;
+        enhanced.payload = eac3;
+        enhanced.pts = 126000 + 2880 * i;
+        enhanced.streamId = 0xBD;
+        w.PesPacket(kEac3Pid, enhanced);
+        w.Section(kScte35Pid, spliceNull);
+        TsWriter::Pes id3;
+        id3.payload = std::vector<uint8_t>(20, 0x49);
+        id3.pts = 126000 + 3600 * i;
+        id3.streamId = 0xBD;
+        w.PesPacket(kId3Pid, id3);
+    }
+    return w.Bytes();
+}
+
 struct TsSeedRecipe {
     const char* name;
     uint32_t stride;
@@ -222,6 +284,8 @@ const FfmpegSeed kFfmpegTsSeeds[] = {
     {"ffmpeg-h264", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v libx264 -bf 2 -g 3", false},
     {"ffmpeg-mpeg2-m2ts", "-f lavfi -i testsrc=size=16x16:rate=25 -frames:v 6 -c:v mpeg2video -mpegts_m2ts_mode 1",
      false},
+    {"ffmpeg-audio",
+     "-f lavfi -i sine=d=0.2 -f lavfi -i sine=d=0.2:sample_rate=44100 -map 0 -map 1 -c:a:0 aac -c:a:1 ac3", false},
 };
 
 struct MatroskaSeed {
@@ -390,6 +454,7 @@ void WriteTsSeeds(const std::filesystem::path& dir)
     std::filesystem::create_directories(dir);
     for (const TsSeedRecipe& seed : kTsSeeds)
         WriteFileBytes(dir / (std::string(seed.name) + ".ts"), TsSeed(seed.stride, seed.declareLengths, seed.late));
+    WriteFileBytes(dir / "ts-every-kind-of-stream.ts", TsStreamsSeed());
     CopyFfmpegSeeds(kFfmpegTsSeeds, "mpegts", "ts", dir);
 }
 

@@ -4,9 +4,11 @@
 #include "base/FileReader.h"
 #include "containers/mpegts/MpegTsReader.h"
 #include "tests/support/FfmpegFixtures.h"
+#include "tests/support/TsBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -123,6 +125,51 @@ TEST_F(FfmpegTsStreams, AacInLatm)
     EXPECT_EQ(result.stream->codec.Name(), "aac_latm");
     EXPECT_EQ(result.stream->sampleRate, 44100u);
     EXPECT_EQ(result.stream->channels, 1u);
+    ExpectPacketsAsProbed(path, 0, *result.stream);
+}
+
+// ADTS frames from ffmpeg packed by hand into PES packets cut anywhere, so
+// that frames straddle them: each PES timed as the first frame that starts in
+// it, every third as (near) the frame its first byte lies in, every fifth not
+// at all.
+TEST_F(FfmpegTsStreams, FramesAcrossPesPacketsTimedAsFfprobeTimesThem)
+{
+    const std::filesystem::path adts =
+        MakeFfmpegFile("tone-adts", "-f lavfi -i sine=d=2:sample_rate=44100 -c:a aac", "adts", "aac");
+    std::ifstream in(adts, std::ios::binary);
+    const std::vector<uint8_t> run((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<size_t> starts;
+    for (size_t at = 0; at + 7 <= run.size();) {
+        starts.push_back(at);
+        at += size_t{run[at + 3] & 3u} << 11 | size_t{run[at + 4]} << 3 | run[at + 5] >> 5;
+    }
+    ASSERT_GT(starts.size(), 50u);
+    const auto frameTicks = [](size_t frame) { return 126000 + frame * 1024 * 90000 / 44100; };
+
+    TsWriter w;
+    w.Pat(1, 0x1000);
+    w.Pmt(0x1000, 1, {{0x0F, 0x100}});
+    constexpr size_t kPesBytes = 333;
+    for (size_t at = 0, pes = 0; at < run.size(); at += kPesBytes, ++pes) {
+        TsWriter::Pes p;
+        p.payload.assign(run.begin() + static_cast<ptrdiff_t>(at),
+                         run.begin() + static_cast<ptrdiff_t>(std::min(run.size(), at + kPesBytes)));
+        p.streamId = 0xC0;
+        const auto firstStarting = std::lower_bound(starts.begin(), starts.end(), at);
+        const auto holdingFirstByte = std::upper_bound(starts.begin(), starts.end(), at) - 1;
+        // The time of the frame that holds the PES's first byte goes to the
+        // frame after it, which must not start before that one: a few ticks on.
+        if (pes % 5 != 4 && firstStarting != starts.end())
+            p.pts = pes % 3 == 2 ? frameTicks(static_cast<size_t>(holdingFirstByte - starts.begin())) + 5
+                                 : frameTicks(static_cast<size_t>(firstStarting - starts.begin()));
+        w.PesPacket(0x100, p);
+    }
+    const std::filesystem::path path = adts.parent_path() / "ts-adts-across-pes.ts";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(w.Bytes().data()), static_cast<std::streamsize>(w.Bytes().size()));
+
+    const ReadResult result = ReadFile(path, StreamPick::OfKind(StreamKind::Audio, 0));
+    ASSERT_TRUE(result.stream);
     ExpectPacketsAsProbed(path, 0, *result.stream);
 }
 
