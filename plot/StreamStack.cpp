@@ -9,10 +9,10 @@
 namespace {
 
 constexpr uint32_t kMicroseconds = 1000000;
-// Streams that span more than this (some 194 days) lie apart by a damaged
-// time rather than by the length of one file; their seconds would not fit
-// in memory either.
-constexpr uint64_t kMostSeconds = uint64_t{1} << 24;
+// Seconds times parts past this (a week of a file of 27 streams, 128 MB of
+// counts) come from streams that lie apart by a damaged time, or from a
+// damaged file's thousands of streams, rather than from one file's length.
+constexpr uint64_t kMostCounts = uint64_t{1} << 24;
 // Times this far from zero, in ticks of any time base, come from damaged
 // files only; nearer ones keep the clock's products inside 128 bits.
 constexpr WideInt kFarthestTicks = WideInt{1} << 62;
@@ -83,7 +83,7 @@ StreamStack::StreamStack(std::span<const IVideoStream* const> streams, uint64_t 
     if (origin) {
         const WideInt span = *end - *origin;
         const WideInt seconds = std::max<WideInt>(1, (span + m_rate - 1) / m_rate);
-        if (seconds <= static_cast<WideInt>(kMostSeconds)) {
+        if (seconds <= static_cast<WideInt>(kMostCounts / (placed.size() + 1))) {
             m_seconds = static_cast<uint32_t>(seconds);
             m_endTicks = static_cast<uint64_t>(span);
         }

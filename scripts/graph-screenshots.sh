@@ -4,8 +4,9 @@
 # AVI file whose bitrate rises for a while in the middle,
 # docs/graph-window-range.png (the same graph with a second file compared and
 # a range picked), docs/graph-window-compare.png (two files compared with it
-# and the buffer model on) and docs/graph-plot-1m.png, the English graph of a
-# million frames.
+# and the buffer model on), docs/graph-window-streams.png (the streams view of
+# a file of video and two sound streams, the pointer on a second) and
+# docs/graph-plot-1m.png, the English graph of a million frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,13 @@ ffmpeg -v error -y -nostdin -f lavfi \
 ffmpeg -v error -y -nostdin -f lavfi \
   -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,85,105)'" \
   -frames:v 3000 -c:v mpeg4 -q:v 4 -g 50 "$work/THIRD.AVI"
+
+# The same picture with two sound streams beside it: MP3 and AC-3.
+ffmpeg -v error -y -nostdin -f lavfi \
+  -i "testsrc2=size=640x360:rate=25,noise=alls=10:allf=t:enable='between(t,40,70)'" \
+  -f lavfi -i sine=f=440:sample_rate=44100 -f lavfi -i sine=f=220:sample_rate=48000 \
+  -frames:v 3000 -t 120 -map 0 -map 1 -map 2 -c:v mpeg4 -q:v 5 -g 50 -ac 2 \
+  -c:a:0 libmp3lame -b:a:0 128k -c:a:1 ac3 -b:a:1 192k "$work/SHOW.AVI"
 
 build/cli/quorvel-report --plot docs/graph-plot.png --plot-size 1600x600 "$work/MOVIE.AVI"
 
@@ -96,6 +104,22 @@ sleep 0.5
 take_graph_and_end "$picture"
 DRIVE
 
+cat >"$work/drive-streams.sh" <<'DRIVE'
+set -euo pipefail
+program=$1 folder=$2 picture=$3 helpers=$4
+
+source "$helpers"
+
+open_graph "$program" "$folder" SHOW.AVI "SHOW.AVI - 映像 1 - フレーム"
+# The streams view from its key, then the pointer on a second of the noise.
+focus "$graph"
+xdotool key 4
+window "SHOW.AVI - ストリーム別" >/dev/null
+xdotool mousemove --window "$graph" 470 300 mousemove --window "$graph" 471 300
+sleep 0.5
+take_graph_and_end "$picture"
+DRIVE
+
 # A wide screen: the graph opens beside the dialog at its full size.
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
   bash "$work/drive.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window.png" \
@@ -106,4 +130,8 @@ GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
 GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
   bash "$work/drive-compare.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window-compare.png" \
   "$PWD/scripts/window-driver.sh"
-echo "docs/graph-window.png docs/graph-window-range.png docs/graph-window-compare.png docs/graph-plot.png docs/graph-plot-1m.png"
+GSETTINGS_BACKEND=memory xvfb-run -a -s "-screen 0 2560x1440x24 -noreset" \
+  bash "$work/drive-streams.sh" "$PWD/build/app/quorvel" "$work" "$PWD/docs/graph-window-streams.png" \
+  "$PWD/scripts/window-driver.sh"
+echo "docs/graph-window.png docs/graph-window-range.png docs/graph-window-compare.png" \
+  "docs/graph-window-streams.png docs/graph-plot.png docs/graph-plot-1m.png"

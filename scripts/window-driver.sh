@@ -24,19 +24,23 @@ choose() {
   gone "$chooser" || xdotool key Return   # the first Return may only close the completion list
   for _ in $(seq 200); do gone "$chooser" && break; sleep 0.1; done
 }
-# Starts the program in folder $2 ($1 the program), opens MOVIE.AVI and its
-# graph; sets dialog and graph to their windows.
-open_movie_graph() {
+# Starts the program in folder $2 ($1 the program), opens file $3 and its
+# graph, titled $4; sets dialog and graph to their windows.
+open_graph() {
   (cd "$2" && exec "$1") &
   dialog=$(window "Quorvel V0.01")
   focus "$dialog"
   xdotool key Tab Return            # 開く
-  choose "$(window "開く")" MOVIE.AVI
+  choose "$(window "開く")" "$3"
   # グラフ表示 spans the dialog's bottom strip: (5, 235) to (135, 250) of 139 × 255 units.
   eval "$(xdotool getwindowgeometry --shell "$dialog")"
   xdotool mousemove --window "$dialog" $((WIDTH * 70 / 139)) $((HEIGHT * 242 / 255)) click 1
-  graph=$(window "MOVIE.AVI - フレーム")
+  graph=$(window "$4")
   sleep 0.5
+}
+# The same for MOVIE.AVI, a file of video alone.
+open_movie_graph() {
+  open_graph "$1" "$2" MOVIE.AVI "MOVIE.AVI - フレーム"
 }
 # The graph window as the screen shows it, so that the tip by the pointer
 # shows as it does there; then the program is ended.

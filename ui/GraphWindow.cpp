@@ -153,6 +153,7 @@ bool CGraphWindow::ShowStream(const IVideoStream& stream, const std::string& nam
     m_strPath = path;
     m_declared = declared;
     ReadFileStreams();
+    FillStreamChoice(stream.Info(), shown);
     Present(std::move(model), stream, name, shown);
     return true;
 }
@@ -191,7 +192,7 @@ void CGraphWindow::Present(std::unique_ptr<PlotModel> model, const IVideoStream&
     m_shown = shown;
     TypeInBackground(stream, shown);
     m_strName = name;
-    UpdateStreamChoice(info, shown);
+    SelectShownStream();
     m_bufferForm->ShowDefaults(info.limits);
     SetBufferLimits(*m_model, m_bufferForm->Limits());
     // The compared files stay; a range of the old stream means nothing in the new.
@@ -202,7 +203,7 @@ void CGraphWindow::Present(std::unique_ptr<PlotModel> model, const IVideoStream&
     SetView(WholeView(*m_model, kKinds[m_choice->GetSelection()]));
 }
 
-void CGraphWindow::UpdateStreamChoice(const VideoStreamInfo& shownInfo, const StreamPick& shown)
+void CGraphWindow::FillStreamChoice(const VideoStreamInfo& shownInfo, const StreamPick& shown)
 {
     // Every stream as read where the file could be read again, else what it
     // declares, else the stream shown alone.
@@ -232,10 +233,14 @@ void CGraphWindow::UpdateStreamChoice(const VideoStreamInfo& shownInfo, const St
             m_streamChoice->Append(wxString::FromUTF8(StreamLabel(words, streams[s])));
         }
     }
-    const auto chosen = std::find(m_streamPicks.begin(), m_streamPicks.end(), shown);
-    m_streamChoice->SetSelection(chosen == m_streamPicks.end() ? wxNOT_FOUND
-                                                               : static_cast<int>(chosen - m_streamPicks.begin()));
     m_streamChoice->GetParent()->Layout();
+}
+
+void CGraphWindow::SelectShownStream()
+{
+    const auto shown = std::find(m_streamPicks.begin(), m_streamPicks.end(), m_shown);
+    m_streamChoice->SetSelection(shown == m_streamPicks.end() ? wxNOT_FOUND
+                                                              : static_cast<int>(shown - m_streamPicks.begin()));
 }
 
 void CGraphWindow::ChooseStream(int index)
@@ -243,24 +248,17 @@ void CGraphWindow::ChooseStream(int index)
     if (index < 0 || static_cast<size_t>(index) >= m_streamPicks.size() || m_strPath.empty())
         return;
     const StreamPick pick = m_streamPicks[static_cast<size_t>(index)];
-    const auto back = [&] {
-        const auto shown = std::find(m_streamPicks.begin(), m_streamPicks.end(), m_shown);
-        m_streamChoice->SetSelection(shown == m_streamPicks.end() ? wxNOT_FOUND
-                                                                  : static_cast<int>(shown - m_streamPicks.begin()));
-    };
-    if (pick == m_shown) {
-        back();
+    if (pick == m_shown)
         return;
-    }
     const OpenedVideo opened = OpenVideo(m_strPath.c_str(), pick);
     if (!opened.stream) {
-        back();
+        SelectShownStream();
         m_modal.ShowMessage(this, OpenFailureText(m_strPath, opened.failure), MessageIcon::Error);
         return;
     }
     std::unique_ptr<PlotModel> model = LoadPlotModel(*opened.stream, m_strName, nullptr, kOneSecondBars, Window());
     if (!model) {
-        back();
+        SelectShownStream();
         m_modal.ShowMessage(this, LoadResString(IDS_READ_FAILED), MessageIcon::Error);
         return;
     }
@@ -351,7 +349,16 @@ void CGraphWindow::ShowKind(PlotKind kind)
 void CGraphWindow::SetView(const PlotView& view)
 {
     m_view = view;
-    SetTitle(wxString::FromUTF8(m_strName) + " - " + m_choice->GetStringSelection());
+    // The stream shown, where the file offers others; the streams view is
+    // of them all.
+    std::string title = m_strName;
+    if (m_streamPicks.size() > 1 && view.kind != PlotKind::Streams) {
+        StreamDescription shown;
+        shown.kind = m_shown.kind;
+        shown.number = m_shown.number;
+        title += " - " + StreamName(PlotWordsFor(PlotLanguage::Japanese), shown);
+    }
+    SetTitle(wxString::FromUTF8(title) + " - " + m_choice->GetStringSelection());
     m_canvas->Refresh();
     // The pointer has not moved, but what lies under it may have.
     UpdateReadout();

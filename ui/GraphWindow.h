@@ -22,14 +22,12 @@ class wxChoice;
 class wxMenu;
 class wxStaticText;
 
-// The bitrate graph of the open file, titled with the file's name and the
-// view's, in an ordinary window of its own that opens beside the dialog: wheel
-// zoom around the pointer, drag to pan, Home or a double click for the whole
-// stream, a readout of what the pointer is on (under the graph and as a tip by
-// the pointer, the bar outlined), keys 1 to 4 and a choice for the views,
-// Ctrl+S to save the view, Escape to close; the view keys act while the graph
-// has the keyboard. A choice shows another of the file's streams: its video
-// streams, then its audio streams, then those of its other streams that carry
+// The bitrate graph of the open file, titled with the file's name, the
+// stream's where the file has others, and the view's, in an ordinary window of its own that opens beside the dialog:
+// wheel zoom around the pointer, drag to pan, Home or a double click for the whole stream, a readout of what the
+// pointer is on (under the graph and as a tip by the pointer, the bar outlined), keys 1 to 4 and a choice for the
+// views, Ctrl+S to save the view, Escape to close; the view keys act while the graph has the keyboard. A choice shows
+// another of the file's streams: its video streams, then its audio streams, then those of its other streams that carry
 // packets. The streams view stacks every stream's bytes second by second with
 // the container's own. Shift and drag, or a drag along the time axis, picks a
 // range of frames, whose figures show under the readout; a plain click or
@@ -118,8 +116,11 @@ private:
                  const StreamPick& shown);
     // Every stream of the file, read once a file is shown.
     void ReadFileStreams();
-    // The choice's entries for the file's streams, `shown` chosen.
-    void UpdateStreamChoice(const VideoStreamInfo& shownInfo, const StreamPick& shown);
+    // The choice's entries for the file's streams; `shownInfo` is the
+    // stream `shown`, the only entry where nothing else is known.
+    void FillStreamChoice(const VideoStreamInfo& shownInfo, const StreamPick& shown);
+    // The entry of the stream shown, chosen.
+    void SelectShownStream();
     void SetView(const PlotView& view);
     // The bars' rectangle on the canvas, above the buffer's strip when drawn.
     PlotArea Area() const;

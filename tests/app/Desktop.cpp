@@ -33,18 +33,6 @@ std::string At(const std::string& window, wxPoint point)
     return "mousemove --sync --window " + window + " " + std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
-// GTK keeps 1 × 1 windows of its own off the screen under the program's name
-// (for drag and drop, for instance); they are never what a test looks for.
-std::string VisibleWindowTitled(const std::string& title)
-{
-    std::istringstream windows(Xdo("search --onlyvisible --class quorvel 2>/dev/null"));
-    for (std::string window; std::getline(windows, window);) {
-        if (Trim(Xdo("getwindowname " + window + " 2>/dev/null")) == title && WindowSize(window).GetWidth() > 1)
-            return window;
-    }
-    return {};
-}
-
 std::string ShellValue(const std::string& shell, const std::string& name)
 {
     std::istringstream lines(shell);
@@ -78,6 +66,18 @@ std::string Run(const std::string& command)
 std::string Xdo(const std::string& arguments)
 {
     return Run("timeout " + std::to_string(kCommandSeconds) + " xdotool " + arguments);
+}
+
+// GTK keeps 1 × 1 windows of its own off the screen under the program's name
+// (for drag and drop, for instance); they are never what a test looks for.
+std::string VisibleWindowTitled(const std::string& title)
+{
+    std::istringstream windows(Xdo("search --onlyvisible --class quorvel 2>/dev/null"));
+    for (std::string window; std::getline(windows, window);) {
+        if (Trim(Xdo("getwindowname " + window + " 2>/dev/null")) == title && WindowSize(window).GetWidth() > 1)
+            return window;
+    }
+    return {};
 }
 
 std::string WaitForWindow(const std::string& title)

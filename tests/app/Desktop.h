@@ -28,8 +28,10 @@ std::string Run(const std::string& command);
 // Runs xdotool with these arguments, for at most kCommandSeconds; its output.
 std::string Xdo(const std::string& arguments);
 
-// The id of the program's visible window with this title, looking again until
-// it appears; empty when it never does.
+// The id of the program's visible window with this title; empty when there
+// is none now.
+std::string VisibleWindowTitled(const std::string& title);
+// The same, looking again until it appears; empty when it never does.
 std::string WaitForWindow(const std::string& title);
 // Looks again until the window is gone; false when it stays.
 bool WaitUntilGone(const std::string& window, int lookups = kWindowLookups);

@@ -315,6 +315,72 @@ TEST_F(EndToEndTest, GraphWindowIsOrdinaryUnderAWindowManager)
     EXPECT_EQ(desktop::WaitForExit(process), 0);
 }
 
+// A file of video and sound: the graph, which has the keyboard when it opens,
+// names the stream it shows; Tab reaches the stream choice, which shows the
+// sound; key 4 stacks the file's streams.
+TEST_F(EndToEndTest, GraphChoosesAmongTheFilesStreams)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    std::filesystem::copy_file(MakeFfmpegAvi("end-to-end-av", "-f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
+                                                              "sine=f=440:sample_rate=44100 -t 3 -c:v mpeg4 "
+                                                              "-c:a libmp3lame"),
+                               folder / "CLIP.AVI");
+    const desktop::WindowManager manager;
+    ASSERT_TRUE(manager.Running()) << "openbox did not start";
+
+    const std::string window = StartProgram({"CLIP.AVI"});
+    ASSERT_FALSE(window.empty());
+    desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
+    const std::string graph = desktop::WaitForWindow("CLIP.AVI - 映像 1 - フレーム");
+    ASSERT_FALSE(graph.empty());
+    ASSERT_TRUE(desktop::WaitUntil([&] { return desktop::ActiveWindow() == graph; }));
+    desktop::Keys("4");
+    EXPECT_FALSE(desktop::WaitForWindow("CLIP.AVI - ストリーム別").empty()) << "the graph did not have the keyboard";
+    desktop::Keys("1");
+    ASSERT_FALSE(desktop::WaitForWindow("CLIP.AVI - 映像 1 - フレーム").empty());
+
+    // The choice comes first after the graph; open, the next entry down.
+    desktop::Keys("Tab space");
+    desktop::Keys("Down Return");
+    EXPECT_FALSE(desktop::WaitForWindow("CLIP.AVI - 音声 1 - フレーム").empty()) << "the sound was not shown";
+    desktop::Keys("Escape");
+    EXPECT_TRUE(desktop::WaitUntilGone(graph));
+    EXPECT_EQ(desktop::WaitForWindow(kDialogTitle), window);
+    desktop::Activate(window);
+    desktop::Keys("Escape");
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+}
+
+// A file of sound alone opens without a box, and its graph shows the sound,
+// saved as any graph is.
+TEST_F(EndToEndTest, FileWithoutVideoOpensWithoutABoxAndGraphsItsSound)
+{
+    ASSERT_TRUE(FfmpegAvailable());
+    std::filesystem::copy_file(
+        MakeFfmpegAvi("end-to-end-sound", "-f lavfi -i sine=f=440:sample_rate=44100 -t 3 -c:a libmp3lame"),
+        folder / "SOUND.AVI");
+
+    const std::string window = StartProgram({"SOUND.AVI"});
+    ASSERT_FALSE(window.empty());
+    desktop::Click(window, ControlPoint(window, IDC_SHOW_GRAPH));
+    const std::string graph = desktop::WaitForWindow("SOUND.AVI - フレーム");
+    ASSERT_FALSE(graph.empty()) << "グラフ表示 was not there to click";
+    EXPECT_EQ(desktop::VisibleWindowTitled("quorvel"), "") << "a box came";
+
+    desktop::Focus(graph);
+    desktop::Keys("ctrl+s");
+    const std::string saver = desktop::WaitForWindow("名前を付けて保存");
+    ASSERT_FALSE(saver.empty());
+    ASSERT_TRUE(Choose(saver, "sound.png", false));
+    desktop::Focus(graph);
+    desktop::Keys("Escape");
+    EXPECT_TRUE(desktop::WaitUntilGone(graph));
+    desktop::Focus(window);
+    desktop::Keys("Escape");
+    EXPECT_EQ(desktop::WaitForExit(process), 0);
+    EXPECT_EQ(ReadFileText(folder / "sound.png").substr(0, 4), "\x89PNG");
+}
+
 // A file given on the command line opens at start, or brings the failure box.
 TEST_F(EndToEndTest, FileOnTheCommandLineOpensAtStart)
 {

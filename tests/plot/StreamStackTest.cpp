@@ -252,6 +252,24 @@ TEST(StreamStackTest, StreamsTooFarApartGiveNoSeconds)
     }
 }
 
+// A damaged file's thousands of streams over an hour would take gigabytes of
+// counts: none are made; a few hundred are counted.
+TEST(StreamStackTest, ThousandsOfStreamsGiveNoSeconds)
+{
+    for (const size_t count : {size_t{300}, size_t{5000}}) {
+        std::vector<TimedStream> many;
+        many.reserve(count);
+        for (size_t s = 0; s < count; ++s)
+            many.emplace_back(StreamKind::Data, TimeBase{1, 1}, 0, std::vector<TimedFrame>{{10, 0}, {10, 3599}}, 3600);
+        std::vector<const IVideoStream*> streams;
+        for (const TimedStream& stream : many)
+            streams.push_back(&stream);
+        const StreamStack stack(streams, count * 20);
+        EXPECT_EQ(stack.Seconds(), count == 300 ? 3600u : 0u) << count;
+        EXPECT_EQ(stack.Streams().size(), count == 300 ? count : 0u) << count;
+    }
+}
+
 TEST(StreamStackTest, RatesAreTheSecondsBytesOverItsLength)
 {
     // Two and a half seconds: the last second lasts half a second.

@@ -129,14 +129,19 @@ TEST_F(GraphStreamsTest, ChoiceListsTheStreamsAndShowsTheOneChosen)
     EXPECT_EQ(NonEmpty(*graph), ProbeStreamPackets(file, "v:0").packets.size());
     graph->ShowKind(PlotKind::Seconds);
 
+    EXPECT_EQ(graph->GetTitle().utf8_string(), "four-streams.avi - 映像 1 - 1秒ごと");
+
     struct Row {
         int entry;
         const char* probed;
         StreamKind kind;
+        const char* title;
     };
-    for (const Row& row :
-         {Row{2, "a:0", StreamKind::Audio}, Row{3, "a:1", StreamKind::Audio}, Row{1, "v:1", StreamKind::Video}}) {
+    for (const Row& row : {Row{2, "a:0", StreamKind::Audio, "four-streams.avi - 音声 1 - 1秒ごと"},
+                           Row{3, "a:1", StreamKind::Audio, "four-streams.avi - 音声 2 - 1秒ごと"},
+                           Row{1, "v:1", StreamKind::Video, "four-streams.avi - 映像 2 - 1秒ごと"}}) {
         Choose(*graph, row.entry);
+        EXPECT_EQ(graph->GetTitle().utf8_string(), row.title);
         ASSERT_TRUE(graph->Model()) << row.probed;
         EXPECT_EQ(graph->Model()->source.kind, row.kind) << row.probed;
         EXPECT_EQ(NonEmpty(*graph), ProbeStreamPackets(file, row.probed).packets.size()) << row.probed;
