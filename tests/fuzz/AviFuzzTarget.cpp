@@ -1,5 +1,5 @@
-// libFuzzer entry: any bytes are read as an AVI file by the AVI reader's
-// fuzz body and then opened through the opener; when they open, every frame
+// libFuzzer entry: any bytes are read as an AVI file by the readers' fuzz
+// bodies (every stream, then the video) and then opened through the opener; when they open, every frame
 // is walked as the report export walks it, the lines formatted and written to
 // /dev/null. The bytes stay in memory, so no disk is touched.
 #include "base/MemorySource.h"
@@ -7,6 +7,7 @@
 #include "platform/file/FileError.h"
 #include "platform/file/ReportFile.h"
 #include "report/FrameReport.h"
+#include "tests/fuzz/EveryStreamFuzz.h"
 #include "tests/fuzz/ReaderFuzz.h"
 #include "video/OpenVideo.h"
 
@@ -39,6 +40,7 @@ ReportSettings SettingsFor(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    FuzzEveryStream(ReadAvi, data, size);
     FuzzReader(ReadAvi, data, size);
     const MemorySource source({data, size});
     const OpenedVideo opened = OpenVideo(source);

@@ -18,6 +18,21 @@
 // index can hold, decode times never go back, and a frame placed or handed
 // over is one of the index's, placed inside the file.
 
+inline void CheckFuzzedStream(const ParsedStream& stream, size_t fileSize)
+{
+    const FrameIndex& frames = stream.frames;
+    const std::vector<uint64_t>& offsets = stream.frameOffsets;
+    if (!offsets.empty() && offsets.size() != frames.Count())
+        std::abort();
+    for (size_t i = 0; i < frames.Count(); ++i) {
+        if (frames.Bytes(i) > FrameIndex::kMaxFrameBytes ||
+            (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)) || (!offsets.empty() && offsets[i] > fileSize))
+            std::abort();
+        (void)frames.Key(i);
+        (void)frames.PresentationTicks(i);
+    }
+}
+
 inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
 {
     constexpr uint32_t kStreamsExplored = 2;
@@ -30,16 +45,8 @@ inline int FuzzReader(ContainerReader read, const uint8_t* data, size_t size)
     const ReadResult result = read(file, videoStream, options);
     if (!result.stream)
         return 0;
-    const FrameIndex& frames = result.stream->frames;
-    const std::vector<uint64_t>& offsets = result.stream->frameOffsets;
-    if ((!offsets.empty() && offsets.size() != frames.Count()) || (handedOver != 0 && handedOver != frames.Count()))
+    if (handedOver != 0 && handedOver != result.stream->frames.Count())
         std::abort();
-    for (size_t i = 0; i < frames.Count(); ++i) {
-        if (frames.Bytes(i) > FrameIndex::kMaxFrameBytes ||
-            (i > 0 && frames.DecodeTicks(i) < frames.DecodeTicks(i - 1)) || (!offsets.empty() && offsets[i] > size))
-            std::abort();
-        (void)frames.Key(i);
-        (void)frames.PresentationTicks(i);
-    }
+    CheckFuzzedStream(*result.stream, size);
     return 0;
 }
