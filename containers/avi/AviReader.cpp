@@ -143,15 +143,6 @@ ReadResult ReadAvi(const ByteSource& file, const StreamPick& pick, const ReadOpt
     }
     // The picked stream's frames go with it; the list keeps its declaration.
     result.stream = std::move(result.streams[*picked]);
-    ParsedStream& declaration = result.streams[*picked];
-    declaration = {};
-    declaration.container = result.stream->container;
-    declaration.kind = result.stream->kind;
-    declaration.codec = result.stream->codec;
-    declaration.width = result.stream->width;
-    declaration.height = result.stream->height;
-    declaration.sampleRate = result.stream->sampleRate;
-    declaration.channels = result.stream->channels;
-    declaration.timeBase = result.stream->timeBase;
+    result.streams[*picked] = DeclarationOf(*result.stream);
     return result;
 }

@@ -75,6 +75,10 @@ struct ParsedStream {
     uint32_t handler = 0, compression = 0; // AVI's own four-character codes; 0 elsewhere
 };
 
+// What the list of a file's streams keeps of a stream whose frames go
+// elsewhere (ReadResult::stream): what it is, without its frames.
+ParsedStream DeclarationOf(const ParsedStream& stream);
+
 // Where a reader whose frames do not lie whole in the file (MPEG-TS, whose
 // frames are spread over packets) hands each frame's first bytes, in stored
 // order, as it meets them: called once for every frame the index gets.

@@ -241,22 +241,6 @@ bool StreamWalk::PacketSeen(size_t stream) const
     return m_packetSeen[stream] || (route.stream == stream && (route.flags & PidRoute::kSeen) != 0);
 }
 
-// What the list of streams keeps of a stream whose frames go elsewhere.
-ParsedStream Declaration(const ParsedStream& s)
-{
-    ParsedStream d;
-    d.container = s.container;
-    d.kind = s.kind;
-    d.codec = s.codec;
-    d.language = s.language;
-    d.width = s.width;
-    d.height = s.height;
-    d.sampleRate = s.sampleRate;
-    d.channels = s.channels;
-    d.timeBase = s.timeBase;
-    return d;
-}
-
 ReadResult StreamWalk::Finish()
 {
     for (PidRoute& route : m_routes) {
@@ -274,7 +258,7 @@ ReadResult StreamWalk::Finish()
         return result;
     }
     result.stream = std::move(result.streams[*m_picked]);
-    result.streams[*m_picked] = Declaration(*result.stream);
+    result.streams[*m_picked] = DeclarationOf(*result.stream);
     return result;
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer entry: any bytes are read as an AVI file by the readers' fuzz
-// bodies (every stream, then the video) and then opened through the opener; when they open, every frame
-// is walked as the report export walks it, the lines formatted and written to
-// /dev/null. The bytes stay in memory, so no disk is touched.
+// bodies (every stream, then the video) and then opened through the opener;
+// when they open, every frame is walked as the report export walks it, the
+// lines formatted and written to /dev/null. The bytes stay in memory, so no disk is touched.
 #include "base/MemorySource.h"
 #include "containers/avi/AviReader.h"
 #include "platform/file/FileError.h"
